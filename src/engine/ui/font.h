@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/image.h"
+
+namespace tob {
+
+// One rasterised glyph at a size and outline width. `offset` is the bitmap's top-left corner
+// relative to the pen on the baseline (y down); `uv` is its place in the atlas page.
+struct Glyph {
+    float advance = 0.0f;
+    glm::vec2 offset{0.0f};
+    glm::vec2 size{0.0f};
+    glm::vec2 uv0{0.0f}, uv1{0.0f};
+    std::shared_ptr<const Image> page;  // white glyph coverage in alpha; null for blank glyphs
+};
+
+// A scalable font. Glyphs are rasterised when first asked for and packed into atlases per size
+// and outline width, so any Hangul syllable a player types can be drawn without rasterising the
+// whole script at start.
+class Font {
+public:
+    virtual ~Font() = default;
+    // outline > 0 gives the stroked border glyph of that width in pixels.
+    virtual const Glyph& glyph(char32_t cp, int size, int outline = 0) = 0;
+    virtual float ascent(int size) = 0;
+    virtual float descent(int size) = 0;
+    virtual float line_height(int size) = 0;
+    virtual float kerning(char32_t left, char32_t right, int size) = 0;
+    // Width of one line of text (no wrapping).
+    float measure(std::string_view utf8, int size);
+    // Glyphs rasterised so far, for the start-up budget.
+    virtual size_t glyphs_rasterised() const = 0;
+
+    // The game's font: a Korean-capable face found through fontconfig. Null when none exists;
+    // callers then draw no text.
+    static std::shared_ptr<Font> system_default();
+};
+
+// UTF-8 decoding that never over-reads; malformed bytes become U+FFFD.
+std::u32string utf8_decode(std::string_view s);
+std::string utf8_encode(std::u32string_view s);
+
+}  // namespace tob
