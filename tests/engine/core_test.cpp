@@ -33,7 +33,11 @@ TEST(Tree, NodeFreedInASignalHandlerGetsNoMoreCallsThatFrame) {
     auto* a = t.root()->add<Counter>();
     auto* b = t.root()->add<Counter>();
     int b_calls = 0;
-    sig.connect(a->lifetime(), [&] { b->queue_free(); });
+    Node* victim = b;
+    sig.connect(a->lifetime(), [&] {
+        if (victim) victim->queue_free();
+        victim = nullptr;
+    });
     sig.connect(b->lifetime(), [&] { ++b_calls; });
     sig.emit();
     EXPECT_EQ(b_calls, 0);
