@@ -65,7 +65,7 @@ class Avatar : public tob::Node3D {
     static tob::Image face_image(std::string_view kind);
 
     // The shared caches: one material per colour, one mesh per size, one face material per kind.
-    static tob::MaterialRef body_material(glm::vec4 color);
+    static tob::MaterialRef body_material(glm::vec3 color);
     static tob::MeshRef box_mesh(glm::vec3 size);
     static tob::MeshRef cylinder_mesh(float radius, float height);
     static tob::MaterialRef face_material(std::string_view kind);

@@ -22,7 +22,7 @@ struct Piece {
     glm::vec3 centre;
     glm::vec3 turn = glm::vec3(0.0f);
     bool fixed_color = false;
-    glm::vec4 color = glm::vec4(1.0f);
+    glm::vec3 color = glm::vec3(1.0f);
 };
 
 constexpr Piece BACON[] = {
@@ -47,10 +47,10 @@ constexpr Piece HAIR_LONG[] = {
     {Shape::Box, {0.26f, 1.3f, 1.0f}, {0.68f, 0.75f, 0.2f}},
 };
 constexpr Piece ANTENNA[] = {
-    {Shape::Cylinder, {0.07f, 0.8f, 0.0f}, {0.0f, 1.6f, 0.0f}, {}, true, {0.6f, 0.6f, 0.65f, 1.0f}},
+    {Shape::Cylinder, {0.07f, 0.8f, 0.0f}, {0.0f, 1.6f, 0.0f}, {}, true, {0.6f, 0.6f, 0.65f}},
 };
 constexpr Piece HELMET[] = {
-    {Shape::Box, {0.14f, 0.5f, 0.14f}, {0.0f, 1.72f, 0.0f}, {}, true, {0.85f, 0.15f, 0.15f, 1.0f}},
+    {Shape::Box, {0.14f, 0.5f, 0.14f}, {0.0f, 1.72f, 0.0f}, {}, true, {0.85f, 0.15f, 0.15f}},
 };
 constexpr Piece BANDANA[] = {
     {Shape::Cylinder, {0.665f, 0.5f, 0.0f}, {0.0f, 1.05f, 0.0f}},
@@ -65,7 +65,7 @@ constexpr float HELMET_RADIUS = 0.74f;
 constexpr float HELMET_HEIGHT = 1.48f;
 constexpr float HELMET_BASE = 0.78f;
 
-void add_pieces(tob::Node3D* head, std::span<const Piece> pieces, glm::vec4 color) {
+void add_pieces(tob::Node3D* head, std::span<const Piece> pieces, glm::vec3 color) {
     for (const Piece& p : pieces) {
         const auto mesh =
             p.shape == Shape::Box ? Avatar::box_mesh(p.dims) : Avatar::cylinder_mesh(p.dims.x, p.dims.y);
@@ -73,7 +73,7 @@ void add_pieces(tob::Node3D* head, std::span<const Piece> pieces, glm::vec4 colo
     }
 }
 
-void add_crown(tob::Node3D* head, glm::vec4 color) {
+void add_crown(tob::Node3D* head, glm::vec3 color) {
     const auto mat = Avatar::body_material(color);
     add_part(head, Avatar::cylinder_mesh(0.5f, 0.32f), mat, {0.0f, 1.42f, 0.0f});
     const auto point = Avatar::box_mesh({0.16f, 0.32f, 0.16f});
@@ -113,7 +113,7 @@ tob::Node3D* add_face(tob::Node3D* head, tob::MaterialRef mat) {
                     {0.0f, std::numbers::pi_v<float>, 0.0f});
 }
 
-void add_hat(tob::Node3D* head, std::string_view kind, glm::vec4 color) {
+void add_hat(tob::Node3D* head, std::string_view kind, glm::vec3 color) {
     if (kind == "bacon") {
         add_pieces(head, BACON, color);
     } else if (kind == "cap") {

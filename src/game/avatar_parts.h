@@ -20,6 +20,6 @@ tob::Node3D* add_part(tob::Node3D* parent, tob::MeshRef mesh, tob::MaterialRef m
 // The face square on the front (-z) of the head, its picture upright and unmirrored seen from there.
 tob::Node3D* add_face(tob::Node3D* head, tob::MaterialRef mat);
 // The pieces of one hat kind on the head pivot; an unknown kind adds nothing.
-void add_hat(tob::Node3D* head, std::string_view kind, glm::vec4 color);
+void add_hat(tob::Node3D* head, std::string_view kind, glm::vec3 color);
 
 }  // namespace game::avatar_parts

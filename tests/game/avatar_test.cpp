@@ -379,8 +379,7 @@ TEST(AvatarBuild, SameCharacterSharesBodyMaterialsAndMeshes) {
     // Only the net's ring and bag, and the bag's see-through material, are made per build.
     EXPECT_EQ(own_meshes, 2);
     EXPECT_EQ(own_materials, 1);
-    EXPECT_EQ(ia[0]->material_override,
-              Avatar::body_material(glm::vec4(0x2f / 255.0f, 0x5d / 255.0f, 0x8c / 255.0f, 1)));
+    EXPECT_EQ(ia[0]->material_override, Avatar::body_material(glm::vec3(0x2f, 0x5d, 0x8c) / 255.0f));
     EXPECT_FLOAT_EQ(ia[0]->material_override->roughness, 0.55f);
 }
 
