@@ -40,6 +40,12 @@ uint64_t Rpc::dropped_total() const {
     return n;
 }
 
+int Rpc::call_index(std::string_view name) const {
+    for (size_t i = 0; i < _calls.size(); ++i)
+        if (name == _calls[i].spec.name) return static_cast<int>(i);
+    return -1;
+}
+
 void Rpc::_drop(int peer, Drop why) {
     ++_dropped[peer][static_cast<size_t>(why)];
 }
@@ -94,15 +100,16 @@ void Rpc::_send(uint32_t call, int to, const WireWriter& args) {
     const Entry& e = _calls[call];
     const int me = my_id();
     if (to == me) return _run_local(call, args);
-    if (to == PEER_ALL && e.spec.call_local) _run_local(call, args);
-    if (!_transport) return;
     const bool host = is_host();
     // Clients reach everybody through the host; they cannot address another client directly.
-    if (!host && to != PEER_ALL && to != PEER_HOST) return;
-    WireWriter w;
-    w.varint(static_cast<uint64_t>(call) << 1 | (!host && to == PEER_ALL ? 1 : 0));
-    w.bytes(args.data());
-    _transport->send(host ? to : PEER_HOST, e.spec.channel, e.spec.delivery, w.data());
+    if (_transport && (host || to == PEER_ALL || to == PEER_HOST)) {
+        WireWriter w;
+        w.varint(static_cast<uint64_t>(call) << 1 | (!host && to == PEER_ALL ? 1 : 0));
+        w.bytes(args.data());
+        _transport->send(host ? to : PEER_HOST, e.spec.channel, e.spec.delivery, w.data());
+    }
+    // Sent before it runs here, so whatever the local run sends in turn arrives after it.
+    if (to == PEER_ALL && e.spec.call_local) _run_local(call, args);
 }
 
 }  // namespace tob

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -62,12 +63,25 @@ class Rpc {
                     Tuple args;
                     std::apply([&](auto&... x) { (wire_get(r, x), ...); }, args);
                     if (!r.ok() || !r.at_end()) return false;
-                    std::apply([&](auto&... x) { handler(from, x...); }, args);
-                    return true;
+                    return std::apply(
+                        [&](auto&... x) {
+                            // A handler that returns bool may refuse well-formed nonsense (and so
+                            // stop it being relayed).
+                            if constexpr (std::is_same_v<decltype(handler(from, x...)), bool>) {
+                                return handler(from, x...);
+                            } else {
+                                handler(from, x...);
+                                return true;
+                            }
+                        },
+                        args);
                 }};
         _calls.push_back(std::move(e));
         return RpcCall<A...>(this, static_cast<uint32_t>(_calls.size() - 1));
     }
+
+    // Index of a declared call on the wire, -1 when there is none of that name.
+    int call_index(std::string_view name) const;
 
     // Messages refused from a peer (by reason, or all reasons).
     uint64_t dropped(int peer, Drop why) const;
