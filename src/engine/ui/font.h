@@ -25,12 +25,12 @@ struct Glyph {
 // and outline width, so any Hangul syllable a player types can be drawn without rasterising the
 // whole script at start.
 class Font {
-public:
+  public:
     virtual ~Font() = default;
     // outline > 0 gives the stroked border glyph of that width in pixels.
     virtual const Glyph& glyph(char32_t cp, int size, int outline = 0) = 0;
     virtual float ascent(int size) = 0;
-    virtual float descent(int size) = 0;
+    virtual float descent(int size) = 0;  // positive, below the baseline
     virtual float line_height(int size) = 0;
     virtual float kerning(char32_t left, char32_t right, int size) = 0;
     // Width of one line of text (no wrapping).
@@ -38,9 +38,12 @@ public:
     // Glyphs rasterised so far, for the start-up budget.
     virtual size_t glyphs_rasterised() const = 0;
 
-    // The game's font: a Korean-capable face found through fontconfig. Null when none exists;
-    // callers then draw no text.
+    // The game's font: a Korean-capable face found through fontconfig (NanumSquareRound first).
+    // Null, with a message on standard error, when none exists; callers then draw no text. While
+    // one caller holds it, every caller gets the same font and so shares its atlases.
     static std::shared_ptr<Font> system_default();
+    // A scalable face from a font file; null when it cannot be opened.
+    static std::shared_ptr<Font> load(const std::string& path, int face_index = 0);
 };
 
 // UTF-8 decoding that never over-reads; malformed bytes become U+FFFD.
