@@ -2,56 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-#include <optional>
-
 #include "engine/ui/font.h"
+#include "support/box_font.h"
+#include "support/canvas_probe.h"
 
 using namespace tob;
+using tob::testing::BoxFont;
+using tob::testing::color_at;
 
 namespace {
-
-// The colour the topmost triangle covering `p` gives there, interpolated; empty when none does.
-std::optional<glm::vec4> color_at(const Canvas& canvas, glm::vec2 p) {
-    std::optional<glm::vec4> hit;
-    for (const CanvasBatch& b : canvas.batches()) {
-        if (b.clipped && !b.clip.contains(p)) continue;
-        for (size_t i = 0; i + 2 < b.vertices.size(); i += 3) {
-            glm::vec2 a = b.vertices[i].pos, bb = b.vertices[i + 1].pos, c = b.vertices[i + 2].pos;
-            float d = (bb.y - c.y) * (a.x - c.x) + (c.x - bb.x) * (a.y - c.y);
-            if (std::abs(d) < 1e-9f) continue;
-            float w0 = ((bb.y - c.y) * (p.x - c.x) + (c.x - bb.x) * (p.y - c.y)) / d;
-            float w1 = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / d;
-            float w2 = 1.0f - w0 - w1;
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            hit = w0 * b.vertices[i].color + w1 * b.vertices[i + 1].color + w2 * b.vertices[i + 2].color;
-        }
-    }
-    return hit;
-}
-
-// Every glyph is a 10 x 20 box above the baseline, advancing 12; outline glyphs are wider.
-class BoxFont : public Font {
-  public:
-    const Glyph& glyph(char32_t cp, int, int outline) override {
-        Glyph& g = _glyphs[{cp, outline}];
-        g.advance = 12.0f;
-        g.offset = {-float(outline), -20.0f - float(outline)};
-        g.size = {10.0f + 2.0f * outline, 20.0f + 2.0f * outline};
-        g.page = cp == U' ' ? nullptr : _page;
-        return g;
-    }
-    float ascent(int) override { return 20; }
-    float descent(int) override { return 5; }
-    float line_height(int) override { return 30; }
-    float kerning(char32_t, char32_t, int) override { return 0; }
-    size_t glyphs_rasterised() const override { return _glyphs.size(); }
-
-  private:
-    std::map<std::pair<char32_t, int>, Glyph> _glyphs;
-    std::shared_ptr<const Image> _page = std::make_shared<Image>(4, 4);
-};
 
 const glm::vec4 RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1}, WHITE{1, 1, 1, 1}, BLACK{0, 0, 0, 1};
 
