@@ -1,0 +1,69 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_player.h"
+#include "engine/core/node.h"
+
+namespace game {
+
+// Every sound of the game, synthesised once at start and played by name: flat through a pool of
+// ten players used in turn, or at a point in the world through a player of its own.
+class Sfx {
+  public:
+    static constexpr int RATE = 22050;
+    static constexpr size_t POOL_SIZE = 10;
+    static constexpr float POSITIONAL_REFERENCE = 18.0f;
+    static constexpr float POSITIONAL_MAX = 90.0f;
+    static constexpr double POSITIONAL_DB = 6.0;
+    // The sounds in the order they are made.
+    static constexpr std::array<std::string_view, 10> NAMES = {"win",   "ding",  "round", "click", "poof",
+                                                               "swish", "catch", "wrong", "hint",  "whistle"};
+
+    // Synthesises every sound. Without a usable device everything still works and stays silent.
+    explicit Sfx(tob::AudioDevice device = tob::AudioDevice());
+
+    // Plays the sound flat at `vol_db` (0 = as made, -6 about half the amplitude); an unknown name
+    // plays nothing. The eleventh call cuts off the sound started ten calls before it.
+    void play(std::string_view sound, double vol_db = 0.0);
+    // Plays the sound at the world point `pos` from a player attached to `parent`, which frees it
+    // when it ends or goes with `parent`. Unknown names and a missing parent play nothing.
+    void play_at(std::string_view sound, const glm::vec3& pos, tob::Node* parent);
+
+    // Adds to `root` the node that moves the listener to the current camera below `root` at the end
+    // of every frame; positional sounds are heard from there.
+    tob::AudioListener* listen_in(tob::Node* root) const;
+
+    // The buffer of a sound, or null for an unknown name.
+    std::shared_ptr<const tob::AudioBuffer> stream(std::string_view sound) const;
+    const tob::AudioDevice& device() const { return _device; }
+
+    // The samples of every sound, in the order of NAMES.
+    static std::vector<std::vector<int16_t>> synthesize();
+    // Real samples to 16-bit: clamped to -1..1, scaled by 32000 and truncated toward zero.
+    static std::vector<int16_t> to_pcm16(std::span<const double> values);
+
+  private:
+    static std::vector<double> _sweep(double f0, double f1, double dur, double vol, double vibrato = 0.0);
+    static std::vector<double> _notes(std::span<const double> freqs, std::span<const double> durs,
+                                      double vol);
+    static std::vector<double> _noise(double dur, double vol, int bright);
+
+    tob::AudioDevice _device;
+    std::map<std::string, std::shared_ptr<const tob::AudioBuffer>, std::less<>> _streams;
+    std::vector<std::unique_ptr<tob::AudioPlayer>> _players;
+    size_t _idx = 0;
+};
+
+}  // namespace game
