@@ -17,18 +17,18 @@ enum class PointerButton : uint8_t { None = 0, Left = 1, Middle = 2, Right = 3 }
 // interface handles them; mouse events that the platform made up from touches carry `from_touch`.
 struct InputEvent {
     enum class Type : uint8_t {
-        KeyDown,       // `scancode`, `repeat` for auto-repeat
+        KeyDown,  // `scancode`, `repeat` for auto-repeat
         KeyUp,
-        MouseDown,     // `button`, `pos`
+        MouseDown,  // `button`, `pos`
         MouseUp,
-        MouseMotion,   // `pos`, `delta`
-        Wheel,         // `wheel` (+y away from the user)
-        TouchDown,     // `finger`, `pos`
+        MouseMotion,  // `pos`, `delta`
+        Wheel,        // `wheel` (+y away from the user)
+        TouchDown,    // `finger`, `pos`
         TouchUp,
-        TouchMotion,   // `finger`, `pos`, `delta`
-        TextInput,     // committed UTF-8 `text`
-        TextEditing,   // IME composition `text` with `cursor`
-        Back,          // the phone's back button, or Escape on a desktop
+        TouchMotion,  // `finger`, `pos`, `delta`
+        TextInput,    // committed UTF-8 `text`
+        TextEditing,  // IME composition `text` with `cursor`
+        Back,         // the phone's back button, or Escape on a desktop
         Quit,
     };
     Type type = Type::Quit;
@@ -50,8 +50,8 @@ struct InputState {
     std::array<bool, 512> pressed{};  // went down this frame, auto-repeat excluded
     std::array<bool, 8> mouse_buttons{};
     glm::vec2 mouse_pos{0.0f};
-    glm::vec2 mouse_delta{0.0f};  // summed over the frame
-    glm::vec2 wheel{0.0f};        // summed over the frame
+    glm::vec2 mouse_delta{0.0f};     // summed over the frame
+    glm::vec2 wheel{0.0f};           // summed over the frame
     std::vector<InputEvent> events;  // this frame's events in order
 
     bool key(Scancode s) const { return s >= 0 && s < 512 && keys[s]; }

@@ -1,0 +1,204 @@
+#include "engine/platform/app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/platform/device.h"
+#include "engine/platform/screenshot.h"
+
+namespace tob {
+
+namespace {
+
+// SDL picks the first driver that works; with no display none does, and the offscreen driver
+// still gives a GL context, so it is tried before giving up on video.
+bool init_video() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && *forced) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+void request_gl_33_core() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+}  // namespace
+
+App::App(Tree& tree, std::vector<std::string> args, const Clock* clock)
+    : _tree(tree),
+      _args(std::move(args)),
+      _own_clock(clock ? nullptr : std::make_unique<SystemClock>()),
+      _clock(clock ? clock : _own_clock.get()),
+      _translator(!tob::is_mobile()),
+      _size(WindowConfig{}.size) {}
+
+App::~App() {
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool App::open(const WindowConfig& config) {
+    _size = config.size;
+    _sdl_video = init_video();
+    if (!_sdl_video) {
+        std::fprintf(stderr, "tobbelin: no video (%s); running without a window\n", SDL_GetError());
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (tob::is_mobile() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    request_gl_33_core();
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.size.x, config.size.y, flags | SDL_WINDOW_OPENGL);
+    if (_window) {
+        _gl = SDL_GL_CreateContext(_window);
+        if (_gl && epoxy_gl_version() < 33) {
+            SDL_GL_DeleteContext(_gl);
+            _gl = nullptr;
+        }
+    }
+    if (!_gl) {
+        // A window that cannot carry GL is still a window: events arrive, nothing is drawn.
+        if (_window) SDL_DestroyWindow(_window);
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.size.x, config.size.y, flags);
+    }
+    if (!_window) {
+        std::fprintf(stderr, "tobbelin: no window (%s); running without one\n", SDL_GetError());
+        return false;
+    }
+    if (_gl) _vsync = SDL_GL_SetSwapInterval(1) == 0;
+    _update_size();
+    return true;
+}
+
+bool App::is_mobile() const {
+    return tob::is_mobile();
+}
+
+bool App::has_touchscreen() const {
+    return _sdl_video && tob::has_touchscreen();
+}
+
+void App::_update_size() {
+    if (!_window) return;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (_gl)
+        SDL_GL_GetDrawableSize(_window, &pw, &ph);
+    else
+        SDL_GetWindowSizeInPixels(_window, &pw, &ph);
+    SDL_GetWindowSize(_window, &ww, &wh);
+    _size = glm::ivec2(std::max(pw, 1), std::max(ph, 1));
+    _translator.set_window(glm::vec2(_size) / glm::vec2(std::max(ww, 1), std::max(wh, 1)), glm::vec2(_size));
+}
+
+void App::set_pointer_captured(bool captured) {
+    if (captured == _captured) return;
+    _captured = captured;
+    if (_sdl_video) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // Switching warps the pointer, and the motion that reports the warp is no movement of the user's.
+    _translator.drop_next_motion();
+}
+
+void App::toggle_fullscreen() {
+    if (!_window) return;
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _update_size();
+}
+
+void App::request_screenshot(std::string path) {
+    _screenshots.push_back(std::move(path));
+}
+
+void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) _tree.quit();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _update_size();
+        // Keys held while the window lost focus never report their release.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            _input.keys.fill(false);
+            _input.mouse_buttons.fill(false);
+        }
+        return;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile())
+        toggle_fullscreen();
+    _translator.translate(e, out);
+}
+
+void App::_poll() {
+    _input.begin_frame();
+    if (!_sdl_video) return;
+    std::vector<InputEvent> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) _handle(e, events);
+    for (const InputEvent& ev : events) {
+        _input.apply(ev);
+        event.emit(ev);
+        if (ev.type == InputEvent::Type::Back) back_requested.emit();
+        if (ev.type == InputEvent::Type::Quit) _tree.quit();
+    }
+}
+
+void App::_draw() {
+    if (!_gl) {
+        for (const std::string& path : _screenshots)
+            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", path.c_str());
+        _screenshots.clear();
+        return;
+    }
+    if (draw) {
+        draw();
+    } else {
+        glViewport(0, 0, _size.x, _size.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const std::string& path : _screenshots)
+        if (!save_screenshot(path, _size.x, _size.y))
+            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", path.c_str());
+    _screenshots.clear();
+    SDL_GL_SwapWindow(_window);
+}
+
+bool App::frame() {
+    const int64_t now = _clock->now_usec();
+    const double dt = _last_frame_usec < 0 ? 0.0 : static_cast<double>(now - _last_frame_usec) / 1e6;
+    _last_frame_usec = now;
+    _poll();
+    _tree.step(std::clamp(dt, 0.0, MAX_FRAME_DT));
+    _draw();
+    return !_tree.quit_requested();
+}
+
+void App::_pace(int64_t frame_start_usec) {
+    if (_vsync) return;
+    const int64_t budget = static_cast<int64_t>(1e6 / IDLE_FPS);
+    const int64_t spent = _clock->now_usec() - frame_start_usec;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) / 1000));
+}
+
+int App::run() {
+    while (true) {
+        const int64_t start = _clock->now_usec();
+        if (!frame()) break;
+        _pace(start);
+    }
+    return 0;
+}
+
+}  // namespace tob

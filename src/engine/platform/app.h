@@ -1,0 +1,117 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/clock.h"
+#include "engine/core/signal.h"
+#include "engine/core/tree.h"
+#include "engine/platform/input.h"
+#include "engine/platform/sdl_events.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tob {
+
+struct WindowConfig {
+    std::string title = "Tobbelin";
+    glm::ivec2 size{1280, 720};
+};
+
+// The application: SDL, the window, the GL 3.3 core context, the input pump and the frame loop.
+//
+// One frame (frame()):
+//   1. poll the platform's events into `input()` (raising `event`, `back_requested` and quitting
+//      on a window close);
+//   2. step the tree by the real time since the previous frame (at most MAX_FRAME_DT);
+//   3. draw: the `draw` hook renders the whole frame, clearing included (with no hook the frame is
+//      cleared to black); a screenshot requested during the frame is read back here;
+//   4. swap.
+//
+// Without a display SDL's offscreen driver is used; with no GL at all (the dummy video driver)
+// the window has no context, nothing is drawn and the game runs on. An App that was never opened
+// has no window either, which is what tests of the game's shell use.
+class App {
+  public:
+    // A stall (a dragged window, a debugger) is not replayed as one huge step.
+    static constexpr double MAX_FRAME_DT = 0.25;
+    // Frame rate held by sleeping when nothing else paces the loop (no GL, no vsync).
+    static constexpr double IDLE_FPS = 60.0;
+
+    // `args` are the program's user arguments; `clock` defaults to the system's.
+    App(Tree& tree, std::vector<std::string> args, const Clock* clock = nullptr);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Starts SDL and opens the window. False only when no window could be made at all; the app
+    // then still runs its frames, headless.
+    bool open(const WindowConfig& config = {});
+    bool has_window() const { return _window != nullptr; }
+    bool has_gl() const { return _gl != nullptr; }
+
+    // Runs frames until the tree asks to quit; returns the process exit code.
+    int run();
+    // One frame; false once the tree has been asked to quit.
+    bool frame();
+
+    // Renders the frame into the current GL context. Set by the renderer.
+    std::function<void()> draw;
+    // Scale of the 3D view relative to the window (1 = full resolution); the renderer applies it
+    // and stretches the picture to the window. The 2D interface is always drawn at full size.
+    float render_scale = 1.0f;
+
+    // Every input event of the frame in order, before the tree steps (the interface and the touch
+    // controls see touches here first). The same events are in input().events.
+    Signal<const InputEvent&> event;
+    // The phone's back button, or Escape on a desktop.
+    Signal<> back_requested;
+
+    InputState& input() { return _input; }
+    const InputState& input() const { return _input; }
+
+    // Device queries.
+    bool is_mobile() const;
+    bool has_touchscreen() const;
+    // Size of the drawable area in pixels.
+    glm::ivec2 window_size() const { return _size; }
+    const std::vector<std::string>& user_args() const { return _args; }
+
+    // Relative pointer mode for camera drags: the pointer is hidden and held in place.
+    void set_pointer_captured(bool captured);
+    bool pointer_captured() const { return _captured; }
+    void toggle_fullscreen();
+
+    // Writes the next drawn frame to `path` as PNG. With no GL it says on stderr that it skipped.
+    void request_screenshot(std::string path);
+
+    Tree& tree() { return _tree; }
+
+  private:
+    void _poll();
+    void _handle(const SDL_Event& e, std::vector<InputEvent>& out);
+    void _draw();
+    void _update_size();
+    void _pace(int64_t frame_start_usec);
+
+    Tree& _tree;
+    std::vector<std::string> _args;
+    std::unique_ptr<Clock> _own_clock;
+    const Clock* _clock;
+    InputState _input;
+    EventTranslator _translator;
+    std::vector<std::string> _screenshots;
+    SDL_Window* _window = nullptr;
+    void* _gl = nullptr;
+    bool _sdl_video = false;
+    bool _vsync = false;
+    bool _captured = false;
+    glm::ivec2 _size;
+    int64_t _last_frame_usec = -1;
+};
+
+}  // namespace tob

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace tob {
+
+// Reads the default framebuffer of the current GL context (w x h pixels) and writes it as a PNG,
+// top row first. False when there is no GL context or the file cannot be written.
+bool save_screenshot(const std::string& path, int w, int h);
+
+}  // namespace tob

@@ -1,0 +1,140 @@
+#include "engine/platform/sdl_events.h"
+
+namespace tob {
+
+namespace {
+
+PointerButton to_button(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT:
+            return PointerButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return PointerButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return PointerButton::Right;
+        default:
+            // The side buttons keep SDL's numbers (4, 5) so that nothing mistakes them for a click.
+            return b < 8 ? static_cast<PointerButton>(b) : PointerButton::None;
+    }
+}
+
+}  // namespace
+
+size_t EventTranslator::fingers_down() const {
+    size_t n = 0;
+    for (const Finger& f : _fingers) n += f.down ? 1 : 0;
+    return n;
+}
+
+int EventTranslator::_finger_index(SDL_TouchID touch, SDL_FingerID id, bool allocate) {
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (_fingers[i].down && _fingers[i].touch == touch && _fingers[i].id == id)
+            return static_cast<int>(i);
+    if (!allocate) return -1;
+    for (size_t i = 0; i < _fingers.size(); ++i)
+        if (!_fingers[i].down) {
+            _fingers[i] = {touch, id, true};
+            return static_cast<int>(i);
+        }
+    _fingers.push_back({touch, id, true});
+    return static_cast<int>(_fingers.size() - 1);
+}
+
+void EventTranslator::_release_finger(int index) {
+    _fingers[static_cast<size_t>(index)].down = false;
+    while (!_fingers.empty() && !_fingers.back().down) _fingers.pop_back();
+}
+
+void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    using T = InputEvent::Type;
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.type = T::Quit;
+            out.push_back(ev);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int sc = e.key.keysym.scancode;
+            if (sc <= SDL_SCANCODE_UNKNOWN || sc >= SDL_NUM_SCANCODES) return;
+            ev.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+            ev.scancode = sc;
+            ev.repeat = e.key.repeat != 0;
+            out.push_back(ev);
+            const bool back_key = sc == SDL_SCANCODE_AC_BACK || (_desktop && sc == SDL_SCANCODE_ESCAPE);
+            if (e.type == SDL_KEYDOWN && !ev.repeat && back_key) {
+                InputEvent back;
+                back.type = T::Back;
+                out.push_back(back);
+            }
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ev.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+            ev.button = to_button(e.button.button);
+            if (ev.button == PointerButton::None) return;
+            ev.pos = glm::vec2(e.button.x, e.button.y) * _scale;
+            ev.from_touch = e.button.which == SDL_TOUCH_MOUSEID;
+            out.push_back(ev);
+            return;
+        case SDL_MOUSEMOTION:
+            if (_drop_motion) {
+                _drop_motion = false;
+                return;
+            }
+            ev.type = T::MouseMotion;
+            ev.pos = glm::vec2(e.motion.x, e.motion.y) * _scale;
+            ev.delta = glm::vec2(e.motion.xrel, e.motion.yrel) * _scale;
+            ev.from_touch = e.motion.which == SDL_TOUCH_MOUSEID;
+            out.push_back(ev);
+            return;
+        case SDL_MOUSEWHEEL: {
+            ev.type = T::Wheel;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            ev.wheel = glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+            ev.pos = glm::vec2(e.wheel.mouseX, e.wheel.mouseY) * _scale;
+            ev.from_touch = e.wheel.which == SDL_TOUCH_MOUSEID;
+            out.push_back(ev);
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const int index = _finger_index(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            // A lift or drag of a finger we never saw go down (it went down before the window
+            // had focus) has no index to report.
+            if (index < 0) return;
+            ev.type = e.type == SDL_FINGERDOWN ? T::TouchDown
+                      : e.type == SDL_FINGERUP ? T::TouchUp
+                                               : T::TouchMotion;
+            ev.finger = index;
+            ev.pos = glm::vec2(e.tfinger.x, e.tfinger.y) * _size;
+            ev.delta = glm::vec2(e.tfinger.dx, e.tfinger.dy) * _size;
+            if (e.type == SDL_FINGERUP) _release_finger(index);
+            out.push_back(ev);
+            return;
+        }
+        case SDL_TEXTINPUT:
+            ev.type = T::TextInput;
+            ev.text = e.text.text;
+            out.push_back(ev);
+            return;
+        case SDL_TEXTEDITING:
+            ev.type = T::TextEditing;
+            ev.text = e.edit.text;
+            ev.cursor = e.edit.start;
+            out.push_back(ev);
+            return;
+        case SDL_TEXTEDITING_EXT:
+            ev.type = T::TextEditing;
+            ev.text = e.editExt.text ? e.editExt.text : "";
+            ev.cursor = e.editExt.start;
+            out.push_back(ev);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace tob

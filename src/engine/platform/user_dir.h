@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace tob {
+
+// The per-user data directory: $XDG_DATA_HOME/tobbelin, or ~/.local/share/tobbelin when that is
+// unset or not absolute. Only named here; write_file_atomic creates it with the first file.
+std::filesystem::path user_data_dir();
+
+// Creates a directory and its missing parents; true when it exists afterwards.
+bool create_dirs(const std::filesystem::path& dir);
+
+// Writes `contents` to `path` through a temporary file beside it and a rename, so a crash leaves
+// either the old file or the new one, never half of one. Missing parent directories are created.
+bool write_file_atomic(const std::filesystem::path& path, std::string_view contents);
+
+}  // namespace tob

@@ -1,0 +1,147 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/platform/app.h"
+
+using namespace tob;
+
+namespace {
+
+// The dummy video driver: a window that gets events and has no GL, as on a machine without one.
+class AppPump : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        app = std::make_unique<App>(tree, std::vector<std::string>{"--bots=2", "x"}, &clock);
+        ASSERT_TRUE(app->open());
+        app->frame();
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void push_key(Uint32 type, SDL_Scancode sc, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = sc;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        push(e);
+    }
+    void push_motion(int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 100;
+        e.motion.y = 100;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        push(e);
+    }
+    Tree tree;
+    FakeClock clock;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(AppPump, RunsWithoutGlAndSkipsScreenshotsWithALine) {
+    EXPECT_TRUE(app->has_window());
+    EXPECT_FALSE(app->has_gl());
+    EXPECT_EQ(app->window_size(), glm::ivec2(1280, 720));
+    app->request_screenshot("/nonexistent/shot.png");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(app->frame());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("shot.png"), std::string::npos) << err;
+    EXPECT_NE(err.find("skipped"), std::string::npos) << err;
+}
+
+TEST_F(AppPump, KeysArriveAsPressThenRepeat) {
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    app->frame();
+    EXPECT_TRUE(app->input().just_pressed(SDL_SCANCODE_SPACE));
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true);
+    app->frame();
+    EXPECT_FALSE(app->input().just_pressed(SDL_SCANCODE_SPACE));
+    EXPECT_TRUE(app->input().key(SDL_SCANCODE_SPACE));
+    push_key(SDL_KEYUP, SDL_SCANCODE_SPACE);
+    app->frame();
+    EXPECT_FALSE(app->input().key(SDL_SCANCODE_SPACE));
+}
+
+TEST_F(AppPump, EscapeRaisesTheBackRequestOnceAndDoesNotQuit) {
+    int backs = 0;
+    std::vector<InputEvent::Type> seen;
+    app->back_requested.connect([&] { ++backs; });
+    app->event.connect([&](const InputEvent& e) { seen.push_back(e.type); });
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, true);
+    push_key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(app->frame());
+    EXPECT_EQ(backs, 1);
+    const std::vector<InputEvent::Type> expected = {InputEvent::Type::KeyDown, InputEvent::Type::Back,
+                                                    InputEvent::Type::KeyDown, InputEvent::Type::KeyUp};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(AppPump, ClosingTheWindowOrQuittingEndsTheLoop) {
+    for (bool close_window : {true, false}) {
+        Tree t;
+        App a(t, {}, &clock);
+        ASSERT_TRUE(a.open());
+        SDL_Event e{};
+        if (close_window) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+        } else {
+            e.type = SDL_QUIT;
+        }
+        push(e);
+        EXPECT_FALSE(a.frame()) << (close_window ? "window close" : "quit");
+        EXPECT_TRUE(t.quit_requested());
+    }
+}
+
+TEST_F(AppPump, FrameTimeIsRealTimeWithLongStallsCapped) {
+    const double before = tree.time();
+    clock.advance_sec(0.1);
+    app->frame();
+    EXPECT_NEAR(tree.time() - before, 0.1, 1e-9);
+    clock.advance_sec(5.0);
+    app->frame();
+    EXPECT_NEAR(tree.time() - before, 0.1 + App::MAX_FRAME_DT, 1e-9);
+}
+
+TEST_F(AppPump, FirstMotionAfterCapturingOrReleasingIsDropped) {
+    for (bool capture : {true, false}) {
+        app->set_pointer_captured(capture);
+        push_motion(400, 300);
+        push_motion(3, 1);
+        app->frame();
+        EXPECT_FLOAT_EQ(app->input().mouse_delta.x, 3.0f) << "capture " << capture;
+        EXPECT_FLOAT_EQ(app->input().mouse_delta.y, 1.0f);
+    }
+}
+
+TEST_F(AppPump, UserArgumentsAreKeptInOrder) {
+    const std::vector<std::string> expected = {"--bots=2", "x"};
+    EXPECT_EQ(app->user_args(), expected);
+    EXPECT_FALSE(app->is_mobile());
+}
+
+TEST(AppHeadless, AnUnopenedAppStillStepsItsTree) {
+    Tree tree;
+    FakeClock clock;
+    App app(tree, {}, &clock);
+    EXPECT_TRUE(app.frame());
+    clock.advance_sec(0.05);
+    EXPECT_TRUE(app.frame());
+    EXPECT_EQ(tree.frame(), 2u);
+    EXPECT_NEAR(tree.time(), 0.05, 1e-9);
+    tree.quit();
+    EXPECT_FALSE(app.frame());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "engine/platform/user_dir.h"
+
+namespace fs = std::filesystem;
+using namespace tob;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+  private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+class UserDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _tmp = fs::temp_directory_path() /
+               ("tob_user_dir_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_tmp);
+        fs::create_directories(_tmp);
+    }
+    void TearDown() override { fs::remove_all(_tmp); }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path _tmp;
+};
+
+TEST_F(UserDir, FollowsXdgDataHomeAndFallsBackToHome) {
+    ScopedEnv home("HOME", (_tmp / "home").c_str());
+    struct Case {
+        const char* xdg;
+        fs::path expected;
+    };
+    const std::string absolute = (_tmp / "xdg").string();
+    const Case cases[] = {
+        {absolute.c_str(), _tmp / "xdg" / "tobbelin"},
+        {nullptr, _tmp / "home" / ".local" / "share" / "tobbelin"},
+        {"", _tmp / "home" / ".local" / "share" / "tobbelin"},
+        // A relative value is invalid: the data must not follow the working directory.
+        {"relative/dir", _tmp / "home" / ".local" / "share" / "tobbelin"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(user_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST_F(UserDir, NamingTheDirectoryDoesNotCreateIt) {
+    ScopedEnv xdg("XDG_DATA_HOME", _tmp.c_str());
+    EXPECT_FALSE(fs::exists(user_data_dir()));
+}
+
+TEST_F(UserDir, FirstWriteCreatesTheDirectoryAndLaterWritesReplaceTheFile) {
+    ScopedEnv xdg("XDG_DATA_HOME", (_tmp / "a" / "b").c_str());
+    const fs::path file = user_data_dir() / "settings.cfg";
+    ASSERT_TRUE(write_file_atomic(file, "first"));
+    EXPECT_EQ(read(file), "first");
+    ASSERT_TRUE(write_file_atomic(file, "second, longer than the first"));
+    EXPECT_EQ(read(file), "second, longer than the first");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(user_data_dir())) ++entries;
+    EXPECT_EQ(entries, 1u) << "the temporary file was left behind";
+}
+
+TEST_F(UserDir, WriteFailsCleanlyWhereNoDirectoryCanBe) {
+    std::ofstream(_tmp / "plain_file") << "x";
+    EXPECT_FALSE(create_dirs(_tmp / "plain_file" / "sub"));
+    EXPECT_FALSE(write_file_atomic(_tmp / "plain_file" / "sub" / "settings.cfg", "data"));
+}
+
+}  // namespace
