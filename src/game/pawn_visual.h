@@ -7,6 +7,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/scene.h"
 #include "game/avatar.h"
+#include "game/game.h"
 
 namespace game {
 
@@ -15,9 +16,6 @@ namespace game {
 // shown, which way it turns, whether the catching net is out and who may read the name.
 class PawnVisual : public tob::Node3D {
   public:
-    static constexpr int HIDER = 0;
-    static constexpr int SEEKER = 1;
-
     static constexpr float LABEL_HEIGHT = 6.3f;
     // Above a disguise the name floats this far over the prop's top.
     static constexpr float LABEL_ABOVE_PROP = 1.4f;

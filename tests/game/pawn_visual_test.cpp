@@ -10,8 +10,8 @@ using game::PawnVisual;
 
 namespace {
 
-constexpr int HIDER = PawnVisual::HIDER;
-constexpr int SEEKER = PawnVisual::SEEKER;
+using game::HIDER;
+using game::SEEKER;
 
 struct PawnVisualTest : ::testing::Test {
     tob::Tree tree;
