@@ -4,10 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
 
-#include "engine/audio/audio_device.h"
+#include "engine/core/clock.h"
 #include "engine/core/tree.h"
+#include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
+#include "game/game.h"
 #include "game/main.h"
 #include "game/net.h"
 #include "game/sfx.h"
@@ -21,13 +24,18 @@ void finish_frame(tob::App& app) {
 
 // What the game does from its first line: services, window and GL context, the screen holder, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    // A settings file that does not exist: the defaults, as on a first start.
+    const auto settings_dir = std::filesystem::temp_directory_path() / "tob_bench_startup_no_settings";
     for (auto _ : state) {
-        game::Net net;
-        game::Sfx sfx{tob::AudioDevice()};
+        tob::SystemClock clock;
+        tob::MemoryNetwork transports(clock);
+        game::Sfx sfx;
         tob::Tree tree;
-        tob::App app(tree, {});
+        tob::App app(tree, {}, &clock);
         app.open();
-        tree.root()->add<game::Main>(app, net, game::Main::Screens{});
+        auto* net = tree.root()->add<game::Net>(transports, clock, settings_dir);
+        tree.root()->add<game::Game>(*net);
+        tree.root()->add<game::Main>(app, *net, game::Main::Screens{});
         finish_frame(app);
         if (!app.has_gl()) state.SkipWithError("no GL context: nothing was drawn");
     }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/tree.h"
+#include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
 #include "game/main.h"
 #include "game/main_args.h"
@@ -139,8 +142,10 @@ class MainShell : public ::testing::Test {
     }
     ProbeScreen* shown(Main* m) { return dynamic_cast<ProbeScreen*>(m->current()); }
 
+    tob::FakeClock clock;
+    tob::MemoryNetwork transports{clock};
+    Net net{transports, clock, std::filesystem::temp_directory_path() / "tob_main_test_no_settings"};
     tob::Tree tree;
-    Net net;
     std::unique_ptr<tob::App> app;
     Log log;
     int auto_runs = 0;
