@@ -64,7 +64,7 @@ PartList gift() {
     };
 }
 
-// Three tiers, a star of two crossed triangles, and seven glowing ornaments.
+// Three tiers, a star of two triangles sharing their centre, and seven glowing ornaments.
 PartList christmas_tree(const Cold& c) {
     const glm::vec3 star = hex("ffd600");
     PartList p = {
@@ -72,16 +72,16 @@ PartList christmas_tree(const Cold& c) {
         cyl({0, 3.0, 0}, 3.0, 3.6, 0.0, hex("1b5e20")),
         cyl({0, 5.3, 0}, 2.4, 3.2, 0.0, hex("2e7d32")),
         cyl({0, 8.1, 0}, 1.7, 3.2, 0.0, hex("388e3c")),
-        prism({0, 10.15, 0}, {1.0, 1.0, 0.2}, star, true),
-        prism({0, 10.15, 0}, {1.0, 1.0, 0.2}, star, true, {0, 0, 180}),
+        prism({0, 10.1 + 1.0 / 6, 0}, {1.0, 1.0, 0.2}, star, true),
+        prism({0, 10.1 - 1.0 / 6, 0}, {1.0, 1.0, 0.2}, star, true, {0, 0, 180}),
     };
     const glm::vec3 colours[] = {hex("e53935"), hex("1e88e5"), hex("fdd835"), hex("ab47bc")};
     // Spots on the cones' slopes: (height, radius of the cone there, angle from the front).
     const glm::vec3 spots[] = {{1.9, 2.42, 20},  {2.1, 2.25, 150}, {2.0, 2.33, 260}, {4.3, 1.95, 80},
                                {4.4, 1.88, 200}, {4.2, 2.03, 320}, {7.0, 1.43, 0}};
     for (int k = 0; k < 7; ++k) {
-        const float a = glm::radians(spots[k].z), r = spots[k].y;
-        p.push_back(ball({r * std::sin(a), spots[k].x, -r * std::cos(a)}, 0.28, 0.56, colours[k % 4], true));
+        const float a = glm::radians(spots[k].z), r = spots[k].y + 0.08f;
+        p.push_back(ball({r * std::sin(a), spots[k].x, -r * std::cos(a)}, 0.32, 0.64, colours[k % 4], true));
     }
     return p;
 }
@@ -286,8 +286,8 @@ PartList satellite_dish(const Cold& c) {
 PartList alien_plant() {
     const glm::vec3 stalk = hex("00bfa5");
     PartList p = {
-        cyl({0, 0.4, 0}, 1.4, 0.8, 1.2, hex("4a148c")),
-        ball({0, 0.9, 0}, 1.7, 0.3, hex("aeea00")),
+        cyl({0, 0.4, 0}, 1.5, 0.8, 1.3, hex("4a148c")),
+        ball({0, 0.8, 0}, 1.25, 1.0, hex("aeea00")),
     };
     const char* bulbs[] = {"18ffff", "ff4081", "c6ff00"};
     const float lengths[] = {4.4f, 3.6f, 2.8f};
