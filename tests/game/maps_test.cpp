@@ -297,7 +297,9 @@ TEST_P(MapTable, RoomsCoverTheGroundTheMapKindPromises) {
                                     z > m.bounds.z + m.bounds.depth - 2;
             if (!in_room) ++yard_cells;
             if (in_room && near_fence) ++band_in_room;
-            if (!m.building.empty()) ASSERT_EQ(in_room, m.building.has(x, z)) << x << ", " << z;
+            if (!m.building.empty()) {
+                ASSERT_EQ(in_room, m.building.has(x, z)) << x << ", " << z;
+            }
         }
     if (!m.building.empty() || m.name == "우주 정거장") {
         EXPECT_GT(yard_cells, 0);
