@@ -38,8 +38,10 @@ TEST(Screenshot, WritesTheDrawnFrameTopRowFirst) {
     };
     const auto path = std::filesystem::temp_directory_path() / "tob_screenshot_test.png";
     std::filesystem::remove(path);
-    app.request_screenshot(path.string());
+    int written = 0;
+    app.request_screenshot(path.string(), [&](bool ok) { written += ok ? 1 : 0; });
     app.frame();
+    EXPECT_EQ(written, 1);
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
