@@ -65,6 +65,8 @@ tob::MaterialRef Avatar::face_material(std::string_view kind) {
         m->transparency = tob::Transparency::AlphaCut;
         m->alpha_cut = 0.5f;
         m->roughness = 0.8f;
+        // A picture on the skin, not a solid: it must not throw the shadow of its whole square.
+        m->cast_shadow = false;
         slot = m;
     }
     return slot;

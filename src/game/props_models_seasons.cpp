@@ -64,7 +64,7 @@ PartList gift() {
     };
 }
 
-// Three tiers, a star of two crossed triangles, and seven glowing ornaments.
+// Three tiers, a star of two triangles sharing their centre, and seven glowing ornaments.
 PartList christmas_tree(const Cold& c) {
     const glm::vec3 star = hex("ffd600");
     PartList p = {
@@ -72,16 +72,16 @@ PartList christmas_tree(const Cold& c) {
         cyl({0, 3.0, 0}, 3.0, 3.6, 0.0, hex("1b5e20")),
         cyl({0, 5.3, 0}, 2.4, 3.2, 0.0, hex("2e7d32")),
         cyl({0, 8.1, 0}, 1.7, 3.2, 0.0, hex("388e3c")),
-        prism({0, 10.15, 0}, {1.0, 1.0, 0.2}, star, true),
-        prism({0, 10.15, 0}, {1.0, 1.0, 0.2}, star, true, {0, 0, 180}),
+        prism({0, 10.1 + 1.0 / 6, 0}, {1.0, 1.0, 0.2}, star, true),
+        prism({0, 10.1 - 1.0 / 6, 0}, {1.0, 1.0, 0.2}, star, true, {0, 0, 180}),
     };
     const glm::vec3 colours[] = {hex("e53935"), hex("1e88e5"), hex("fdd835"), hex("ab47bc")};
     // Spots on the cones' slopes: (height, radius of the cone there, angle from the front).
     const glm::vec3 spots[] = {{1.9, 2.42, 20},  {2.1, 2.25, 150}, {2.0, 2.33, 260}, {4.3, 1.95, 80},
                                {4.4, 1.88, 200}, {4.2, 2.03, 320}, {7.0, 1.43, 0}};
     for (int k = 0; k < 7; ++k) {
-        const float a = glm::radians(spots[k].z), r = spots[k].y;
-        p.push_back(ball({r * std::sin(a), spots[k].x, -r * std::cos(a)}, 0.28, 0.56, colours[k % 4], true));
+        const float a = glm::radians(spots[k].z), r = spots[k].y + 0.08f;
+        p.push_back(ball({r * std::sin(a), spots[k].x, -r * std::cos(a)}, 0.32, 0.64, colours[k % 4], true));
     }
     return p;
 }
@@ -275,25 +275,27 @@ PartList satellite_dish(const Cold& c) {
     const glm::vec3 axis(0, std::cos(a), std::sin(a)), centre(0, 4.2, 0);
     return {
         cyl({0, 0.3, 0}, 1.1, 0.6, 1.0, c.grey),
-        cyl({0, 2.0, 0}, 0.25, 2.8, 0.25, c.grey),
+        cyl({0, 2.25, 0}, 0.25, 3.3, 0.25, c.grey),
         cyl(centre, 0.4, 1.0, 2.5, c.white, false, {tilt, 0, 0}),
+        ring(centre + 0.5f * axis, 2.3, 2.5, c.grey, false, {tilt, 0, 0}),
+        ball(centre + 0.5f * axis, 0.35, 0.3, c.grey, false, {tilt, 0, 0}),
         cyl(centre + 1.25f * axis, 0.06, 1.5, 0.06, c.grey, false, {tilt, 0, 0}),
         ball(centre + 2.0f * axis, 0.18, 0.36, hex("ff1744"), true),
     };
 }
 
-// Three stalks leaning out from a crater, each holding a glowing bulb.
+// Three stalks leaning out from a crater, each holding a glowing bulb; the shortest leans to the front.
 PartList alien_plant() {
     const glm::vec3 stalk = hex("00bfa5");
     PartList p = {
-        cyl({0, 0.4, 0}, 1.4, 0.8, 1.2, hex("4a148c")),
-        ball({0, 0.9, 0}, 1.7, 0.3, hex("aeea00")),
+        cyl({0, 0.4, 0}, 1.5, 0.8, 1.3, hex("4a148c")),
+        ball({0, 0.8, 0}, 1.25, 1.0, hex("aeea00")),
     };
     const char* bulbs[] = {"18ffff", "ff4081", "c6ff00"};
-    const float lengths[] = {4.4f, 3.6f, 2.8f};
+    const float lengths[] = {2.8f, 4.4f, 3.6f};
     const float lean = glm::radians(12.0f);
     for (int k = 0; k < 3; ++k) {
-        const float yaw = 120.0f * static_cast<float>(k) + 30.0f, a = glm::radians(yaw);
+        const float yaw = 120.0f * static_cast<float>(k) + 90.0f, a = glm::radians(yaw);
         const glm::vec3 out(std::cos(a), 0, -std::sin(a));
         const glm::vec3 dir = std::sin(lean) * out + glm::vec3(0, std::cos(lean), 0);
         const glm::vec3 base(0, 0.8, 0);
@@ -322,13 +324,14 @@ PartList spacesuit(const Cold& c) {
     };
 }
 
-// A capsule bed: a long lid over a base, a window over the head end and a light strip behind it.
+// A capsule bed: a long lid over a base, a window over the head end and a light strip around the lid
+// behind it.
 PartList sleep_pod() {
     return {
         box({0, 0.7, 0}, {3.4, 1.4, 7.4}, hex("78909c")),
         ball({0, 1.6, 0}, 1.6, 7.2, hex("eceff1"), false, r90x),
         ball({0, 1.62, -1.4}, 1.62, 3.6, hex("4fc3f7"), false, r90x),
-        box({0, 3.06, 1.2}, {0.35, 0.1, 1.4}, hex("00e5ff"), true),
+        ring({0, 1.6, 1.8}, 1.32, 1.52, hex("00e5ff"), true, r90x),
     };
 }
 

@@ -58,9 +58,9 @@ PartList globe(const Town& c) {
         cyl({0, 0.9, 0}, 0.12, 1.3, 0.12, c.dark),
         ball({0, 2.75, 0}, 1.0, 2.0, hex("1e88e5")),
         ring({0, 2.75, 0}, 1.06, 1.2, hex("ffc107"), false, r90x),
-        ball({0.5, 3.1, -0.72}, 0.42, 0.6, land),
-        ball({-0.6, 2.5, -0.65}, 0.45, 0.8, land),
-        ball({0.3, 2.3, 0.8}, 0.5, 0.6, land),
+        ball({0.38, 3.0, -0.55}, 0.42, 0.6, land),
+        ball({-0.45, 2.55, -0.5}, 0.45, 0.8, land),
+        ball({0.25, 2.45, 0.6}, 0.5, 0.6, land),
     };
 }
 
@@ -90,16 +90,21 @@ PartList vaulting_box(const Town& c) {
     };
 }
 
+// An open wire basket on four castors, pushed by the handle at the back.
 PartList shopping_cart(const Town& c) {
+    const glm::vec3 wire = darken(c.metal, 0.15f);
     PartList p = {
         box({0, 2.0, 0}, {3.2, 0.1, 4.4}, c.metal),
-        box({-1.6, 2.9, 0}, {0.08, 1.8, 4.4}, c.metal),
-        box({1.6, 2.9, 0}, {0.08, 1.8, 4.4}, c.metal),
-        box({0, 2.9, -2.2}, {3.2, 1.8, 0.08}, c.metal),
-        box({0, 2.9, 2.2}, {3.2, 1.8, 0.08}, c.metal),
-        box({0, 3.4, 0}, {3.2, 0.06, 4.4}, darken(c.metal, 0.2f)),
         cyl({0, 4.0, 2.4}, 0.12, 3.4, 0.12, c.red, false, r90z),
     };
+    for (float y : {2.6f, 3.2f, 3.8f}) {
+        p.push_back(box({-1.6, y, 0}, {0.08, 0.08, 4.4}, wire));
+        p.push_back(box({1.6, y, 0}, {0.08, 0.08, 4.4}, wire));
+        p.push_back(box({0, y, -2.2}, {3.2, 0.08, 0.08}, wire));
+        p.push_back(box({0, y, 2.2}, {3.2, 0.08, 0.08}, wire));
+    }
+    for (float x : {-1.6f, 1.6f})
+        for (float z : {-2.2f, 2.2f}) p.push_back(box({x, 2.95, z}, {0.1, 1.9, 0.1}, wire));
     for (float z : {-1.8f, 1.8f})
         for (float x : {-1.4f, 1.4f}) {
             p.push_back(box({x, 1.1, z}, {0.15, 1.8, 0.15}, c.metal));
@@ -109,15 +114,15 @@ PartList shopping_cart(const Town& c) {
 }
 
 PartList fruit_crate(const Town& c) {
-    PartList p = {box({0, 0.15, 0}, {3.6, 0.3, 3.6}, c.wood)};
+    PartList p = {box({0, 0.15, 0}, {3.3, 0.3, 3.3}, c.wood)};
     for (float y : {0.8f, 1.8f}) {
         p.push_back(box({0, y, -1.7}, {3.6, 0.6, 0.2}, c.wood));
         p.push_back(box({0, y, 1.7}, {3.6, 0.6, 0.2}, c.wood));
-        p.push_back(box({-1.7, y, 0}, {0.2, 0.6, 3.2}, c.wood));
-        p.push_back(box({1.7, y, 0}, {0.2, 0.6, 3.2}, c.wood));
+        p.push_back(box({-1.7, y, 0}, {0.2, 0.56, 3.2}, c.wood));
+        p.push_back(box({1.7, y, 0}, {0.2, 0.56, 3.2}, c.wood));
     }
-    for (float x : {-1.65f, 1.65f})
-        for (float z : {-1.65f, 1.65f}) p.push_back(box({x, 1.1, z}, {0.3, 2.2, 0.3}, c.dark));
+    for (float x : {-1.68f, 1.68f})
+        for (float z : {-1.68f, 1.68f}) p.push_back(box({x, 1.1, z}, {0.3, 2.2, 0.3}, c.dark));
     const glm::vec3 fruit[] = {hex("ff9800"), c.red};
     int k = 0;
     for (float x : {-0.9f, 0.0f, 0.9f})

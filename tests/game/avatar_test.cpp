@@ -143,6 +143,7 @@ TEST(AvatarFace, MaterialCutsAlphaAndIsSharedPerKind) {
     EXPECT_EQ(m->transparency, tob::Transparency::AlphaCut);
     EXPECT_FLOAT_EQ(m->alpha_cut, 0.5f);
     EXPECT_FLOAT_EQ(m->roughness, 0.8f);
+    EXPECT_FALSE(m->cast_shadow);
     ASSERT_TRUE(m->texture);
     EXPECT_EQ(m->texture->pixels, Avatar::face_image("robot").pixels);
     EXPECT_EQ(Avatar::face_material("robot"), m);
