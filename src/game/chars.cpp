@@ -1,7 +1,6 @@
 #include "game/chars.h"
 
-#include <cmath>
-#include <cstdio>
+#include "game/props_colour.h"
 
 namespace game::chars {
 
@@ -14,13 +13,6 @@ constexpr Hat PRINCESS[] = {{"hair_long", "f2c84b"}, {"crown", "ffc400"}};
 constexpr Hat ROBOT[] = {{"antenna", "ff5252"}};
 constexpr Hat PIRATE[] = {{"bandana", "c62828"}};
 constexpr Hat KNIGHT[] = {{"helmet", "cfd8dc"}};
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -45,27 +37,7 @@ const Character& get_char(int i) {
 }
 
 glm::vec4 color(int i) {
-    return hex_color(get_char(i).torso);
-}
-
-glm::vec4 hex_color(std::string_view hex) {
-    if (hex.size() != 6) return {1.0f, 0.0f, 1.0f, 1.0f};
-    glm::vec4 c(1.0f);
-    for (int k = 0; k < 3; ++k) {
-        const int hi = hex_digit(hex[2 * k]), lo = hex_digit(hex[2 * k + 1]);
-        if (hi < 0 || lo < 0) return {1.0f, 0.0f, 1.0f, 1.0f};
-        c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return c;
-}
-
-std::string hex_text(glm::vec4 c) {
-    auto byte = [](float v) {
-        return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f));
-    };
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-    return buf;
+    return glm::vec4(props::hex(get_char(i).torso), 1.0f);
 }
 
 }  // namespace game::chars

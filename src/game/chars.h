@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -34,11 +33,5 @@ int count();
 const Character& get_char(int i);
 // The character's signature colour: its torso.
 glm::vec4 color(int i);
-
-// Reads six hexadecimal digits (red, green, blue) into an opaque colour; anything else is magenta,
-// so a typo in a table shows up on screen instead of passing unnoticed.
-glm::vec4 hex_color(std::string_view hex);
-// The six-digit text of a colour's red, green and blue, each rounded to a byte.
-std::string hex_text(glm::vec4 c);
 
 }  // namespace game::chars

@@ -1,9 +1,15 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/scene.h"
 
 // The prop catalogue: every thing a hider can turn into and a level can be furnished with. A type is
 // named by its index everywhere, and the index travels between peers, so the table's order is fixed.
@@ -115,5 +121,37 @@ std::string name_of(int t);
 float radius(int t);
 // The override for t when there is one, otherwise the size narrowed to 0.9 across the ground.
 glm::vec3 collide_size(int t);
+
+// One primitive of a model, in the model frame (origin at the footprint's centre on the ground, front
+// toward -z). `dims` is read by kind: box and prism (width, height, depth); cylinder (bottom radius,
+// height, top radius); sphere (radius, height, unused); torus (inner radius, outer radius, unused).
+// `rotation` holds Euler angles in degrees, applied about z, then x, then y.
+struct Part {
+    char kind;  // 'b' box, 'p' prism, 'c' cylinder, 't' torus, anything else a sphere
+    glm::vec3 pos;
+    glm::vec3 dims;
+    glm::vec3 colour;
+    bool glow = false;
+    glm::vec3 rotation{0.0f};
+};
+using PartList = std::vector<Part>;
+
+// Merges a part list into one mesh with one surface per colour and glow flag, in the order in which
+// they first occur.
+tob::Mesh _merge(const PartList& parts);
+// The merged model of type t, built on first use and shared; an index outside the catalogue is
+// a magenta box, so a bad form shows up instead of posing as a chair.
+tob::MeshRef mesh(int t);
+// A new visible node showing mesh(t), owned by the caller.
+std::unique_ptr<tob::MeshInstance3D> instance(int t);
+// The shared prop material of a colour, glowing in that colour when asked.
+tob::MaterialRef _mat(glm::vec3 c, bool glow);
+
+// The part list of t. _parts handles the house (CHAIR to TOILET) and hands every other index on with
+// the shared wood, dark and white colours; _parts2 handles DESK to CAR, _parts3 the rest and gives
+// any index outside the catalogue the magenta box.
+PartList _parts(int t);
+PartList _parts2(int t, glm::vec3 wood, glm::vec3 dark, glm::vec3 white);
+PartList _parts3(int t, glm::vec3 wood, glm::vec3 dark, glm::vec3 white);
 
 }  // namespace game::props

@@ -57,8 +57,11 @@ std::vector<double> Sfx::_notes(std::span<const double> freqs, std::span<const d
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / RATE;
             const double e = std::min(1.0, 80.0 * t) * std::exp(-6.0 * t);
-            const double x = 0.7 * std::sin(TAU * f * t) + 0.2 * std::sin(TAU * 2.0 * f * t) +
-                             0.1 * std::sin(TAU * 3.0 * f * t);
+            // The harmonics from the fundamental's sine and cosine (double- and triple-angle
+            // identities): one sincos per sample instead of three sines.
+            const double s1 = std::sin(TAU * f * t), c1 = std::cos(TAU * f * t);
+            const double s2 = 2.0 * s1 * c1, s3 = s1 * (3.0 - 4.0 * s1 * s1);
+            const double x = 0.7 * s1 + 0.2 * s2 + 0.1 * s3;
             out.push_back(x * e * vol);
         }
     }

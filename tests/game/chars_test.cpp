@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/chars.h"
+#include "game/props_colour.h"
 
 using namespace game;
 
@@ -27,9 +28,9 @@ TEST(Chars, TableHoldsEightDistinctCharacters) {
 
 TEST(Chars, ColourIsTheTorso) {
     const glm::vec4 c = chars::color(0);
-    EXPECT_EQ(chars::hex_text(c), "0d69ac");
+    EXPECT_EQ(props::hex_text(c), "0d69ac");
     EXPECT_FLOAT_EQ(c.a, 1.0f);
-    EXPECT_EQ(chars::hex_text(chars::color(-2)), "f2f2f2");
+    EXPECT_EQ(props::hex_text(chars::color(-2)), "f2f2f2");
 }
 
 TEST(Chars, PrincessBuildsLongHairBeforeCrown) {
@@ -43,24 +44,12 @@ TEST(Chars, PrincessBuildsLongHairBeforeCrown) {
 }
 
 TEST(Chars, EveryTableColourParses) {
-    const glm::vec4 magenta{1.0f, 0.0f, 1.0f, 1.0f};
+    const glm::vec3 magenta{1.0f, 0.0f, 1.0f};
     for (const chars::Character& c : chars::LIST) {
-        for (std::string_view hex : {c.skin, c.torso, c.arms, c.legs}) {
-            EXPECT_EQ(chars::hex_text(chars::hex_color(hex)), hex) << c.name;
-        }
-        for (const chars::Hat& h : c.hats) EXPECT_NE(chars::hex_color(h.color), magenta) << c.name;
+        for (std::string_view hex : {c.skin, c.torso, c.arms, c.legs})
+            EXPECT_NE(props::hex(hex), magenta) << c.name;
+        for (const chars::Hat& h : c.hats) EXPECT_NE(props::hex(h.color), magenta) << c.name;
     }
-}
-
-TEST(Chars, MalformedColourTextIsMagenta) {
-    const glm::vec4 magenta{1.0f, 0.0f, 1.0f, 1.0f};
-    for (const char* bad : {"", "12345", "1234567", "zz0000", "#12345"})
-        EXPECT_EQ(chars::hex_color(bad), magenta) << bad;
-    EXPECT_EQ(chars::hex_color("FF8000"), glm::vec4(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
-}
-
-TEST(Chars, HexTextRoundsAndClamps) {
-    EXPECT_EQ(chars::hex_text({0.5f, 1.5f, -0.2f, 1.0f}), "80ff00");
 }
 
 }  // namespace

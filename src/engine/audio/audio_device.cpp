@@ -12,7 +12,6 @@ namespace {
 
 using detail::AlContext;
 
-// Every positional sound fades linearly from its reference distance and is silent at its maximum.
 std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool loopback, int channels) {
     if (!dev) return std::make_shared<AlContext>(nullptr, nullptr, loopback, 0);
     ALCcontext* ctx = alcCreateContext(dev, attrs);
@@ -22,6 +21,7 @@ std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool
     }
     auto state = std::make_shared<AlContext>(dev, ctx, loopback, channels);
     state->bind();
+    // Every positional sound fades linearly from its reference distance and is silent at its maximum.
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     return state;
 }

@@ -80,7 +80,7 @@ bool App::open(const WindowConfig& config) {
         std::fprintf(stderr, "tobbelin: no window (%s); running without one\n", SDL_GetError());
         return false;
     }
-    if (_gl) _vsync = SDL_GL_SetSwapInterval(1) == 0;
+    if (_gl) SDL_GL_SetSwapInterval(1);
     _update_size();
     return true;
 }
@@ -186,8 +186,8 @@ bool App::frame() {
 }
 
 void App::_pace(int64_t frame_start_usec) {
-    if (_vsync) return;
-    const int64_t budget = static_cast<int64_t>(1e6 / IDLE_FPS);
+    if (max_fps <= 0) return;
+    const int64_t budget = static_cast<int64_t>(1e6 / max_fps);
     const int64_t spent = _clock->now_usec() - frame_start_usec;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) / 1000));
 }

@@ -39,8 +39,9 @@ class App {
   public:
     // A stall (a dragged window, a debugger) is not replayed as one huge step.
     static constexpr double MAX_FRAME_DT = 0.25;
-    // Frame rate held by sleeping when nothing else paces the loop (no GL, no vsync).
-    static constexpr double IDLE_FPS = 60.0;
+    // run() sleeps away what is left of a frame at this rate: without GL, and with drivers whose
+    // swap does not wait for the display (the offscreen one), nothing else would pace the loop.
+    double max_fps = 60.0;
 
     // `args` are the program's user arguments; `clock` defaults to the system's.
     App(Tree& tree, std::vector<std::string> args, const Clock* clock = nullptr);
@@ -108,7 +109,6 @@ class App {
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
     bool _sdl_video = false;
-    bool _vsync = false;
     bool _captured = false;
     glm::ivec2 _size;
     int64_t _last_frame_usec = -1;

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "engine/net/transport.h"
+
+namespace tob {
+
+// The real transport: ENet over UDP. Hosts bind `bind_address` (every interface by default; tests
+// use loopback) and accept at most the clients they are made for; both ends checksum every datagram,
+// cap packets at TRANSPORT_MAX_PACKET and drop a peer that has not answered for 10 seconds.
+class EnetNetwork final : public TransportFactory {
+  public:
+    EnetNetwork();
+    ~EnetNetwork() override;
+    EnetNetwork(const EnetNetwork&) = delete;
+    EnetNetwork& operator=(const EnetNetwork&) = delete;
+
+    std::string bind_address;  // empty: every interface
+
+    // Fails with the system's error code (EADDRINUSE when another host holds the port).
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error) override;
+    // Takes numeric addresses only, so joining never blocks on a name lookup.
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port) override;
+
+    bool ready() const { return _ready; }
+
+  private:
+    bool _ready = false;
+};
+
+}  // namespace tob

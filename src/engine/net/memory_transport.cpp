@@ -1,0 +1,259 @@
+#include "engine/net/memory_transport.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace tob {
+
+namespace {
+
+enum Kind { CONNECT, ACCEPT, REFUSE, DATA, DISCONNECT };
+
+struct Packet {
+    int64_t due;
+    uint64_t seq;
+    int from;  // sender's serial
+    int kind;
+    int channel;
+    Delivery mode;
+    std::vector<uint8_t> data;
+};
+
+}  // namespace
+
+class MemoryEndpoint final : public Transport {
+  public:
+    MemoryEndpoint(MemoryNetwork* net, int serial, bool host, int max_clients)
+        : _net(net), _serial(serial), _host(host), _max_clients(max_clients) {
+        if (host) _my_id = PEER_HOST;
+    }
+    ~MemoryEndpoint() override {
+        close();
+        if (_net) _net->_forget(_serial);
+    }
+
+    int my_id() const override { return _my_id; }
+    bool is_host() const override { return _host; }
+    std::vector<int> peers() const override {
+        std::vector<int> out;
+        if (_host) {
+            for (auto& [id, serial] : _clients) out.push_back(id);
+        } else if (_connected) {
+            out.push_back(PEER_HOST);
+        }
+        return out;
+    }
+
+    void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) override {
+        if (!_net || _closed || data.size() > TRANSPORT_MAX_PACKET) return;
+        if (channel < 0 || channel >= TRANSPORT_CHANNELS) return;
+        if (_host) {
+            for (auto& [id, serial] : _clients)
+                if (to == PEER_ALL || to == id) _net->_post(_serial, serial, DATA, channel, mode, data);
+        } else if (_connected && (to == PEER_ALL || to == PEER_HOST)) {
+            _net->_post(_serial, _host_serial, DATA, channel, mode, data);
+        }
+    }
+
+    void poll() override {
+        if (!_net || _closed) return;
+        const int64_t now = _net->_clock.now_usec();
+        std::vector<Packet> due;
+        std::erase_if(_inbox, [&](Packet& p) {
+            if (p.due > now) return false;
+            due.push_back(std::move(p));
+            return true;
+        });
+        std::stable_sort(due.begin(), due.end(), [](const Packet& a, const Packet& b) {
+            return std::tie(a.due, a.seq) < std::tie(b.due, b.seq);
+        });
+        for (auto& p : due) {
+            if (_closed) return;
+            _handle(p);
+        }
+    }
+
+    void close() override {
+        if (_closed) return;
+        _closed = true;
+        if (!_net) return;
+        if (_host) {
+            for (auto& [id, serial] : _clients)
+                _net->_post(_serial, serial, DISCONNECT, 0, Delivery::RELIABLE, {});
+            _net->_hosts.erase(_port);
+        } else if (_host_serial) {
+            _net->_post(_serial, _host_serial, DISCONNECT, 0, Delivery::RELIABLE, {});
+        }
+        _clients.clear();
+        _connected = false;
+    }
+
+    void deliver(Packet p) { _inbox.push_back(std::move(p)); }
+    void detach() { _net = nullptr; }
+
+    uint16_t _port = 0;
+    int _host_serial = 0;
+
+  private:
+    void _handle(const Packet& p) {
+        switch (p.kind) {
+            case CONNECT:
+                return _accept(p.from);
+            case ACCEPT: {
+                WireId id(p.data);
+                if (_connected || !id.ok) return;
+                _my_id = id.value;
+                _connected = true;
+                connected.emit();
+                return;
+            }
+            case REFUSE:
+                if (!_connected) connection_failed.emit();
+                return;
+            case DISCONNECT:
+                return _disconnect(p.from);
+            case DATA: {
+                const int from = _host ? _id_of(p.from) : PEER_HOST;
+                if (from == 0 || (!_host && !_connected)) return;
+                if (p.mode == Delivery::UNRELIABLE_ORDERED) {
+                    uint64_t& newest = _newest[{p.from, p.channel}];
+                    if (p.seq < newest) return;
+                    newest = p.seq;
+                }
+                received.emit(from, p.channel, std::span<const uint8_t>(p.data));
+                return;
+            }
+        }
+    }
+
+    struct WireId {
+        explicit WireId(const std::vector<uint8_t>& d) {
+            ok = d.size() == 4;
+            if (ok) value = static_cast<int>(d[0] | d[1] << 8 | d[2] << 16 | (d[3] & 0x7F) << 24);
+        }
+        bool ok = false;
+        int value = 0;
+    };
+
+    void _accept(int serial) {
+        if (!_host) return;
+        if (static_cast<int>(_clients.size()) >= _max_clients) {
+            _net->_post(_serial, serial, REFUSE, 0, Delivery::RELIABLE, {});
+            return;
+        }
+        int id;
+        do {
+            id = static_cast<int>(_net->_rng.randi_range(PEER_ID_MIN, PEER_ID_MAX));
+        } while (_clients.contains(id));
+        _clients[id] = serial;
+        const uint8_t bytes[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                                  static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
+        _net->_post(_serial, serial, ACCEPT, 0, Delivery::RELIABLE, bytes);
+        peer_joined.emit(id);
+    }
+
+    void _disconnect(int serial) {
+        if (_host) {
+            const int id = _id_of(serial);
+            if (id == 0) return;
+            _clients.erase(id);
+            peer_left.emit(id);
+        } else if (serial == _host_serial) {
+            const bool was_connected = _connected;
+            _connected = false;
+            _closed = true;
+            if (was_connected)
+                host_lost.emit();
+            else
+                connection_failed.emit();
+        }
+    }
+
+    int _id_of(int serial) const {
+        for (auto& [id, s] : _clients)
+            if (s == serial) return id;
+        return 0;
+    }
+
+    MemoryNetwork* _net;
+    int _serial;
+    bool _host;
+    int _max_clients;
+    int _my_id = 0;
+    bool _connected = false;
+    bool _closed = false;
+    std::map<int, int> _clients;  // id -> serial
+    std::vector<Packet> _inbox;
+    std::map<std::pair<int, int>, uint64_t> _newest;
+};
+
+MemoryNetwork::MemoryNetwork(const Clock& clock) : MemoryNetwork(clock, Conditions{}) {}
+
+MemoryNetwork::MemoryNetwork(const Clock& clock, Conditions conditions)
+    : _clock(clock), _cond(conditions), _rng(conditions.seed) {}
+
+MemoryNetwork::~MemoryNetwork() {
+    for (auto& [serial, ep] : _endpoints) ep->detach();
+}
+
+std::unique_ptr<Transport> MemoryNetwork::host(uint16_t port, int max_clients, int& error) {
+    if (_hosts.contains(port)) {
+        error = ERROR_PORT_TAKEN;
+        return nullptr;
+    }
+    const int serial = _next_serial++;
+    auto ep = std::make_unique<MemoryEndpoint>(this, serial, true, max_clients);
+    ep->_port = port;
+    _endpoints[serial] = ep.get();
+    _hosts[port] = serial;
+    return ep;
+}
+
+std::unique_ptr<Transport> MemoryNetwork::join(const std::string& address, uint16_t port) {
+    if (address.empty()) return nullptr;
+    const int serial = _next_serial++;
+    auto ep = std::make_unique<MemoryEndpoint>(this, serial, false, 0);
+    _endpoints[serial] = ep.get();
+    auto it = _hosts.find(port);
+    if (it == _hosts.end()) {
+        _post(serial, serial, REFUSE, 0, Delivery::RELIABLE, {});
+    } else {
+        ep->_host_serial = it->second;
+        _post(serial, it->second, CONNECT, 0, Delivery::RELIABLE, {});
+    }
+    return ep;
+}
+
+MemoryEndpoint* MemoryNetwork::_endpoint(int serial) const {
+    auto it = _endpoints.find(serial);
+    return it == _endpoints.end() ? nullptr : it->second;
+}
+
+void MemoryNetwork::_post(int from_serial, int to_serial, int kind, int channel, Delivery mode,
+                          std::span<const uint8_t> data) {
+    MemoryEndpoint* to = _endpoint(to_serial);
+    if (!to) return;
+    const bool reliable = mode == Delivery::RELIABLE || kind != DATA;
+    if (kind == DATA) {
+        ++_packets_sent;
+        _bytes_sent += data.size();
+        if (!reliable && _cond.loss > 0 && _rng.randf() < _cond.loss) return;
+    }
+    double delay = _cond.delay;
+    if (!reliable && _cond.jitter > 0) delay += _rng.randf() * _cond.jitter;
+    int64_t due = _clock.now_usec() + static_cast<int64_t>(delay * 1e6);
+    if (reliable) {
+        // Reliable traffic between two ends keeps its order whatever the jitter did before.
+        int64_t& last = _reliable_due[{from_serial, to_serial, channel}];
+        due = std::max(due, last);
+        last = due;
+    }
+    to->deliver(Packet{due, ++_seq, from_serial, kind, channel, mode, {data.begin(), data.end()}});
+}
+
+void MemoryNetwork::_forget(int serial) {
+    _endpoints.erase(serial);
+    std::erase_if(_hosts, [&](auto& kv) { return kv.second == serial; });
+}
+
+}  // namespace tob

@@ -1,0 +1,43 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace tob {
+
+// The line that starts every shader: GLSL 3.30 core on desktops, GLSL ES 3.00 with default
+// precisions on phones, chosen from the current context.
+std::string glsl_prelude(bool es);
+bool context_is_es();
+
+// A linked vertex and fragment shader pair built from shared sources and the prelude.
+class GlProgram {
+  public:
+    GlProgram() = default;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    ~GlProgram();
+
+    // Compiles and links; on failure the log goes to `error` and the program stays empty.
+    bool build(std::string_view vertex_src, std::string_view fragment_src, bool es, std::string* error);
+    bool valid() const { return _id != 0; }
+    void use() const { glUseProgram(_id); }
+    GLint loc(const char* uniform);
+
+    void set(const char* u, int v) { glUniform1i(loc(u), v); }
+    void set(const char* u, float v) { glUniform1f(loc(u), v); }
+    void set(const char* u, glm::vec2 v) { glUniform2f(loc(u), v.x, v.y); }
+    void set(const char* u, glm::vec3 v) { glUniform3f(loc(u), v.x, v.y, v.z); }
+    void set(const char* u, glm::vec4 v) { glUniform4f(loc(u), v.x, v.y, v.z, v.w); }
+    void set(const char* u, const glm::mat4& m) { glUniformMatrix4fv(loc(u), 1, GL_FALSE, &m[0][0]); }
+
+  private:
+    GLuint _id = 0;
+    std::unordered_map<std::string, GLint> _locs;
+};
+
+}  // namespace tob

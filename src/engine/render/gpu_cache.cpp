@@ -1,0 +1,120 @@
+#include "engine/render/gpu_cache.h"
+
+#include <cstddef>
+
+namespace tob {
+
+GpuCache::~GpuCache() {
+    for (auto& [k, e] : _meshes) _free(e);
+    for (auto& map : _textures)
+        for (auto& [k, t] : map) glDeleteTextures(1, &t.id);
+}
+
+void GpuCache::_free(MeshEntry& e) {
+    for (auto& s : e.surfaces) {
+        glDeleteVertexArrays(1, &s.vao);
+        glDeleteBuffers(1, &s.vbo);
+        glDeleteBuffers(1, &s.ibo);
+    }
+    e.surfaces.clear();
+}
+
+const std::vector<GpuSurface>& GpuCache::mesh(const MeshRef& m) {
+    auto it = _meshes.find(m.get());
+    // A freed mesh's address can come back for a new one: the weak pointer tells them apart.
+    if (it != _meshes.end() && it->second.source.lock() == m) return it->second.surfaces;
+    if (it != _meshes.end()) _free(it->second);
+    MeshEntry& e = _meshes[m.get()];
+    e.source = m;
+    for (const Surface& src : m->surfaces) {
+        GpuSurface s;
+        glGenVertexArrays(1, &s.vao);
+        glBindVertexArray(s.vao);
+        glGenBuffers(1, &s.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.vertices.size() * sizeof(Vertex)),
+                     src.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        for (GLuint a = 3; a < 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glGenBuffers(1, &s.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.indices.size() * sizeof(uint32_t)),
+                     src.indices.data(), GL_STATIC_DRAW);
+        s.index_count = static_cast<GLsizei>(src.indices.size());
+        e.surfaces.push_back(s);
+    }
+    glBindVertexArray(0);
+    ++_uploads;
+    return e.surfaces;
+}
+
+GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {
+    auto& map = _textures[linear ? 1 : 0];
+    TextureEntry& t = map[img.get()];
+    const bool same_source = t.id && t.source.lock() == img;
+    if (same_source && t.revision == img->revision) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool sized = img->width > 0 && img->height > 0 &&
+                       img->pixels.size() >= static_cast<size_t>(img->width) * img->height * 4;
+    const uint8_t blank[4] = {255, 255, 255, 0};
+    const int w = sized ? img->width : 1, h = sized ? img->height : 1;
+    const void* data = sized ? static_cast<const void*>(img->pixels.data()) : blank;
+    if (same_source && t.width == w && t.height == h)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    t.source = img;
+    t.revision = img->revision;
+    t.width = w;
+    t.height = h;
+    ++_uploads;
+    return t.id;
+}
+
+void GpuCache::collect() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.source.expired()) {
+            _free(it->second);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& map : _textures)
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+void bind_instanced(const GpuSurface& s, GLuint instance_buffer, size_t offset) {
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(offset + i * sizeof(glm::vec4)));
+}
+
+}  // namespace tob

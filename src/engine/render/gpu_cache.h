@@ -1,0 +1,65 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/image.h"
+#include "engine/render/mesh.h"
+
+namespace tob {
+
+struct GpuSurface {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei index_count = 0;
+};
+
+// GPU copies of what the renderer draws, keyed on the identity of the CPU data. Meshes are
+// immutable once shared, so a mesh is uploaded once; an image is uploaded again when its revision
+// changes. Entries whose source has been freed are dropped by collect().
+class GpuCache {
+  public:
+    GpuCache() = default;
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+    ~GpuCache();
+
+    // The uploaded surfaces of a mesh, in the mesh's surface order.
+    const std::vector<GpuSurface>& mesh(const MeshRef& m);
+    // Nearest sampling for material textures, bilinear for glyph pages and interface pictures.
+    GLuint texture(const std::shared_ptr<const Image>& img, bool linear);
+    // Frees the GPU copies of meshes and images that no longer exist.
+    void collect();
+
+    size_t mesh_count() const { return _meshes.size(); }
+    size_t uploads() const { return _uploads; }
+
+  private:
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> source;
+        std::vector<GpuSurface> surfaces;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Image> source;
+        GLuint id = 0;
+        uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+    static void _free(MeshEntry& e);
+
+    std::unordered_map<const Mesh*, MeshEntry> _meshes;
+    std::unordered_map<const Image*, TextureEntry> _textures[2];
+    size_t _uploads = 0;
+};
+
+// Binds the vertex layout of a surface (attributes 0 to 2) and an instance matrix stream starting
+// at `offset` bytes into `instance_buffer` (attributes 3 to 6).
+void bind_instanced(const GpuSurface& s, GLuint instance_buffer, size_t offset);
+
+}  // namespace tob

@@ -1,0 +1,423 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/shaders.h"
+#include "engine/render/viewport3d.h"
+#include "engine/ui/font.h"
+
+namespace tob {
+
+namespace {
+
+constexpr int MAX_VIEWPORT_DEPTH = 4;
+
+glm::vec3 to_linear(glm::vec3 c) {
+    auto f = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return {f(c.r), f(c.g), f(c.b)};
+}
+
+struct Planes {
+    glm::vec4 p[6];
+    explicit Planes(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        p[0] = r3 + r0, p[1] = r3 - r0, p[2] = r3 + r1, p[3] = r3 - r1, p[4] = r3 + r2, p[5] = r3 - r2;
+        for (auto& q : p) q /= glm::length(glm::vec3(q));
+    }
+    // `planes` below 6 leaves out the near and far planes (casters in front of a shadow cascade).
+    bool sees(glm::vec3 c, float r, int planes = 6) const {
+        for (int i = 0; i < planes; ++i)
+            if (glm::dot(glm::vec3(p[i]), c) + p[i].w < -r) return false;
+        return true;
+    }
+};
+
+float max_scale(const glm::mat4& m) {
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+// Appends the instances of `g` inside the planes; returns how many.
+size_t cull_into(const DrawGroup& g, const Planes& planes, int plane_count, std::vector<glm::mat4>& out) {
+    const size_t before = out.size();
+    for (const glm::mat4& m : g.transforms) {
+        const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
+        if (planes.sees(c, g.radius * max_scale(m), plane_count)) out.push_back(m);
+    }
+    return out.size() - before;
+}
+
+struct PassDraw {
+    const DrawGroup* group;
+    size_t first;
+    size_t count;
+    float depth;
+};
+
+CameraView camera_view(const WorldFrame& wf, glm::ivec2 size) {
+    CameraView v;
+    const Camera3D& c = *wf.camera;
+    // A camera's scale would skew the view; only its place and turn count.
+    v.world = wf.camera_world;
+    for (int i = 0; i < 3; ++i) v.world[i] = glm::vec4(glm::normalize(glm::vec3(v.world[i])), 0.0f);
+    v.projection = c.projection;
+    v.fov_deg = c.fov_deg;
+    v.ortho_size = c.ortho_size;
+    v.near_plane = c.near_plane;
+    v.far_plane = c.far_plane;
+    v.aspect = static_cast<float>(std::max(size.x, 1)) / static_cast<float>(std::max(size.y, 1));
+    return v;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(std::string* error) {
+    if (!SDL_GL_GetCurrentContext()) {
+        if (error) *error = "no GL context";
+        return nullptr;
+    }
+    const bool es = context_is_es();
+    const int version = epoxy_gl_version();
+    if ((es && version < 30) || (!es && version < 33)) {
+        if (error)
+            *error =
+                "GL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old";
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->_init(error)) return nullptr;
+    return r;
+}
+
+bool Renderer::_init(std::string* error) {
+    const bool es = context_is_es();
+    if (!_mesh.build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
+        !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
+        !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
+        !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
+        return false;
+    glGenBuffers(1, &_instance_buffer);
+    glGenVertexArrays(1, &_empty_vao);
+
+    // Label vertices: position (3), uv (2), colour (4).
+    glGenVertexArrays(1, &_flat_vao);
+    glBindVertexArray(_flat_vao);
+    glGenBuffers(1, &_flat_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _flat_vbo);
+    const GLsizei stride3 = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride3, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride3, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride3, reinterpret_cast<void*>(5 * sizeof(float)));
+
+    // Interface vertices as the canvas records them.
+    glGenVertexArrays(1, &_canvas_vao);
+    glBindVertexArray(_canvas_vao);
+    glGenBuffers(1, &_canvas_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _canvas_vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    glBindVertexArray(0);
+
+    _font = Font::system_default();
+    return true;
+}
+
+Renderer::~Renderer() {
+    const GLuint buffers[] = {_instance_buffer, _flat_vbo, _canvas_vbo};
+    const GLuint vaos[] = {_flat_vao, _canvas_vao, _empty_vao};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(3, vaos);
+}
+
+Image Renderer::read_window(glm::ivec2 size) {
+    return read_pixels(0, size);
+}
+
+void Renderer::draw(const FrameDesc& frame) {
+    _stats = {};
+    const glm::ivec2 size = glm::max(frame.size, glm::ivec2(1));
+    WorldFrame wf;
+    _collector.collect(frame.world, wf);
+    _draw_viewports(wf.viewports);
+
+    const float scale = std::clamp(frame.render_scale, 0.1f, 1.0f);
+    const bool scaled =
+        scale < 0.999f && _scaled.ensure(glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1)), 1);
+    const glm::ivec2 size3d = scaled ? _scaled.size() : size;
+    _draw_world_frame(wf, scaled ? _scaled.draw_fbo() : 0, size3d, false);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled.draw_fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size3d.x, size3d.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        ++_stats.draw_calls;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    _draw_overlays(frame);
+    _cache.collect();
+}
+
+Image Renderer::render_image(Node* world, glm::ivec2 size, bool transparent_background, int samples) {
+    _stats = {};
+    size = glm::max(size, glm::ivec2(1));
+    WorldFrame wf;
+    _collector.collect(world, wf);
+    _draw_viewports(wf.viewports);
+    if (!_offscreen.ensure(size, samples)) return Image(size.x, size.y);
+    _draw_world_frame(wf, _offscreen.draw_fbo(), size, transparent_background);
+    _offscreen.resolve();
+    return read_pixels(_offscreen.resolved_fbo(), size);
+}
+
+void Renderer::_draw_viewports(const std::vector<Viewport3D*>& viewports) {
+    static int depth = 0;
+    if (depth >= MAX_VIEWPORT_DEPTH) return;
+    ++depth;
+    for (Viewport3D* vp : viewports) {
+        WorldFrame vwf;
+        _collector.collect(vp, vwf);
+        _draw_viewports(vwf.viewports);
+        const auto stand_in = vp->texture();
+        ViewportTarget& t = _viewports[stand_in.get()];
+        t.stand_in = stand_in;
+        if (!t.target.ensure(vp->size(), vp->msaa_samples)) continue;
+        _draw_world_frame(vwf, t.target.draw_fbo(), vp->size(), vp->transparent_background);
+        t.target.resolve();
+        ++_stats.viewports;
+    }
+    --depth;
+    std::erase_if(_viewports, [](const auto& kv) { return kv.second.stand_in.expired(); });
+}
+
+void Renderer::_draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent) {
+    const WorldEnvironment* env = wf.environment;
+    ShadowCascades shadows;
+    CameraView cam;
+    if (wf.camera) {
+        cam = camera_view(wf, size);
+        if (wf.sun && wf.sun->shadow_enabled && shadows_enabled) _shadow_pass(wf, cam, shadows);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glm::vec4 clear(0.0f);
+    if (!transparent && env)
+        clear = env->background == Background::Color ? glm::vec4(env->background_color, 1.0f)
+                                                     : glm::vec4(env->sky.horizon_color, 1.0f);
+    else if (!transparent)
+        clear = glm::vec4(0, 0, 0, 1);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!wf.camera) return;
+    if (!transparent && env && env->background == Background::Sky) _draw_sky(wf, cam);
+    _mesh_pass(wf, cam, shadows);
+    _draw_labels(wf, cam);
+}
+
+void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instance_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(glm::mat4)), data.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
+    Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    for (const DrawGroup& g : wf.groups) {
+        if (!g.cast_shadow) continue;
+        for (const glm::mat4& m : g.transforms) {
+            const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
+            const float r = g.radius * max_scale(m);
+            casters.min = glm::min(casters.min, c - r);
+            casters.max = glm::max(casters.max, c + r);
+        }
+    }
+    const int res = std::clamp(shadow_resolution, 64, 4096);
+    out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
+                              casters, res);
+    if (out.count == 0 || !_shadow_atlas.ensure({2 * res, res})) {
+        out.count = 0;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadow_atlas.fbo());
+    glViewport(0, 0, 2 * res, res);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces cast, so thin and open shapes throw shadows too; the offset keeps lit faces clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    _depth.use();
+    for (int i = 0; i < out.count; ++i) {
+        glViewport(i * res, 0, res, res);
+        const Planes planes(out.light_view_proj[i]);
+        std::vector<PassDraw> draws;
+        _scratch.clear();
+        for (const DrawGroup& g : wf.groups) {
+            if (!g.cast_shadow) continue;
+            const size_t first = _scratch.size();
+            const size_t n = cull_into(g, planes, 4, _scratch);
+            if (n) draws.push_back({&g, first, n, 0.0f});
+        }
+        if (draws.empty()) continue;
+        _stream_instances(_scratch);
+        _depth.set("u_view_proj", out.light_view_proj[i]);
+        for (const PassDraw& d : draws) {
+            const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
+            bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
+            glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(d.count));
+            ++_stats.draw_calls;
+            ++_stats.shadow_draws;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
+    const ProceduralSky& sky = wf.environment->sky;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _sky.use();
+    _sky.set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
+    _sky.set("u_top", to_linear(sky.top_color));
+    _sky.set("u_horizon", to_linear(sky.horizon_color));
+    _sky.set("u_ground_horizon", to_linear(sky.ground_horizon_color));
+    _sky.set("u_ground_bottom", to_linear(sky.ground_bottom_color));
+    glBindVertexArray(_empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.draw_calls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::_set_material(const Material& m) {
+    _mesh.set("u_albedo", m.albedo);
+    _mesh.set("u_roughness", m.roughness);
+    _mesh.set("u_emission", to_linear(m.emission) * m.emission_energy);
+    _mesh.set("u_unshaded", m.unshaded ? 1 : 0);
+    const int mode = m.transparency == Transparency::AlphaBlend ? 1
+                     : m.transparency == Transparency::AlphaCut ? 2
+                                                                : 0;
+    _mesh.set("u_alpha_mode", mode);
+    _mesh.set("u_alpha_cut", m.alpha_cut);
+    _mesh.set("u_has_texture", m.texture ? 1 : 0);
+    if (m.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _cache.texture(m.texture, false));
+    }
+    if (m.two_sided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    if (m.depth_test)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    const bool blend = m.transparency == Transparency::AlphaBlend;
+    glDepthMask(blend || !m.depth_test ? GL_FALSE : GL_TRUE);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows) {
+    const glm::mat4 view = cam.view();
+    const glm::mat4 view_proj = cam.projection_matrix() * view;
+    const Planes planes(view_proj);
+    const glm::vec3 eye = glm::vec3(cam.world[3]);
+    const glm::vec3 forward = -glm::vec3(cam.world[2]);
+
+    // Opaque first, then blended from far to near, then what ignores depth, on top of everything.
+    std::vector<PassDraw> solid, blended, overlay;
+    _scratch.clear();
+    for (const DrawGroup& g : wf.groups) {
+        const size_t first = _scratch.size();
+        const size_t n = cull_into(g, planes, 6, _scratch);
+        if (!n) continue;
+        const Material& m = *g.material;
+        if (!m.depth_test) {
+            overlay.push_back({&g, first, n, 0.0f});
+        } else if (m.transparency == Transparency::AlphaBlend) {
+            auto depth_of = [&](const glm::mat4& t) { return glm::dot(glm::vec3(t[3]) - eye, forward); };
+            std::sort(_scratch.begin() + static_cast<long>(first), _scratch.end(),
+                      [&](const glm::mat4& a, const glm::mat4& b) { return depth_of(a) > depth_of(b); });
+            blended.push_back({&g, first, n, depth_of(_scratch[first])});
+        } else {
+            solid.push_back({&g, first, n, 0.0f});
+        }
+    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const PassDraw& a, const PassDraw& b) { return a.depth > b.depth; });
+    if (_scratch.empty()) return;
+    _stream_instances(_scratch);
+
+    const WorldEnvironment* env = wf.environment;
+    _mesh.use();
+    _mesh.set("u_view_proj", view_proj);
+    _mesh.set("u_view", view);
+    _mesh.set("u_camera_pos", eye);
+    _mesh.set("u_ambient", env ? to_linear(env->ambient_color) * env->ambient_energy : glm::vec3(0.3f));
+    _mesh.set("u_sun_color", wf.sun ? to_linear(wf.sun->color) * wf.sun->energy : glm::vec3(0.0f));
+    _mesh.set("u_sun_dir", wf.sun_direction);
+    _mesh.set("u_texture", 0);
+    _mesh.set("u_shadow_map", 1);
+    _mesh.set("u_shadows", shadows.count > 0 ? 1 : 0);
+    if (shadows.count > 0) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, _shadow_atlas.texture());
+        glActiveTexture(GL_TEXTURE0);
+        _mesh.set("u_shadow_mat0", shadows.lookup[0]);
+        _mesh.set("u_shadow_mat1", shadows.lookup[1]);
+        _mesh.set("u_shadow_split", shadows.split[0]);
+        _mesh.set("u_shadow_far", shadows.count == 2 ? shadows.split[1] : shadows.split[0]);
+        _mesh.set("u_shadow_texel", glm::vec2(shadows.texel_world[0], shadows.texel_world[1]));
+        _mesh.set("u_shadow_atlas", 1.0f / glm::vec2(_shadow_atlas.size()));
+    }
+    for (const auto* list : {&solid, &blended, &overlay})
+        for (const PassDraw& d : *list) {
+            _set_material(*d.group->material);
+            const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
+            bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
+            glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(d.count));
+            ++_stats.draw_calls;
+            ++_stats.mesh_draws;
+            _stats.instances += static_cast<int>(d.count);
+        }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace tob

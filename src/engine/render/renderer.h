@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node.h"
+#include "engine/render/canvas.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scene_collect.h"
+#include "engine/render/shadow_fit.h"
+
+namespace tob {
+
+class Font;
+class Viewport3D;
+
+// Counts of the last frame, for benchmarks and tests.
+struct RenderStats {
+    int draw_calls = 0;    // every draw command issued
+    int mesh_draws = 0;    // instanced draws of the main passes
+    int shadow_draws = 0;  // instanced draws into the shadow map
+    int instances = 0;     // mesh instances drawn in the main passes
+    int labels = 0;
+    int canvas_batches = 0;
+    int viewports = 0;
+};
+
+// One frame: a 3D world seen through its current camera, then the interface above it.
+struct FrameDesc {
+    Node* world = nullptr;
+    glm::ivec2 size{0};  // window pixels
+    // The 3D view is drawn at this fraction of the window's size and stretched bilinearly.
+    float render_scale = 1.0f;
+    // Drawn in order above the 3D view; canvas pixels times `canvas_scale` are window pixels.
+    std::vector<const Canvas*> overlays;
+    float canvas_scale = 1.0f;
+};
+
+// The forward renderer on OpenGL 3.3 core or OpenGL ES 3.0. It owns every GPU object it makes and
+// uploads the CPU data it is handed (meshes, images) the first time it draws them.
+class Renderer {
+  public:
+    // Null when no usable GL context is current; `error` says why.
+    static std::unique_ptr<Renderer> create(std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws into the window's framebuffer.
+    void draw(const FrameDesc& frame);
+    // Draws a world alone into a picture (tools, tests): multisampled, with or without background.
+    Image render_image(Node* world, glm::ivec2 size, bool transparent_background = false, int samples = 4);
+    // The window's framebuffer as it is now, top row first.
+    static Image read_window(glm::ivec2 size);
+
+    const RenderStats& stats() const { return _stats; }
+    GpuCache& cache() { return _cache; }
+
+    bool shadows_enabled = true;
+    int shadow_resolution = 2048;  // texels per cascade side
+
+  private:
+    Renderer() = default;
+    bool _init(std::string* error);
+
+    struct ViewportTarget {
+        std::weak_ptr<const Image> stand_in;
+        RenderTarget target;
+    };
+
+    // Draws one gathered world into `fbo`, `size` pixels.
+    void _draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent);
+    void _draw_viewports(const std::vector<Viewport3D*>& viewports);
+    void _shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out);
+    void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows);
+    void _draw_sky(const WorldFrame& wf, const CameraView& cam);
+    void _draw_labels(const WorldFrame& wf, const CameraView& cam);
+    void _draw_overlays(const FrameDesc& frame);
+    void _stream_instances(const std::vector<glm::mat4>& data);
+    void _set_material(const Material& m);
+    GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
+
+    GlProgram _mesh, _depth, _sky, _flat;
+    GLuint _instance_buffer = 0;
+    GLuint _flat_vao = 0, _flat_vbo = 0;
+    GLuint _canvas_vao = 0, _canvas_vbo = 0;
+    GLuint _empty_vao = 0;
+    GpuCache _cache;
+    SceneCollector _collector;
+    ShadowAtlas _shadow_atlas;
+    RenderTarget _scaled;
+    RenderTarget _offscreen;
+    std::unordered_map<const Image*, ViewportTarget> _viewports;
+    std::shared_ptr<Font> _font;
+    RenderStats _stats;
+    std::vector<glm::mat4> _scratch;
+};
+
+}  // namespace tob

@@ -1,0 +1,183 @@
+// The renderer's flat drawing: 3D labels as camera-facing glyph quads, and the interface's canvas
+// batches above the 3D view.
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/renderer.h"
+#include "engine/ui/font.h"
+
+namespace tob {
+
+namespace {
+
+struct LabelVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+using PageBatches = std::map<const Image*, std::pair<std::shared_ptr<const Image>, std::vector<LabelVertex>>>;
+
+// Quads of every glyph of the label's text, centred on its origin, in pixels with y down.
+void layout_label(Font& font, const Label3D& label, int outline, glm::vec4 color, const glm::vec3& origin,
+                  const glm::vec3& right, const glm::vec3& up, float units_per_px, PageBatches& out) {
+    const int size = label.font_size;
+    const float line_h = font.line_height(size);
+    std::vector<std::string_view> lines;
+    std::string_view rest = label.text;
+    for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+        lines.push_back(rest.substr(0, nl));
+    lines.push_back(rest);
+    const float block_h = line_h * static_cast<float>(lines.size());
+    float baseline = -block_h * 0.5f + font.ascent(size);
+    for (std::string_view line : lines) {
+        float pen = -font.measure(line, size) * 0.5f;
+        char32_t prev = 0;
+        for (char32_t cp : utf8_decode(line)) {
+            if (prev) pen += font.kerning(prev, cp, size);
+            prev = cp;
+            const Glyph& g = font.glyph(cp, size, outline);
+            if (g.page) {
+                auto& batch = out[g.page.get()];
+                batch.first = g.page;
+                const glm::vec2 p0 = glm::vec2(pen, baseline) + g.offset, p1 = p0 + g.size;
+                auto at = [&](float x, float y) { return origin + (right * x - up * y) * units_per_px; };
+                const LabelVertex a{at(p0.x, p0.y), {g.uv0.x, g.uv0.y}, color};
+                const LabelVertex b{at(p1.x, p0.y), {g.uv1.x, g.uv0.y}, color};
+                const LabelVertex c{at(p1.x, p1.y), {g.uv1.x, g.uv1.y}, color};
+                const LabelVertex d{at(p0.x, p1.y), {g.uv0.x, g.uv1.y}, color};
+                batch.second.insert(batch.second.end(), {a, b, c, a, c, d});
+            }
+            pen += g.advance;
+        }
+        baseline += line_h;
+    }
+}
+
+}  // namespace
+
+GLuint Renderer::_image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied) {
+    *premultiplied = false;
+    auto vp = _viewports.find(img.get());
+    if (vp != _viewports.end() && vp->second.stand_in.lock() == img) {
+        *premultiplied = true;
+        return vp->second.target.texture();
+    }
+    return _cache.texture(img, linear);
+}
+
+void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
+    if (!_font || wf.labels.empty()) return;
+    const glm::vec3 eye = glm::vec3(cam.world[3]);
+    std::vector<const LabelDraw*> order;
+    for (const LabelDraw& l : wf.labels) order.push_back(&l);
+    auto dist = [&](const LabelDraw* l) { return glm::length(glm::vec3(l->world[3]) - eye); };
+    std::sort(order.begin(), order.end(), [&](auto* a, auto* b) { return dist(a) > dist(b); });
+
+    _flat.use();
+    _flat.set("u_mvp", cam.projection_matrix() * cam.view());
+    _flat.set("u_texture", 0);
+    _flat.set("u_mode", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(_flat_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _flat_vbo);
+    for (const LabelDraw* l : order) {
+        const Label3D& label = *l->label;
+        const glm::vec3 origin = glm::vec3(l->world[3]);
+        const glm::mat4& basis = label.billboard ? cam.world : l->world;
+        const glm::vec3 right = glm::normalize(glm::vec3(basis[0]));
+        const glm::vec3 up = glm::normalize(glm::vec3(basis[1]));
+        const float units = label.pixel_size * glm::length(glm::vec3(l->world[1]));
+        PageBatches outline_quads, fill_quads;
+        if (label.outline_size > 0) {
+            glm::vec4 oc = label.outline_modulate;
+            oc.a *= label.modulate.a;
+            layout_label(*_font, label, label.outline_size, oc, origin, right, up, units, outline_quads);
+        }
+        layout_label(*_font, label, 0, label.modulate, origin, right, up, units, fill_quads);
+        if (label.no_depth_test)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        for (auto* batches : {&outline_quads, &fill_quads})
+            for (auto& [key, batch] : *batches) {
+                glBindTexture(GL_TEXTURE_2D, _cache.texture(batch.first, true));
+                glBufferData(GL_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(batch.second.size() * sizeof(LabelVertex)),
+                             batch.second.data(), GL_STREAM_DRAW);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.second.size()));
+                ++_stats.draw_calls;
+            }
+        ++_stats.labels;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::_draw_overlays(const FrameDesc& frame) {
+    size_t total = 0;
+    for (const Canvas* c : frame.overlays)
+        for (const CanvasBatch& b : c->batches()) total += b.vertices.size();
+    if (total == 0) return;
+    std::vector<CanvasVertex> all;
+    all.reserve(total);
+    for (const Canvas* c : frame.overlays)
+        for (const CanvasBatch& b : c->batches()) all.insert(all.end(), b.vertices.begin(), b.vertices.end());
+
+    const float s = frame.canvas_scale > 0.0f ? frame.canvas_scale : 1.0f;
+    const glm::vec2 extent = glm::vec2(frame.size) / s;
+    _flat.use();
+    _flat.set("u_mvp", glm::ortho(0.0f, extent.x, extent.y, 0.0f, -1.0f, 1.0f));
+    _flat.set("u_texture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(_canvas_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _canvas_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(CanvasVertex)), all.data(),
+                 GL_STREAM_DRAW);
+    GLint first = 0;
+    for (const Canvas* c : frame.overlays)
+        for (const CanvasBatch& b : c->batches()) {
+            const auto count = static_cast<GLsizei>(b.vertices.size());
+            if (count == 0) continue;
+            if (b.clipped) {
+                const glm::ivec2 p0 = glm::ivec2(glm::floor(b.clip.pos * s));
+                const glm::ivec2 p1 = glm::ivec2(glm::ceil((b.clip.pos + b.clip.size) * s));
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(p0.x, frame.size.y - p1.y, std::max(p1.x - p0.x, 0), std::max(p1.y - p0.y, 0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            int mode = 0;
+            if (b.texture) {
+                bool premultiplied = false;
+                glBindTexture(GL_TEXTURE_2D, _image_texture(b.texture, true, &premultiplied));
+                mode = premultiplied ? 2 : 1;
+            }
+            _flat.set("u_mode", mode);
+            glDrawArrays(GL_TRIANGLES, first, count);
+            first += count;
+            ++_stats.draw_calls;
+            ++_stats.canvas_batches;
+        }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace tob

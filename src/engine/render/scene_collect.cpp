@@ -1,0 +1,109 @@
+#include "engine/render/scene_collect.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/node3d.h"
+#include "engine/render/particles.h"
+#include "engine/render/viewport3d.h"
+
+namespace tob {
+
+size_t WorldFrame::instance_count() const {
+    size_t n = 0;
+    for (const auto& g : groups) n += g.transforms.size();
+    return n;
+}
+
+const MaterialRef& SceneCollector::default_material() {
+    static const MaterialRef m = std::make_shared<const Material>();
+    return m;
+}
+
+size_t SceneCollector::KeyHash::operator()(const GroupKey& k) const {
+    size_t h = std::hash<const void*>()(k.mesh);
+    h = h * 31 + k.surface;
+    h = h * 31 + std::hash<const void*>()(k.material);
+    return h * 2 + (k.cast_shadow ? 1 : 0);
+}
+
+void SceneCollector::collect(Node* root, WorldFrame& out) {
+    out = WorldFrame{};
+    _index.clear();
+    _best_camera = 0;
+    if (root) _walk(root, glm::mat4(1.0f), out, true);
+    // Forget the bounds of meshes that are gone, so a reused address is never mistaken for them.
+    std::erase_if(_spheres, [](const auto& kv) { return kv.second.source.expired(); });
+}
+
+const SceneCollector::Sphere& SceneCollector::_sphere(const MeshRef& mesh) {
+    auto it = _spheres.find(mesh.get());
+    if (it != _spheres.end() && it->second.source.lock() == mesh) return it->second;
+    const Aabb b = mesh->bounds();
+    const glm::vec3 c = (b.min + b.max) * 0.5f;
+    return _spheres[mesh.get()] = Sphere{mesh, c, glm::length(b.max - c)};
+}
+
+void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow,
+                          const glm::mat4& world, WorldFrame& out) {
+    const Sphere& sphere = _sphere(mesh);
+    for (size_t s = 0; s < mesh->surfaces.size(); ++s) {
+        const Surface& surf = mesh->surfaces[s];
+        if (surf.indices.empty()) continue;
+        const MaterialRef& mat = override_mat    ? override_mat
+                                 : surf.material ? surf.material
+                                                 : default_material();
+        const bool shadow = cast_shadow && mat->cast_shadow && mat->transparency != Transparency::AlphaBlend;
+        const GroupKey key{mesh.get(), s, mat.get(), shadow};
+        auto [it, fresh] = _index.try_emplace(key, out.groups.size());
+        if (fresh) {
+            DrawGroup g;
+            g.mesh = mesh;
+            g.surface = s;
+            g.material = mat;
+            g.cast_shadow = shadow;
+            g.center = sphere.center;
+            g.radius = sphere.radius;
+            out.groups.push_back(std::move(g));
+        }
+        out.groups[it->second].transforms.push_back(world);
+    }
+}
+
+void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root) {
+    if (!n->visible || n->is_queued_for_deletion()) return;
+    if (!is_root) {
+        if (auto* vp = dynamic_cast<Viewport3D*>(n)) {
+            out.viewports.push_back(vp);
+            return;
+        }
+    }
+    glm::mat4 world = parent;
+    if (auto* n3 = dynamic_cast<Node3D*>(n)) {
+        world = parent * n3->local_transform();
+        if (auto* mi = dynamic_cast<MeshInstance3D*>(n)) {
+            if (mi->mesh) _add(mi->mesh, mi->material_override, mi->cast_shadow, world, out);
+        } else if (auto* pb = dynamic_cast<ParticleBurst3D*>(n)) {
+            if (pb->mesh)
+                for (const glm::vec3& p : pb->live_positions())
+                    _add(pb->mesh, nullptr, pb->cast_shadow, glm::translate(glm::mat4(1.0f), p), out);
+        } else if (auto* label = dynamic_cast<Label3D*>(n)) {
+            if (!label->text.empty()) out.labels.push_back({label, world});
+        } else if (auto* cam = dynamic_cast<Camera3D*>(n)) {
+            if (cam->current && (!out.camera || cam->current_serial >= _best_camera)) {
+                out.camera = cam;
+                out.camera_world = world;
+                _best_camera = cam->current_serial;
+            }
+        } else if (auto* sun = dynamic_cast<DirectionalLight3D*>(n)) {
+            if (!out.sun) {
+                out.sun = sun;
+                out.sun_direction = glm::normalize(glm::vec3(world * glm::vec4(0, 0, -1, 0)));
+            }
+        }
+    } else if (auto* env = dynamic_cast<WorldEnvironment*>(n)) {
+        if (!out.environment) out.environment = env;
+    }
+    for (const auto& c : n->children()) _walk(c.get(), world, out, false);
+}
+
+}  // namespace tob

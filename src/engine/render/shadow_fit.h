@@ -1,0 +1,40 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh.h"
+#include "engine/render/scene.h"
+
+namespace tob {
+
+// How a camera sees: enough to rebuild its frustum.
+struct CameraView {
+    glm::mat4 world{1.0f};
+    Projection projection = Projection::Perspective;
+    float fov_deg = 70.0f;
+    float ortho_size = 100.0f;
+    float near_plane = 0.1f;
+    float far_plane = 600.0f;
+    float aspect = 16.0f / 9.0f;
+
+    glm::mat4 view() const;
+    glm::mat4 projection_matrix() const;
+};
+
+// The sun's shadow map: up to two cascades side by side in one depth atlas. Cascade i covers view
+// depths up to `split[i]`; `light_view_proj[i]` maps world space to the cascade's clip space and
+// `lookup[i]` to its atlas coordinates and depth.
+struct ShadowCascades {
+    int count = 0;
+    float split[2] = {0.0f, 0.0f};
+    glm::mat4 light_view_proj[2]{glm::mat4(1.0f), glm::mat4(1.0f)};
+    glm::mat4 lookup[2]{glm::mat4(1.0f), glm::mat4(1.0f)};
+    float texel_world[2] = {0.0f, 0.0f};
+};
+
+// Fits the cascades to the camera's view up to `max_distance` and to the casters' bounds (world
+// space), snapped to whole texels of a `resolution`-texel square per cascade so that shadows hold
+// still while the camera moves. Orthographic views get one cascade over their whole depth.
+ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, float max_distance,
+                                   int cascades, const Aabb& casters, int resolution);
+
+}  // namespace tob

@@ -1,0 +1,102 @@
+#include "engine/ui/button.h"
+
+#include <algorithm>
+
+#include "engine/ui/font.h"
+#include "engine/ui/text_layout.h"
+
+namespace tob {
+
+Button::Button(std::string t) : text(std::move(t)) {}
+
+Button::DrawMode Button::draw_mode() const {
+    if (disabled) return DrawMode::Disabled;
+    if ((_held && _held_inside) || (toggle_mode && button_pressed)) return DrawMode::Pressed;
+    if (is_hovered()) return DrawMode::Hover;
+    return DrawMode::Normal;
+}
+
+const StyleBox* Button::_style_for(DrawMode m) const {
+    switch (m) {
+        case DrawMode::Disabled:
+            return get_style("disabled");
+        case DrawMode::Pressed:
+            return get_style("pressed");
+        case DrawMode::Hover:
+            return get_style("hover");
+        case DrawMode::Normal:
+            break;
+    }
+    return get_style("normal");
+}
+
+glm::vec2 Button::_content_minimum_size() const {
+    glm::vec2 m(0.0f);
+    if (Font* font = get_font()) {
+        int size = get_font_size();
+        for (const TextLine& l : layout_text(font, text, size, 0.0f)) {
+            m.x = std::max(m.x, l.width);
+            m.y += font->line_height(size);
+        }
+    }
+    if (const StyleBox* sb = get_style("normal"))
+        m += glm::vec2(sb->content_margin.x + sb->content_margin.z,
+                       sb->content_margin.y + sb->content_margin.w);
+    return m;
+}
+
+void Button::_draw(Canvas& canvas) {
+    DrawMode mode = draw_mode();
+    Rect2 r = global_rect();
+    const StyleBox* sb = _style_for(mode);
+    if (sb) canvas.style_box(r, *sb);
+    Font* font = get_font();
+    if (!font || text.empty()) return;
+    const StyleBox* margins = sb ? sb : get_style("normal");
+    if (margins) {
+        glm::vec4 m = margins->content_margin;
+        r = {r.pos + glm::vec2(m.x, m.y),
+             glm::max(r.size - glm::vec2(m.x + m.z, m.y + m.w), glm::vec2(0.0f))};
+    }
+    glm::vec4 color = get_color("font_color", glm::vec4(1.0f));
+    if (mode == DrawMode::Hover) color = get_color("font_hover_color", color);
+    if (mode == DrawMode::Pressed) color = get_color("font_pressed_color", color);
+    if (mode == DrawMode::Disabled)
+        color = get_color("font_disabled_color", glm::vec4(color.r, color.g, color.b, 0.5f));
+    int size = get_font_size();
+    draw_text_block(canvas, font, layout_text(font, text, size, 0.0f), size, r, alignment, VAlign::Center,
+                    color, int(get_constant("outline_size")),
+                    get_color("font_outline_color", glm::vec4(0, 0, 0, 1)));
+}
+
+bool Button::_gui_input(const UiEvent& e) {
+    using T = InputEvent::Type;
+    const InputEvent& src = *e.source;
+    bool left = src.button == PointerButton::Left;
+    if (e.type == T::MouseDown && left) {
+        if (disabled) return true;
+        _held = true;
+        _held_inside = true;
+        return true;
+    }
+    if (e.type == T::MouseMotion && _held) {
+        _held_inside = Rect2{{0, 0}, size()}.contains(e.local);
+        return true;
+    }
+    if (e.type == T::MouseUp && left && _held) {
+        bool inside = Rect2{{0, 0}, size()}.contains(e.local);
+        _held = false;
+        _held_inside = false;
+        if (inside && !disabled) {
+            if (toggle_mode) {
+                button_pressed = !button_pressed;
+                toggled.emit(button_pressed);
+            }
+            pressed.emit();
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tob

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "engine/core/signal.h"
+#include "engine/ui/control.h"
+#include "engine/ui/label.h"
+
+namespace tob {
+
+// A push button (or, with toggle_mode, a toggle). Styles "normal", "hover", "pressed", "disabled";
+// colours "font_color", "font_hover_color", "font_pressed_color", "font_disabled_color"; constants
+// "font_size" and "outline_size". `pressed` fires when a press is released over the button.
+class Button : public Control {
+  public:
+    explicit Button(std::string text = {});
+
+    std::string text;
+    bool disabled = false;
+    bool toggle_mode = false;
+    // The toggle state in toggle mode; set it directly to change it without a signal.
+    bool button_pressed = false;
+    HAlign alignment = HAlign::Center;
+
+    Signal<> pressed;
+    Signal<bool> toggled;
+
+    enum class DrawMode : uint8_t { Normal, Hover, Pressed, Disabled };
+    DrawMode draw_mode() const;
+
+    std::string_view theme_type() const override { return "Button"; }
+
+  protected:
+    glm::vec2 _content_minimum_size() const override;
+    void _draw(Canvas& canvas) override;
+    bool _gui_input(const UiEvent& e) override;
+
+  private:
+    const StyleBox* _style_for(DrawMode m) const;
+    bool _held = false;
+    bool _held_inside = false;
+};
+
+}  // namespace tob

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/control.h"
+#include "engine/ui/text_layout.h"
+
+namespace tob {
+
+enum class HAlign : uint8_t { Left, Center, Right };
+enum class VAlign : uint8_t { Top, Center, Bottom };
+
+// Text in the theme's font. Items: "font_color" (white), "font_outline_color" (black),
+// "outline_size" (0: no outline), "font_size".
+class Label : public Control {
+  public:
+    explicit Label(std::string text = {});
+
+    std::string text;
+    HAlign horizontal_alignment = HAlign::Left;
+    VAlign vertical_alignment = VAlign::Top;
+    // Wraps at the label's width; its minimum width is then 0 and its height follows the lines.
+    bool autowrap = false;
+
+    std::string_view theme_type() const override { return "Label"; }
+    const std::vector<TextLine>& lines() const;
+
+  protected:
+    glm::vec2 _content_minimum_size() const override;
+    void _draw(Canvas& canvas) override;
+
+  private:
+    struct Cache {
+        std::string text;
+        int size = -1;
+        float wrap = -1.0f;
+        Font* font = nullptr;
+        std::vector<TextLine> lines;
+    };
+    mutable Cache _cache;
+};
+
+// Draws lines of text inside a rectangle with the given alignment; shared by labels and buttons.
+void draw_text_block(Canvas& canvas, Font* font, const std::vector<TextLine>& lines, int size, Rect2 r,
+                     HAlign h, VAlign v, glm::vec4 color, int outline, glm::vec4 outline_color);
+
+}  // namespace tob

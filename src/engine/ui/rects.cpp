@@ -1,0 +1,9 @@
+#include "engine/ui/rects.h"
+
+namespace tob {
+
+void Panel::_draw(Canvas& canvas) {
+    if (const StyleBox* sb = get_style("panel")) canvas.style_box(global_rect(), *sb);
+}
+
+}  // namespace tob

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/image.h"
+#include "engine/ui/control.h"
+
+namespace tob {
+
+// A rounded panel drawn with its "panel" style box.
+class Panel : public Control {
+  public:
+    std::string_view theme_type() const override { return "Panel"; }
+
+  protected:
+    void _draw(Canvas& canvas) override;
+};
+
+class ColorRect : public Control {
+  public:
+    explicit ColorRect(glm::vec4 c = glm::vec4(1.0f)) : color(c) {}
+    glm::vec4 color;
+
+  protected:
+    void _draw(Canvas& canvas) override { canvas.rect(global_rect(), color); }
+};
+
+// A linear gradient from `from` to `to`, across (horizontal) or down.
+class GradientRect : public Control {
+  public:
+    GradientRect(glm::vec4 f, glm::vec4 t, bool h) : from(f), to(t), horizontal(h) {
+        mouse_filter = MouseFilter::Ignore;
+    }
+    glm::vec4 from, to;
+    bool horizontal;
+
+  protected:
+    void _draw(Canvas& canvas) override { canvas.gradient_rect(global_rect(), from, to, horizontal); }
+};
+
+// An image stretched over the control.
+class TextureRect : public Control {
+  public:
+    std::shared_ptr<const Image> texture;
+    glm::vec4 modulate{1.0f};
+
+  protected:
+    void _draw(Canvas& canvas) override { canvas.image(global_rect(), texture, modulate); }
+};
+
+}  // namespace tob

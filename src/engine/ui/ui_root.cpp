@@ -1,0 +1,193 @@
+#include "engine/ui/ui_root.h"
+
+#include <algorithm>
+
+namespace tob {
+
+namespace {
+uint64_t next_focus_serial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+bool is_pointer(InputEvent::Type t) {
+    using T = InputEvent::Type;
+    return t == T::MouseDown || t == T::MouseUp || t == T::MouseMotion || t == T::Wheel;
+}
+
+bool is_key(InputEvent::Type t) {
+    using T = InputEvent::Type;
+    return t == T::KeyDown || t == T::KeyUp || t == T::TextInput || t == T::TextEditing;
+}
+}  // namespace
+
+ControlRef::ControlRef(Control* c) : _control(c), _life(c ? LifetimeRef(c->lifetime()) : LifetimeRef()) {}
+
+Control* ControlRef::get() const {
+    auto alive = _life.lock();
+    return alive && *alive ? _control : nullptr;
+}
+
+UiLayer::UiLayer(int layer_index) : layer(layer_index) {
+    _root = add<Control>();
+    _root->name = "root";
+    _root->mouse_filter = MouseFilter::Ignore;
+    _root->set_anchors_preset(Preset::FullRect);
+}
+
+void UiLayer::_set_focus(Control* c) {
+    Control* old = _focus.get();
+    if (old == c) return;
+    _focus = ControlRef(c);
+    _focus_serial = c ? next_focus_serial() : 0;
+    if (old) old->focus_exited.emit();
+    if (c) c->focus_entered.emit();
+}
+
+void UiRoot::set_window_size(glm::ivec2 px) {
+    _window = glm::max(px, glm::ivec2(1));
+}
+
+float UiRoot::scale() const {
+    return std::min(float(_window.x) / BASE_SIZE.x, float(_window.y) / BASE_SIZE.y);
+}
+
+glm::vec2 UiRoot::canvas_size() const {
+    return glm::vec2(_window) / scale();
+}
+
+void UiRoot::_collect_layers() {
+    _layers.clear();
+    std::vector<Node*> stack{_tree.root()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_queued_for_deletion()) continue;
+        if (auto* l = dynamic_cast<UiLayer*>(n)) _layers.push_back(l);
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+    }
+    std::stable_sort(_layers.begin(), _layers.end(),
+                     [](const UiLayer* a, const UiLayer* b) { return a->layer < b->layer; });
+}
+
+void UiRoot::update() {
+    _collect_layers();
+    glm::vec2 size = canvas_size();
+    for (UiLayer* l : _layers) {
+        if (!l->is_visible_in_tree()) continue;
+        Control* root = l->root();
+        root->_update_minimum();
+        root->_position = glm::vec2(0.0f);
+        root->_size = size;
+        root->_layout(glm::vec2(0.0f));
+    }
+}
+
+void UiRoot::draw(Canvas& canvas) {
+    _collect_layers();
+    for (UiLayer* l : _layers)
+        if (l->is_visible_in_tree()) l->root()->_draw_tree(canvas);
+}
+
+Control* UiRoot::_hit(Control* c, glm::vec2 p) {
+    if (!c->visible || c->is_queued_for_deletion()) return nullptr;
+    bool inside = c->global_rect().contains(p);
+    if (c->clip_contents && !inside) return nullptr;
+    auto kids = c->_visible_children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Control* h = _hit(*it, p)) return h;
+    return inside && c->mouse_filter != MouseFilter::Ignore ? c : nullptr;
+}
+
+bool UiRoot::_deliver(Control* c, const UiEvent& e, Control** taker) {
+    for (; c; c = c->parent_control()) {
+        if (c->mouse_filter == MouseFilter::Ignore) continue;
+        UiEvent local = e;
+        local.local = e.pos - c->global_position();
+        bool took = c->_gui_input(local);
+        if (took || c->mouse_filter == MouseFilter::Stop) {
+            if (taker) *taker = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UiRoot::input(const InputEvent& e) {
+    if (is_pointer(e.type)) return _pointer(e);
+    if (is_key(e.type)) return _key(e);
+    return false;
+}
+
+bool UiRoot::_pointer(const InputEvent& e) {
+    _collect_layers();
+    UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};
+    using T = InputEvent::Type;
+    int button = int(e.button);
+
+    // A pointer that went down on a control stays with it until it comes up.
+    if (e.type == T::MouseUp || e.type == T::MouseMotion) {
+        for (UiLayer* l : _layers) {
+            auto it = l->_capture.find(e.type == T::MouseUp ? button : int(PointerButton::Left));
+            if (it == l->_capture.end()) continue;
+            Control* c = it->second.get();
+            if (e.type == T::MouseUp) l->_capture.erase(it);
+            if (!c) continue;
+            UiEvent local = ue;
+            local.local = ue.pos - c->global_position();
+            c->_gui_input(local);
+            return true;
+        }
+    }
+
+    bool hover_done = false;
+    for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) {
+        UiLayer* l = *it;
+        if (!l->is_visible_in_tree()) continue;
+        Control* hit = _hit(l->root(), ue.pos);
+        if (e.type == T::MouseMotion && !hover_done) {
+            Control* old = l->_hover.get();
+            if (old != hit) {
+                l->_hover = ControlRef(hit);
+                if (old) old->mouse_exited.emit();
+                if (hit) hit->mouse_entered.emit();
+            }
+            // Only the top-most layer under the pointer is hovered.
+            if (hit) hover_done = true;
+        } else if (e.type == T::MouseMotion) {
+            if (Control* old = l->_hover.get()) {
+                l->_hover.reset();
+                old->mouse_exited.emit();
+            }
+        }
+        if (!hit) continue;
+        if (e.type == T::MouseDown) {
+            for (UiLayer* other : _layers)
+                if (other->focus() && other->focus() != hit) other->_set_focus(nullptr);
+            if (hit->focusable) l->_set_focus(hit);
+        }
+        Control* taker = nullptr;
+        if (_deliver(hit, ue, &taker)) {
+            if (e.type == T::MouseDown) l->_capture[button] = ControlRef(taker);
+            return true;
+        }
+    }
+    if (e.type == T::MouseDown)
+        for (UiLayer* l : _layers) l->_set_focus(nullptr);
+    return false;
+}
+
+bool UiRoot::_key(const InputEvent& e) {
+    _collect_layers();
+    UiLayer* owner = nullptr;
+    for (UiLayer* l : _layers)
+        if (l->focus() && l->is_visible_in_tree() && l->focus()->is_visible_in_tree() &&
+            (!owner || l->_focus_serial > owner->_focus_serial))
+            owner = l;
+    if (!owner) return false;
+    Control* c = owner->focus();
+    UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};
+    return c->_gui_input(ue);
+}
+
+}  // namespace tob

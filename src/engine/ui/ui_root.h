@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node.h"
+#include "engine/core/tree.h"
+#include "engine/platform/input.h"
+#include "engine/render/canvas.h"
+#include "engine/ui/control.h"
+
+namespace tob {
+
+// A weak handle to a control: it reads as null once the control is freed or queued for freeing.
+class ControlRef {
+  public:
+    ControlRef() = default;
+    explicit ControlRef(Control* c);
+    Control* get() const;
+    void reset() { *this = ControlRef(); }
+
+  private:
+    Control* _control = nullptr;
+    LifetimeRef _life;
+};
+
+// A layer of interface drawn above the 3D view; higher layers draw later and get pointer events
+// first. Its root control spans the whole canvas and lets pointer events through.
+class UiLayer : public Node {
+  public:
+    explicit UiLayer(int layer = 1);
+    int layer;
+    Control* root() const { return _root; }
+    // The control with keyboard focus in this layer, if any.
+    Control* focus() const { return _focus.get(); }
+    Control* hovered() const { return _hover.get(); }
+
+  private:
+    friend class Control;
+    friend class UiRoot;
+    void _set_focus(Control* c);
+
+    Control* _root;
+    ControlRef _focus, _hover;
+    uint64_t _focus_serial = 0;
+    std::map<int, ControlRef> _capture;  // by mouse button
+};
+
+// The interface of a whole tree: finds its layers, lays them out, routes input to them and draws
+// them. Canvas pixels: a base canvas of 1280 x 720 that expands along the window's longer side,
+// scaled by min(w / 1280, h / 720) to window pixels.
+class UiRoot {
+  public:
+    static constexpr glm::vec2 BASE_SIZE{1280.0f, 720.0f};
+
+    explicit UiRoot(Tree& tree) : _tree(tree) {}
+
+    void set_window_size(glm::ivec2 px);
+    glm::ivec2 window_size() const { return _window; }
+    float scale() const;
+    glm::vec2 canvas_size() const;
+    glm::vec2 to_canvas(glm::vec2 window_px) const { return window_px / scale(); }
+
+    // Offers an event to the interface; true when a control took it. Touch events are left to the
+    // game (the platform also sends them as mouse events, which the interface does use).
+    bool input(const InputEvent& e);
+    // Lays out every visible layer; once per frame, before drawing.
+    void update();
+    // Draws the layers, lowest first, in canvas pixels.
+    void draw(Canvas& canvas);
+
+    const std::vector<UiLayer*>& layers() const { return _layers; }
+
+  private:
+    void _collect_layers();
+    bool _pointer(const InputEvent& e);
+    bool _key(const InputEvent& e);
+    // Hands an event to `c` and, while the controls pass it on, to their parents.
+    bool _deliver(Control* c, const UiEvent& e, Control** taker);
+    static Control* _hit(Control* c, glm::vec2 p);
+
+    Tree& _tree;
+    glm::ivec2 _window{1280, 720};
+    std::vector<UiLayer*> _layers;
+};
+
+}  // namespace tob

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.h"
+#include "engine/platform/input.h"
+
+namespace tob {
+class Camera3D;
+class CollisionWorld;
+}  // namespace tob
+
+namespace game {
+
+// The third-person camera of a round: a pivot that follows the local player, an arm reaching back
+// from it that shortens against the static level, and the camera at the arm's end looking at the
+// pivot. Its yaw is also the heading that walking and targeting are relative to.
+class CameraRig : public tob::Node3D {
+  public:
+    static constexpr float PITCH_MIN = -1.35f, PITCH_MAX = 0.6f;
+    static constexpr float DIST_MIN = 6.0f, DIST_MAX = 45.0f;
+    static constexpr float PROBE_RADIUS = 0.5f, ARM_MARGIN = 0.4f;
+    static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
+    static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
+    static constexpr uint32_t ARM_MASK = 2;  // the static level only
+
+    // Without a collision world the arm never shortens.
+    explicit CameraRig(const tob::CollisionWorld* world = nullptr);
+
+    tob::Node3D* target = nullptr;
+    float yaw = 0.0f;
+    float pitch = -0.32f;
+    float dist = 16.0f;
+    float height = 4.2f;
+
+    // The touch controls' accumulated camera drag (pixels) and pinch factor, taken every frame.
+    std::function<glm::vec2()> take_cam_delta;
+    std::function<float()> take_zoom;
+    // Hides and holds the pointer during a drag (the platform's pointer capture).
+    std::function<void(bool)> set_pointer_captured;
+
+    tob::Camera3D* camera() const { return _camera; }
+    float arm_length() const { return _arm; }
+    bool dragging() const { return _dragging; }
+
+    void snap();
+
+    // Explicit inputs, as the adapter below or a test gives them.
+    void begin_drag();
+    void end_drag();
+    void drag(glm::vec2 delta_px);  // only while dragging
+    void wheel(int steps);          // > 0 closer, < 0 farther
+    // +1 turns the view left (Q), -1 right (E), 0 not at all; applied every frame.
+    float turn_input = 0.0f;
+
+    // The adapter from platform input: an event the interface did not take, and the held keys.
+    void handle_event(const tob::InputEvent& e);
+    void poll_keys(const tob::InputState& input);
+
+    void enter_tree() override;
+    void process(double dt) override;
+    void physics_process(double dt) override;
+
+  private:
+    glm::vec3 _arm_direction() const;
+    void _update_camera();
+
+    const tob::CollisionWorld* _world;
+    tob::Camera3D* _camera;
+    float _arm = 16.0f;
+    bool _dragging = false;
+};
+
+}  // namespace game

@@ -1,0 +1,320 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/environment.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/label3d.h"
+#include "engine/render/scene.h"
+#include "engine/render/shaders.h"
+#include "render_gl_fixture.h"
+
+using namespace tob;
+using namespace tob::testing;
+
+namespace {
+
+class RenderGl : public GlTest {
+  protected:
+    WorldEnvironment* env(Background bg, glm::vec3 ambient, float energy) {
+        auto* e = tree->root()->add<WorldEnvironment>();
+        e->background = bg;
+        e->background_color = {0, 0, 0};
+        e->ambient_color = ambient;
+        e->ambient_energy = energy;
+        return e;
+    }
+    DirectionalLight3D* sun(float pitch_deg, float energy, bool shadows) {
+        auto* s = tree->root()->add<DirectionalLight3D>();
+        s->rotation = {glm::radians(pitch_deg), 0, 0};
+        s->energy = energy;
+        s->shadow_enabled = shadows;
+        return s;
+    }
+    Camera3D* top_camera(float height, float ortho_size = 0.0f) {
+        auto* c = tree->root()->add<Camera3D>();
+        c->position = {0, height, 0};
+        c->rotation = {glm::radians(-90.0f), 0, 0};
+        if (ortho_size > 0) {
+            c->projection = Projection::Orthographic;
+            c->ortho_size = ortho_size;
+        }
+        c->make_current();
+        return c;
+    }
+    MeshInstance3D* box(glm::vec3 pos, glm::vec3 size, MaterialRef m) {
+        auto* b = tree->root()->add<MeshInstance3D>(box_mesh(size, std::move(m)));
+        b->position = pos;
+        return b;
+    }
+    // Pixel (x right, y down) where a world point lands for the current camera.
+    glm::ivec2 pixel_of(const Camera3D& c, glm::vec3 p) {
+        CameraView v;
+        v.world = c.global_transform();
+        v.projection = c.projection;
+        v.fov_deg = c.fov_deg;
+        v.ortho_size = c.ortho_size;
+        v.near_plane = c.near_plane;
+        v.far_plane = c.far_plane;
+        v.aspect = float(SIZE.x) / float(SIZE.y);
+        const glm::vec3 w = glm::project(p, v.view(), v.projection_matrix(), glm::vec4(0, 0, SIZE.x, SIZE.y));
+        return {static_cast<int>(w.x), SIZE.y - 1 - static_cast<int>(w.y)};
+    }
+};
+
+TEST_F(RenderGl, LitTopFaceHasAlbedoTimesAmbientPlusSun) {
+    env(Background::Color, {1, 1, 1}, 0.25f);
+    sun(-90.0f, 0.6f, true);
+    top_camera(10.0f);
+    const glm::vec3 albedo(0.8f, 0.3f, 0.2f);
+    box({0, 0, 0}, {6, 1, 6}, colour_material(glm::vec4(albedo, 1)));
+    const Image img = render();
+    glm::vec3 want;
+    for (int i = 0; i < 3; ++i) want[i] = linear_to_srgb(srgb_to_linear(albedo[i]) * (0.25f + 0.6f));
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 45), want));
+    EXPECT_TRUE(near_colour(img.get_pixel(2, 2), {0, 0, 0}));  // flat black background around it
+}
+
+TEST_F(RenderGl, UnshadedAndEmissiveSurfacesIgnoreTheLight) {
+    env(Background::Color, {1, 1, 1}, 0.0f);
+    top_camera(10.0f, 10.0f);
+    auto unshaded = std::make_shared<Material>();
+    unshaded->albedo = {0.2f, 0.6f, 0.9f, 1};
+    unshaded->unshaded = true;
+    auto glowing = std::make_shared<Material>();
+    glowing->albedo = {0, 0, 0, 1};
+    glowing->emission = {1, 0.5f, 0};
+    glowing->emission_energy = 1.0f;
+    box({-2, 0, 0}, {3, 1, 3}, unshaded);
+    box({2, 0, 0}, {3, 1, 3}, glowing);
+    const Image img = render();
+    EXPECT_TRUE(near_colour(img.get_pixel(80 - 18, 45), {0.2f, 0.6f, 0.9f}));
+    EXPECT_TRUE(near_colour(img.get_pixel(80 + 18, 45), {1, 0.5f, 0}));
+}
+
+TEST_F(RenderGl, SkyShadesFromTopThroughHorizonToGroundButAFlatBackgroundIsOneColour) {
+    auto* e = env(Background::Sky, {1, 1, 1}, 0.5f);
+    e->sky.top_color = {0.1f, 0.2f, 0.9f};
+    e->sky.horizon_color = {0.9f, 0.9f, 1.0f};
+    e->sky.ground_horizon_color = {0.9f, 0.9f, 1.0f};
+    e->sky.ground_bottom_color = {0.2f, 0.5f, 0.2f};
+    tree->root()->add<Camera3D>()->make_current();  // looking along -z at the horizon
+    Image img = render();
+    // 35 degrees up the sky is mostly its top colour; just above the horizon, the horizon colour.
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 0), e->sky.top_color, 0.13f));
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 43), e->sky.horizon_color, 0.05f));
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 89), e->sky.ground_bottom_color, 0.03f));
+
+    e->background = Background::Color;
+    e->background_color = {0.01f, 0.01f, 0.04f};
+    img = render();
+    for (glm::ivec2 p : {glm::ivec2(80, 0), glm::ivec2(80, 45), glm::ivec2(80, 89), glm::ivec2(0, 0)})
+        EXPECT_TRUE(near_colour(img.get_pixel(p.x, p.y), e->background_color, 1.5f / 255.0f));
+}
+
+TEST_F(RenderGl, AlphaCutDropsTexelsBelowTheThresholdWithNearestSampling) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(10.0f, 10.0f);
+    auto tex = std::make_shared<Image>(2, 1);
+    tex->set_pixel(0, 0, {1, 1, 1, 0.2f});
+    tex->set_pixel(1, 0, {1, 1, 1, 1});
+    auto m = std::make_shared<Material>();
+    m->albedo = {1, 1, 1, 1};
+    m->texture = tex;
+    m->transparency = Transparency::AlphaCut;
+    m->unshaded = true;
+    box({0, 0, 0}, {8, 1, 8}, m);
+    const Image img = render();
+    EXPECT_TRUE(near_colour(img.get_pixel(80 - 3, 45), {0, 0, 0}));  // cut: background shows
+    EXPECT_TRUE(near_colour(img.get_pixel(80 + 3, 45), {1, 1, 1}));
+    EXPECT_TRUE(near_colour(img.get_pixel(80 + 30, 45), {1, 1, 1}));  // nearest: no fade across the texel
+}
+
+TEST_F(RenderGl, AlphaBlendMixesWithWhatIsBehind) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(10.0f, 10.0f);
+    auto back = std::make_shared<Material>();
+    back->albedo = {0, 0, 1, 1};
+    back->unshaded = true;
+    auto glass = std::make_shared<Material>();
+    glass->albedo = {1, 0, 0, 0.5f};
+    glass->unshaded = true;
+    glass->transparency = Transparency::AlphaBlend;
+    box({0, 0, 0}, {8, 1, 8}, back);
+    box({0, 2, 0}, {4, 1, 4}, glass);
+    const Image img = render();
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 45), {0.5f, 0, 0.5f}, 4.0f / 255.0f));
+    EXPECT_TRUE(near_colour(img.get_pixel(80 + 25, 45), {0, 0, 1}));
+}
+
+TEST_F(RenderGl, SameMeshAndMaterialIsOneInstancedDrawWhateverTheCount) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(60.0f, 60.0f);
+    auto mesh = box_mesh({1, 1, 1}, colour_material({1, 1, 1, 1}));
+    for (int i = 0; i < 100; ++i)
+        tree->root()->add<MeshInstance3D>(mesh)->position = {float(i % 10) * 3 - 15, 0,
+                                                             float(i / 10) * 3 - 15};
+    render();
+    EXPECT_EQ(renderer->stats().mesh_draws, 1);
+    EXPECT_EQ(renderer->stats().instances, 100);
+
+    // A second material is a second draw, however the instances interleave.
+    auto red = colour_material({1, 0, 0, 1});
+    for (size_t i = 0; i < tree->root()->child_count(); i += 2)
+        if (auto* mi = dynamic_cast<MeshInstance3D*>(tree->root()->child(i))) mi->material_override = red;
+    render();
+    EXPECT_EQ(renderer->stats().mesh_draws, 2);
+    EXPECT_EQ(renderer->stats().instances, 100);
+}
+
+TEST_F(RenderGl, InstancesOutsideTheViewAreNotDrawn) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(20.0f, 10.0f);
+    auto mesh = box_mesh({1, 1, 1}, colour_material({1, 1, 1, 1}));
+    tree->root()->add<MeshInstance3D>(mesh);
+    tree->root()->add<MeshInstance3D>(mesh)->position = {200, 0, 0};
+    auto* hidden = tree->root()->add<MeshInstance3D>(mesh);
+    hidden->visible = false;
+    render();
+    EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+struct ShadowCase {
+    const char* name;
+    bool ortho;
+    float distance;  // how far ahead of the camera the scene stands
+};
+
+class RenderShadow : public RenderGl, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(RenderShadow, AFloatingBoxDarkensTheGroundBeneathIt) {
+    const ShadowCase& c = GetParam();
+    env(Background::Color, {1, 1, 1}, 0.3f);
+    sun(-60.0f, 1.0f, true);
+    const glm::vec3 at(0, 0, -c.distance);
+    Camera3D* cam = nullptr;
+    if (c.ortho) {
+        cam = top_camera(30.0f, 20.0f);
+    } else {
+        cam = tree->root()->add<Camera3D>();
+        cam->position = {0, 8, 0};
+        cam->rotation = {-std::atan2(8.0f, c.distance), 0, 0};
+        cam->make_current();
+    }
+    const glm::vec3 grey(0.7f);
+    box(at + glm::vec3(0, -0.5f, 0), {60, 1, 60}, colour_material(glm::vec4(grey, 1)));
+    box(at + glm::vec3(0, 3, 0), {2, 2, 2}, colour_material({0.9f, 0.1f, 0.1f, 1}));
+    // Light runs along (0, -0.87, -0.5): the shadow falls toward -z, partly past the box's footprint.
+    const glm::vec3 shadowed = at + glm::vec3(0, 0, -2.1f), lit = at + glm::vec3(5, 0, 4);
+    const Image img = render();
+    const glm::ivec2 ps = pixel_of(*cam, shadowed), pl = pixel_of(*cam, lit);
+    const glm::vec3 s = img.get_pixel(ps.x, ps.y), l = img.get_pixel(pl.x, pl.y);
+    glm::vec3 want_lit, want_dark;
+    for (int i = 0; i < 3; ++i) {
+        const float a = srgb_to_linear(grey[i]);
+        want_lit[i] = linear_to_srgb(a * (0.3f + 0.866f));
+        want_dark[i] = linear_to_srgb(a * 0.3f);
+    }
+    EXPECT_TRUE(near_colour(glm::vec4(l, 1), want_lit, 4.0f / 255.0f)) << c.name;
+    EXPECT_TRUE(near_colour(glm::vec4(s, 1), want_dark, 6.0f / 255.0f)) << c.name;
+    EXPECT_GT(renderer->stats().shadow_draws, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, RenderShadow,
+                         ::testing::Values(ShadowCase{"top", true, 0.0f}, ShadowCase{"near", false, 12.0f},
+                                           ShadowCase{"far", false, 45.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LabelCase {
+    bool no_depth_test;
+    bool expect_seen;
+};
+
+class RenderLabel : public RenderGl, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(RenderLabel, ALabelBehindABoxShowsOnlyWithoutDepthTest) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    auto* cam = tree->root()->add<Camera3D>();
+    cam->position = {0, 0, 10};
+    cam->make_current();
+    auto wall = std::make_shared<Material>();
+    wall->albedo = {0, 0, 1, 1};
+    wall->unshaded = true;
+    box({0, 0, 0}, {20, 20, 1}, wall);
+    auto* label = tree->root()->add<Label3D>();
+    label->position = {0, 0, -3};
+    label->text = "가나다";
+    label->font_size = 64;
+    label->outline_size = 6;
+    label->pixel_size = 0.1f;
+    label->modulate = {0, 1, 0, 1};
+    label->no_depth_test = GetParam().no_depth_test;
+    const Image img = render();
+    int green = 0, black = 0;
+    for (int y = 0; y < SIZE.y; ++y)
+        for (int x = 0; x < SIZE.x; ++x) {
+            const glm::vec4 p = img.get_pixel(x, y);
+            green += p.g > 0.9f && p.b < 0.1f;
+            black += p.r + p.g + p.b < 0.05f;
+        }
+    if (GetParam().expect_seen) {
+        EXPECT_GT(green, 100);
+        EXPECT_GT(black, 100);  // the outline
+    } else {
+        EXPECT_EQ(green, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthTest, RenderLabel,
+                         ::testing::Values(LabelCase{true, true}, LabelCase{false, false}));
+
+TEST_F(RenderGl, RenderScaleStretchesALowerResolutionPictureOverTheWindow) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(10.0f, 10.0f);
+    auto m = std::make_shared<Material>();
+    m->albedo = {1, 0.5f, 0, 1};
+    m->unshaded = true;
+    box({0, 0, 0}, {4, 1, 4}, m);
+    FrameDesc f;
+    f.world = tree->root();
+    f.size = SIZE;
+    f.render_scale = 0.5f;
+    renderer->draw(f);
+    const Image img = Renderer::read_window(SIZE);
+    EXPECT_TRUE(near_colour(img.get_pixel(80, 45), {1, 0.5f, 0}));
+    EXPECT_TRUE(near_colour(img.get_pixel(150, 45), {0, 0, 0}));
+    // Bilinear: the box's edge passes through blended pixels rather than a hard step.
+    int blended = 0;
+    for (int x = 80; x < 160; ++x) {
+        const float r = img.get_pixel(x, 45).r;
+        blended += r > 0.05f && r < 0.95f;
+    }
+    EXPECT_GE(blended, 1);
+}
+
+TEST_F(RenderGl, GpuCopiesOfFreedMeshesAreReleased) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(10.0f, 10.0f);
+    auto* b = box({0, 0, 0}, {1, 1, 1}, colour_material({1, 1, 1, 1}));
+    FrameDesc f{tree->root(), SIZE};
+    renderer->draw(f);
+    EXPECT_EQ(renderer->cache().mesh_count(), 1u);
+    b->queue_free();
+    tree->step(0.016);
+    renderer->draw(f);
+    EXPECT_EQ(renderer->cache().mesh_count(), 0u);
+}
+
+TEST_F(RenderGl, ShadersAlsoBuildAsGlslEs300) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        GTEST_SKIP() << "the driver takes no ES 3.00 shaders";
+    const char* pairs[][2] = {{shaders::MESH_VS, shaders::MESH_FS},
+                              {shaders::DEPTH_VS, shaders::DEPTH_FS},
+                              {shaders::SKY_VS, shaders::SKY_FS},
+                              {shaders::FLAT_VS, shaders::FLAT_FS}};
+    for (auto& p : pairs) {
+        GlProgram prog;
+        std::string err;
+        EXPECT_TRUE(prog.build(p[0], p[1], true, &err)) << err;
+    }
+}
+
+}  // namespace

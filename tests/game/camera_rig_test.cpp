@@ -1,0 +1,170 @@
+#include "game/camera_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/tree.h"
+#include "engine/physics/collision_body.h"
+#include "engine/physics/collision_world.h"
+#include "engine/render/scene.h"
+
+using namespace game;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+struct RigTest : ::testing::Test {
+    tob::CollisionWorld world;
+    tob::Tree tree;
+    tob::Node3D* player = tree.root()->add<tob::Node3D>();
+    CameraRig* rig = nullptr;
+    std::vector<bool> captures;
+
+    void make_rig() {
+        auto r = std::make_unique<CameraRig>(&world);
+        r->target = player;
+        r->set_pointer_captured = [this](bool on) { captures.push_back(on); };
+        rig = r.get();
+        tree.root()->add_child(std::move(r));
+    }
+
+    tob::InputEvent mouse(tob::InputEvent::Type t, tob::PointerButton b = tob::PointerButton::None) {
+        tob::InputEvent e;
+        e.type = t;
+        e.button = b;
+        return e;
+    }
+    void wheel(float y) {
+        tob::InputEvent e;
+        e.type = tob::InputEvent::Type::Wheel;
+        e.wheel = {0, y};
+        rig->handle_event(e);
+    }
+    void add_box(glm::vec3 centre, glm::vec3 size, uint32_t layer) {
+        auto* b = tree.root()->add<tob::StaticBody3D>(world, tob::CollisionShape::box(size), layer);
+        b->position = centre;
+        b->sync_transform();
+    }
+};
+
+}  // namespace
+
+TEST_F(RigTest, WheelStepsStopAtTheLimits) {
+    make_rig();
+    for (int i = 0; i < 10; ++i) wheel(1);
+    EXPECT_FLOAT_EQ(rig->dist, CameraRig::DIST_MIN);
+    wheel(1);
+    EXPECT_FLOAT_EQ(rig->dist, CameraRig::DIST_MIN);
+    for (int i = 0; i < 30; ++i) wheel(-1);
+    EXPECT_FLOAT_EQ(rig->dist, CameraRig::DIST_MAX);
+}
+
+TEST_F(RigTest, RightDragTurnsAndTiltsAndPitchIsClampedByTheNextFrame) {
+    make_rig();
+    rig->handle_event(mouse(tob::InputEvent::Type::MouseDown, tob::PointerButton::Right));
+    auto move = mouse(tob::InputEvent::Type::MouseMotion);
+    move.delta = {100, 1000};
+    rig->handle_event(move);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.5f);  // dragging right turns the view right
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->pitch, CameraRig::PITCH_MIN);
+    move.delta = {0, -5000};
+    rig->handle_event(move);
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->pitch, CameraRig::PITCH_MAX);
+    rig->handle_event(mouse(tob::InputEvent::Type::MouseUp, tob::PointerButton::Right));
+    // Motion without the button held does nothing.
+    rig->handle_event(move);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.5f);
+    EXPECT_EQ(captures, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RigTest, ReleaseWithoutMotionStillShowsThePointerAndTouchMouseIsIgnored) {
+    make_rig();
+    auto touch_down = mouse(tob::InputEvent::Type::MouseDown, tob::PointerButton::Right);
+    touch_down.from_touch = true;
+    rig->handle_event(touch_down);
+    EXPECT_FALSE(rig->dragging());
+    tob::InputEvent touch_wheel;
+    touch_wheel.type = tob::InputEvent::Type::Wheel;
+    touch_wheel.wheel = {0, 1};
+    touch_wheel.from_touch = true;
+    rig->handle_event(touch_wheel);
+    EXPECT_FLOAT_EQ(rig->dist, 16.0f);
+    rig->handle_event(mouse(tob::InputEvent::Type::MouseDown, tob::PointerButton::Right));
+    rig->handle_event(mouse(tob::InputEvent::Type::MouseUp, tob::PointerButton::Right));
+    EXPECT_EQ(captures, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RigTest, TouchDragAndPinchAreTakenEveryFrame) {
+    make_rig();
+    glm::vec2 pending{50, -10};
+    float zoom = 0.8333f;
+    rig->take_cam_delta = [&] { return std::exchange(pending, glm::vec2(0.0f)); };
+    rig->take_zoom = [&] { return std::exchange(zoom, 1.0f); };
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.4f);
+    EXPECT_FLOAT_EQ(rig->pitch, -0.32f + 0.08f);
+    EXPECT_NEAR(rig->dist, 16.0f * 0.8333f, 1e-4f);
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.4f);
+}
+
+TEST_F(RigTest, QAndETurnAtTwoAndAHalfRadiansASecond) {
+    make_rig();
+    rig->turn_input = 1.0f;
+    for (int i = 0; i < 60; ++i) tree.step(FRAME);
+    EXPECT_NEAR(rig->yaw, 2.5f, 1e-3f);
+}
+
+TEST_F(RigTest, PivotFollowsSmoothlyAndJumpsOnTeleports) {
+    make_rig();
+    EXPECT_EQ(rig->position, glm::vec3(0, 4.2f, 0));  // snapped on entering
+    player->position = {10, 0, 0};
+    tree.step(FRAME);
+    EXPECT_NEAR(rig->position.x, 10.0f * (1.0f - std::exp(-20.0f / 60.0f)), 1e-4f);
+    player->position = {100, 0, 0};
+    tree.step(FRAME);
+    EXPECT_EQ(rig->position, glm::vec3(100, 4.2f, 0));
+    // A flat prop lowers the pivot, smoothly.
+    rig->height = 2.2f;
+    tree.step(FRAME);
+    EXPECT_GT(rig->position.y, 2.2f);
+    EXPECT_LT(rig->position.y, 4.2f);
+}
+
+TEST_F(RigTest, TheArmStopsInFrontOfWallsButNotProps) {
+    make_rig();
+    rig->pitch = 0.0f;  // the arm runs straight back along +z
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
+    add_box({0, 4, 8}, {20, 20, 1}, 1);  // a prop in the way
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
+    add_box({0, 4, 10}, {20, 20, 1}, 2);  // a wall, its face at z = 9.5
+    tree.step(FRAME);
+    float cam_z = rig->camera()->global_position().z;
+    EXPECT_LT(cam_z, 9.5f - CameraRig::PROBE_RADIUS);
+    EXPECT_GT(cam_z, 8.0f);
+    // Zooming in past the wall gives the full, shorter arm at once.
+    rig->dist = 6.0f;
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), 6.0f);
+}
+
+TEST_F(RigTest, TheCameraLooksBackAlongTheArmAtThePivot) {
+    make_rig();
+    rig->yaw = 0.7f;
+    tree.step(FRAME);
+    glm::vec3 cam = rig->camera()->global_position();
+    glm::vec3 forward = -glm::vec3(rig->camera()->global_transform()[2]);
+    glm::vec3 to_pivot = glm::normalize(rig->global_position() - cam);
+    EXPECT_NEAR(glm::dot(forward, to_pivot), 1.0f, 1e-4f);
+    // Behind the player relative to the heading (-sin yaw, 0, -cos yaw), and above it.
+    glm::vec3 heading{-std::sin(0.7f), 0, -std::cos(0.7f)};
+    EXPECT_LT(glm::dot(cam - rig->global_position(), heading), 0.0f);
+    EXPECT_GT(cam.y, rig->global_position().y);
+    EXPECT_TRUE(rig->camera()->current);
+}

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/maps.h"
+#include "peers.h"
+
+using namespace game;
+using testpeers::Peer;
+using testpeers::Peers;
+
+namespace {
+
+// Runs until `done` holds or `limit` seconds have passed; returns whether it holds.
+template <typename F>
+bool run_until(Peers& w, F done, double limit = 60.0) {
+    for (double t = 0; t < limit && !done(); t += 1.0 / 60) w.step();
+    return done();
+}
+
+TEST(Game, JoiningClientHearsWelcomeRegistryTableAndPhaseInThatOrder) {
+    Peers w({0.02, 0.0, 0.0, 1});
+    auto& host = w.host("방장", 2);
+    auto& client = w.add("손님");
+    std::vector<std::string> heard;
+    client.net->joined_game.connect([&] { heard.push_back("welcome"); });
+    client.net->players_changed.connect([&] { heard.push_back("registry"); });
+    client.game->parts_changed.connect([&] { heard.push_back("parts"); });
+    client.game->phase_changed.connect([&] { heard.push_back("phase"); });
+    client.net->join_game("127.0.0.1");
+    w.run(0.5);
+    const std::vector<std::string> want = {"welcome", "registry", "parts", "phase"};
+    EXPECT_EQ(heard, want);
+    EXPECT_EQ(client.game->parts, host.game->parts);
+    EXPECT_EQ(client.game->parts.size(), 4u);
+    EXPECT_EQ(client.game->phase, WAIT);
+    EXPECT_EQ(client.game->phase_end, host.game->phase_end);
+    EXPECT_EQ(client.game->map_seed, host.game->map_seed);
+}
+
+TEST(Game, HostAloneWithoutBotsWaitsQuietlyUntilSomebodyJoins) {
+    Peers w;
+    auto& host = w.host("방장", 0);
+    int phase_events = 0;
+    host.game->phase_changed.connect([&] { ++phase_events; });
+    const double first_end = host.game->phase_end;
+    w.run(30.0);
+    EXPECT_EQ(host.game->phase, WAIT);
+    EXPECT_GT(host.game->phase_end, first_end + 20.0);
+    EXPECT_LE(host.game->phase_end, host.net->server_time() + 2.0);
+    EXPECT_EQ(phase_events, 0);
+
+    // Join right after the deadline moved on, so that it is two seconds ahead.
+    ASSERT_TRUE(run_until(w, [&] { return host.game->phase_end - host.net->server_time() > 1.95; }));
+    auto& client = w.join("손님");
+    w.run(0.2);
+    EXPECT_EQ(client.game->phase, WAIT);
+    EXPECT_EQ(client.game->phase_end, host.game->phase_end);
+    EXPECT_LE(client.game->time_left(), 2.0);
+    EXPECT_TRUE(run_until(
+        w, [&] { return host.game->phase == HIDE; }, 2.1));
+    w.run(0.2);
+    EXPECT_EQ(client.game->phase, HIDE);
+    EXPECT_EQ(client.game->round_id, 1);
+}
+
+TEST(Game, SixParticipantsGiveTwoSeekersAndFiveGiveOne) {
+    for (auto [bots, seekers] : {std::pair{5, 2}, std::pair{4, 1}, std::pair{1, 1}}) {
+        Peers w;
+        auto& host = w.host("방장", bots);
+        ASSERT_TRUE(run_until(w, [&] { return host.game->phase == HIDE; }));
+        EXPECT_EQ(host.game->count_role(SEEKER), seekers) << bots << " bots";
+        EXPECT_EQ(host.game->count_role(HIDER), bots + 1 - seekers);
+        for (int i = 0; i < 30; ++i) {
+            host.game->new_round_now();
+            EXPECT_EQ(host.game->count_role(SEEKER), seekers);
+        }
+    }
+}
+
+TEST(Game, RandomMapNeverRepeatsAndAChosenMapAlwaysHolds) {
+    Peers w;
+    auto& host = w.host("방장", 3);
+    std::set<int> seen;
+    int previous = host.game->map_id;
+    for (int i = 0; i < 200; ++i) {
+        host.game->new_round_now();
+        EXPECT_NE(host.game->map_id, previous);
+        EXPECT_GE(host.game->map_id, 0);
+        EXPECT_LT(host.game->map_id, maps::MAP_COUNT);
+        previous = host.game->map_id;
+        seen.insert(previous);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(maps::MAP_COUNT));
+    host.game->map_choice = 4;
+    for (int i = 0; i < 5; ++i) {
+        host.game->new_round_now();
+        EXPECT_EQ(host.game->map_id, 4);
+    }
+}
+
+TEST(Game, RoleDrawFavoursFreshParticipantsAndHumans) {
+    Peers w;
+    auto& host = w.host("방장", 1);              // the host and one bot: one seeker a round
+    std::map<std::pair<int, bool>, int> counts;  // (seeker id, was seeker last round)
+    int last = 0;
+    const int rounds = 4000;
+    for (int i = 0; i < rounds; ++i) {
+        host.game->new_round_now();
+        const int seeker = host.game->role_of(1) == SEEKER ? 1 : BOT_BASE;
+        ++counts[{seeker, seeker == last}];
+        last = seeker;
+    }
+    // After seeking, a participant's weight is 0.25 (× 1.7 for the human); the other's age is at least
+    // 1, so the repeat chance stays well under a third.
+    const int repeats = counts[{1, true}] + counts[{BOT_BASE, true}];
+    EXPECT_LT(repeats, rounds / 3);
+    EXPECT_GT(repeats, rounds / 40);
+    const int human = counts[{1, true}] + counts[{1, false}];
+    EXPECT_GT(human, rounds / 2);
+}
+
+// Puts the host's game into SEEK with the given seekers, everybody else hiding.
+void enter_seek(Peers& w, Peer& host, std::set<int> seekers) {
+    host.game->hide_time = 1.0;
+    host.game->new_round_now();
+    for (auto& [id, p] : host.game->parts) p.role = seekers.contains(id) ? SEEKER : HIDER;
+    w.run(1.1);
+    ASSERT_EQ(host.game->phase, SEEK);
+}
+
+TEST(Game, CatchingTheLastHiderEndsSeekWithTheSeekersWinning) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& client = w.join("손님");
+    w.run(0.3);
+    std::vector<std::pair<int, int>> caught;
+    client.game->caught.connect([&](int t, int by) { caught.push_back({t, by}); });
+    enter_seek(w, host, {1});
+    host.game->request_catch(client.net->my_id());
+    EXPECT_EQ(host.game->phase, SEEK);
+    host.game->request_catch(BOT_BASE);
+    w.step();
+    EXPECT_EQ(host.game->phase, RESULT);
+    EXPECT_EQ(host.game->winner, SEEKER);
+    w.run(0.2);
+    EXPECT_EQ(client.game->winner, SEEKER);
+    EXPECT_EQ(client.game->parts.find(1)->score, 2);
+    EXPECT_EQ(client.game->parts.find(BOT_BASE)->score, 0);
+    EXPECT_EQ(client.game->parts.find(client.net->my_id())->score, 0);
+    const std::vector<std::pair<int, int>> want = {{client.net->my_id(), 1}, {BOT_BASE, 1}};
+    EXPECT_EQ(caught, want);
+}
+
+TEST(Game, WhenEverySeekerLeavesTheHidersWinTwoPointsEach) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    auto& seeker = w.join("술래");
+    w.run(0.3);
+    enter_seek(w, host, {seeker.net->my_id()});
+    seeker.net->leave();
+    w.run(0.2);
+    EXPECT_EQ(host.game->phase, RESULT);
+    EXPECT_EQ(host.game->winner, HIDER);
+    for (int id : {1, BOT_BASE, BOT_BASE + 1}) EXPECT_EQ(host.game->parts.find(id)->score, 2);
+}
+
+TEST(Game, SeekEndsWithTheHidersWinningWhenTimeRunsOutAndHintsComeOnTime) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    int hints = 0;
+    host.game->hint.connect([&] { ++hints; });
+    host.game->seek_time = 50.0;
+    enter_seek(w, host, {BOT_BASE});
+    w.run(49.0);
+    EXPECT_EQ(hints, 2);  // at 20 s and 40 s
+    EXPECT_EQ(host.game->phase, SEEK);
+    w.run(1.1);
+    EXPECT_EQ(host.game->phase, RESULT);
+    EXPECT_EQ(host.game->winner, HIDER);
+    EXPECT_TRUE(run_until(
+        w, [&] { return host.game->phase == HIDE; }, 8.1));
+    EXPECT_EQ(host.game->round_id, 2);
+}
+
+TEST(Game, LateJoinersSeekDuringSeekAndHideOtherwise) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    enter_seek(w, host, {BOT_BASE});
+    auto& late = w.join("늦은이");
+    w.run(0.3);
+    EXPECT_EQ(host.game->role_of(late.net->my_id()), SEEKER);
+    EXPECT_EQ(late.game->my_role(), SEEKER);
+    host.game->new_round_now();
+    auto& later = w.join("더 늦은이");
+    w.run(0.3);
+    EXPECT_EQ(host.game->phase, HIDE);
+    EXPECT_EQ(host.game->role_of(later.net->my_id()), HIDER);
+}
+
+TEST(Game, CatchClaimFromTooFarIsRefusedButABotWithoutAPositionIsCaught) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& seeker = w.join("술래");
+    w.run(0.3);
+    enter_seek(w, host, {seeker.net->my_id()});
+    host.game->last_pos[1] = {13.5f, 0.0f, 0.0f};
+    seeker.net->send_state({0.0f, 0.0f, 0.0f}, 0.0f, 0, -1);
+    w.run(0.1);
+    seeker.game->request_catch(1);
+    w.run(0.1);
+    EXPECT_EQ(host.game->role_of(1), HIDER);
+    seeker.game->request_catch(BOT_BASE);
+    w.run(0.1);
+    EXPECT_EQ(host.game->role_of(BOT_BASE), SEEKER);
+    EXPECT_EQ(host.game->parts.find(seeker.net->my_id())->score, 1);
+    // Within reach, the host is caught too.
+    host.game->last_pos[1] = {12.9f, 0.0f, 0.0f};
+    seeker.game->request_catch(1);
+    w.run(0.1);
+    EXPECT_EQ(seeker.game->role_of(1), SEEKER);
+}
+
+TEST(Game, ClaimsThatBreakARuleAreIgnored) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    enter_seek(w, host, {BOT_BASE});
+    const Participants before = host.game->parts;
+    host.game->do_catch(BOT_BASE + 1, 1);     // a hider cannot catch
+    host.game->do_catch(BOT_BASE, BOT_BASE);  // a seeker is no hider
+    host.game->do_catch(BOT_BASE, 4242);      // nobody
+    host.game->do_catch(4242, 1);
+    EXPECT_EQ(host.game->parts, before);
+    host.game->new_round_now();  // HIDE: too early
+    host.game->do_catch(host.game->role_of(1) == SEEKER ? 1 : BOT_BASE, BOT_BASE + 1);
+    EXPECT_EQ(host.game->count_role(SEEKER), 1);
+}
+
+TEST(Game, LoweringTheBotCountRemovesTheHighestBots) {
+    Peers w;
+    auto& host = w.host("방장", 4);
+    auto& client = w.join("손님");
+    w.run(0.3);
+    host.game->set_bot_count(2);
+    client.game->set_bot_count(8);  // ignored on clients
+    w.run(0.2);
+    for (Peer* p : {&host, &client}) {
+        EXPECT_TRUE(p->game->is_bot(BOT_BASE));
+        EXPECT_TRUE(p->game->is_bot(BOT_BASE + 1));
+        EXPECT_FALSE(p->game->parts.contains(BOT_BASE + 2));
+        EXPECT_FALSE(p->game->parts.contains(BOT_BASE + 3));
+    }
+    host.game->set_bot_count(20);
+    EXPECT_EQ(host.game->bot_count, 8);
+    EXPECT_EQ(host.game->parts.find(BOT_BASE + 7)->name, "봇 보리");
+    EXPECT_EQ(host.game->parts.find(BOT_BASE + 2)->char_, 7);
+}
+
+TEST(Game, BotStatesAreRelayedOnlyWhenSomebodyListens) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    const std::vector<BotState> entries = {{BOT_BASE, {1, 2, 3}, 0.5f, 1, 7},
+                                           {BOT_BASE + 1, {4, 5, 6}, 1.5f, 0, -1}};
+    const uint64_t before = w.network.packets_sent();
+    host.game->send_bots(entries);
+    EXPECT_EQ(w.network.packets_sent(), before);
+    auto& client = w.join("손님");
+    w.run(0.3);
+    std::vector<BotState> got;
+    client.game->bots_received.connect([&](std::vector<BotState> e) { got = e; });
+    host.game->send_bots(entries);
+    w.run(0.1);
+    EXPECT_EQ(got, entries);
+}
+
+TEST(Game, ResetForgetsTheGameButKeepsTheChoices) {
+    Peers w;
+    auto& host = w.host("방장", 3);
+    host.game->map_choice = 2;
+    host.game->new_round_now();
+    const int map = host.game->map_id, seed = host.game->map_seed;
+    host.game->reset();
+    EXPECT_TRUE(host.game->parts.empty());
+    EXPECT_EQ(host.game->phase, WAIT);
+    EXPECT_EQ(host.game->round_id, 0);
+    EXPECT_EQ(host.game->winner, -1);
+    EXPECT_EQ(host.game->map_id, map);
+    EXPECT_EQ(host.game->map_seed, seed);
+    EXPECT_EQ(host.game->map_choice, 2);
+    EXPECT_EQ(host.game->bot_count, 3);
+    w.run(10.0);
+    EXPECT_EQ(host.game->phase, WAIT);  // nothing runs without a table
+}
+
+}  // namespace

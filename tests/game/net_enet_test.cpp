@@ -1,0 +1,144 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/net/enet_transport.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+// A UDP port on loopback that nobody holds right now.
+uint16_t free_udp_port() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// Net/Game pairs over real ENet on loopback. Only the network is real: the loop waits for packets,
+// and the game clock is the system's, since ENet keeps its own time.
+class EnetPeers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(enet.ready());
+        enet.bind_address = "127.0.0.1";
+        port = free_udp_port();
+    }
+    testpeers::Peer& add(const std::string& name) {
+        auto& p = peers.emplace_back();
+        p.net = tree.root()->add<Net>(enet, clock, dir.path / std::to_string(peers.size()));
+        p.net->game_port = port;
+        p.net->my_name = name;
+        p.game = tree.root()->add<Game>(*p.net);
+        return p;
+    }
+    template <typename F>
+    bool run_until(F done, double limit_sec = 5.0) {
+        const double end = clock.now_sec() + limit_sec;
+        double last = clock.now_sec();
+        while (!done() && clock.now_sec() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const double now = clock.now_sec();
+            tree.step(now - last);
+            last = now;
+        }
+        return done();
+    }
+
+    tob::EnetNetwork enet;
+    tob::SystemClock clock;
+    tob::Tree tree;
+    testpeers::TempDir dir;
+    std::deque<testpeers::Peer> peers;
+    uint16_t port = 0;
+};
+
+TEST_F(EnetPeers, HostAndTwoClientsAgreeOnPlayersPartsAndPhases) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    host.game->wait_time = 0.3;
+    host.game->hide_time = 0.3;
+    host.game->host_begin(1);
+    auto& a = add("가");
+    auto& b = add("나");
+    a.net->join_game("127.0.0.1");
+    b.net->join_game(" 127.0.0.1 ");
+    ASSERT_TRUE(run_until([&] { return a.net->online && b.net->online && host.net->players.size() == 3; }));
+    ASSERT_TRUE(run_until([&] { return a.game->phase == SEEK && b.game->phase == SEEK; }));
+    for (auto* p : {&a, &b}) {
+        EXPECT_EQ(p->net->players, host.net->players);
+        EXPECT_EQ(p->game->parts, host.game->parts);
+        EXPECT_EQ(p->game->round_id, host.game->round_id);
+        EXPECT_EQ(p->game->map_id, host.game->map_id);
+        EXPECT_NEAR(p->net->server_time(), host.net->server_time(), 0.02);
+        EXPECT_GE(p->net->my_id(), tob::PEER_ID_MIN);
+    }
+    EXPECT_NE(a.net->my_id(), b.net->my_id());
+
+    int from = 0;
+    b.net->state_received.connect([&](int id, glm::vec3, float, int, int) { from = id; });
+    ASSERT_TRUE(run_until([&] {
+        a.net->send_state({1, 2, 3}, 0.0f, 1, -1);
+        return from != 0;
+    }));
+    EXPECT_EQ(from, a.net->my_id());
+
+    std::string lost;
+    b.net->disconnected.connect([&](std::string m) { lost = m; });
+    host.net->leave();
+    ASSERT_TRUE(run_until([&] { return !lost.empty(); }));
+    EXPECT_EQ(lost, "방장과 연결이 끊어졌어요.");
+}
+
+TEST_F(EnetPeers, PortHeldByAnotherHostGivesTheErrorAndNothingRuns) {
+    auto& first = add("첫째");
+    auto& second = add("둘째");
+    ASSERT_EQ(first.net->host_game(), "");
+    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요 (오류 98)");
+    EXPECT_FALSE(second.net->online);
+    EXPECT_EQ(first.net->host_game(), "");  // re-hosting releases the port before taking it again
+}
+
+TEST_F(EnetPeers, AddressThatIsNoNumberFailsAtOnce) {
+    auto& client = add("손님");
+    std::vector<std::string> failed;
+    client.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    client.net->join_game("not-an-address");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "접속할 수 없어요: not-an-address");
+    EXPECT_FALSE(client.net->joining());
+}
+
+TEST_F(EnetPeers, AClientOverTheLimitIsTurnedAway) {
+    tob::EnetNetwork& net = enet;
+    int error = 0;
+    auto host = net.host(port, 1, error);
+    ASSERT_TRUE(host);
+    auto first = net.join("127.0.0.1", port);
+    auto second = net.join("127.0.0.1", port);
+    bool first_in = false, second_failed = false;
+    first->connected.connect([&] { first_in = true; });
+    second->connection_failed.connect([&] { second_failed = true; });
+    const double end = clock.now_sec() + 5.0;
+    while (!(first_in && second_failed) && clock.now_sec() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (auto* t : {host.get(), first.get(), second.get()}) t->poll();
+    }
+    EXPECT_TRUE(first_in);
+    EXPECT_TRUE(second_failed);
+    EXPECT_EQ(host->peers().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "peers.h"
+
+using namespace game;
+using testpeers::Peer;
+using testpeers::Peers;
+
+namespace {
+
+// What a peer knows, and how often it was told something.
+struct Seen {
+    Participants parts;
+    std::vector<double> phase_record;
+    PlayerRegistry players;
+    std::string host_name;
+    double offset = 0.0;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const Peer& p) {
+    const Game& g = *p.game;
+    return {g.parts,
+            {double(g.phase), g.phase_end, double(g.round_id), double(g.map_seed), double(g.winner),
+             double(g.map_id)},
+            p.net->players,
+            p.net->host_name,
+            p.net->clock_offset()};
+}
+
+class Hostile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host = &w.add("방장");
+        ASSERT_EQ(host->net->host_game(), "");
+        host->game->wait_time = 1000.0;
+        host->game->host_begin(2);
+        victim = &w.join("피해자");
+        attacker = &w.join("공격자");
+        w.run(1.0);
+        ASSERT_TRUE(victim->net->online);
+        ASSERT_TRUE(attacker->net->online);
+        for (Peer* p : {host, victim}) {
+            p->game->parts_changed.connect([this] { ++events; });
+            p->game->phase_changed.connect([this] { ++events; });
+            p->game->caught.connect([this](int, int) { ++events; });
+            p->game->hint.connect([this] { ++events; });
+            p->game->bots_received.connect([this](std::vector<BotState>) { ++events; });
+            p->net->players_changed.connect([this] { ++events; });
+            p->net->joined_game.connect([this] { ++events; });
+        }
+        before_host = seen(*host);
+        before_victim = seen(*victim);
+    }
+    // Raw bytes from the attacker to the host, as its call layer would frame a call.
+    void send_call(const char* call, bool to_all, tob::WireWriter args, int channel, tob::Delivery mode) {
+        tob::WireWriter w;
+        const int index = attacker->net->rpc().call_index(call);
+        ASSERT_GE(index, 0) << call;
+        w.varint(static_cast<uint64_t>(index) << 1 | (to_all ? 1 : 0));
+        w.bytes(args.data());
+        attacker->net->rpc().transport()->send(tob::PEER_HOST, channel, mode, w.data());
+    }
+    void expect_untouched() {
+        w.run(1.0);
+        EXPECT_EQ(seen(*host), before_host);
+        EXPECT_EQ(seen(*victim), before_victim);
+        EXPECT_EQ(events, 0);
+        EXPECT_TRUE(victim->net->online);
+    }
+
+    Peers w{tob::MemoryNetwork::Conditions{0.01, 0.0, 0.0, 5}};
+    Peer* host = nullptr;
+    Peer* victim = nullptr;
+    Peer* attacker = nullptr;
+    int events = 0;
+    Seen before_host, before_victim;
+};
+
+TEST_F(Hostile, HostOnlyCallsFromAClientChangeNothingAnywhere) {
+    Participants forged;
+    forged[attacker->net->my_id()] = {"왕", 0, false, SEEKER, 999};
+    PlayerRegistry registry;
+    registry[attacker->net->my_id()] = {"왕", 0, 0};
+    auto args = [](auto&&... values) {
+        tob::WireWriter w;
+        (wire_put(w, values), ...);
+        return w;
+    };
+    using D = tob::Delivery;
+    for (bool to_all : {false, true}) {
+        send_call("_s_parts", to_all, args(forged), 0, D::RELIABLE);
+        send_call("_s_phase", to_all, args(RESULT, 1e9, 77, 5, SEEKER, 3), 0, D::RELIABLE);
+        send_call("_caught_msg", to_all, args(1, attacker->net->my_id()), 0, D::RELIABLE);
+        send_call("_hint_msg", to_all, args(), 0, D::RELIABLE);
+        send_call("_bots", to_all, args(std::vector<BotState>{{BOT_BASE, {}, 0, 0, 0}}), 1,
+                  D::UNRELIABLE_ORDERED);
+        send_call("_welcome", to_all, args(12345.0, std::string("가짜")), 0, D::RELIABLE);
+        send_call("_sync_players", to_all, args(registry), 0, D::RELIABLE);
+        send_call("_pong", to_all, args(0.0, 1e9), 2, D::UNRELIABLE);
+    }
+    expect_untouched();
+    EXPECT_EQ(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::NOT_ALLOWED), 16u);
+}
+
+TEST_F(Hostile, CallsMeantForTheHostAreIgnoredWhenRelayedToClients) {
+    // A relayed _register or _ping reaches the other clients, which must not act on it.
+    using D = tob::Delivery;
+    tob::WireWriter ping;
+    ping.f64(1.0);
+    send_call("_ping", true, ping, 2, D::UNRELIABLE);
+    tob::WireWriter catch_claim;
+    catch_claim.svarint(1);
+    send_call("_req_catch", true, catch_claim, 0, D::RELIABLE);
+    expect_untouched();
+}
+
+TEST_F(Hostile, RandomBytesCrashNothingAndTouchNobodyElsesRecords) {
+    tob::Pcg32 rng(2024);
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int i = 0; i < 20; ++i) {
+            std::vector<uint8_t> bytes(rng.randi_range(0, 40));
+            for (auto& b : bytes) b = static_cast<uint8_t>(rng.next_u32());
+            // Mostly real call indices, so that the argument decoders are reached.
+            if (!bytes.empty() && rng.randf() < 0.8) bytes[0] = static_cast<uint8_t>(rng.randi_range(0, 23));
+            const int channel = static_cast<int>(rng.randi_range(0, 2));
+            attacker->net->rpc().transport()->send(tob::PEER_HOST, channel, tob::Delivery::RELIABLE, bytes);
+        }
+        w.step();
+    }
+    w.run(1.0);
+    EXPECT_GT(host->net->rpc().dropped(attacker->net->my_id()), 3000u);
+    const int me = attacker->net->my_id();
+    for (Peer* p : {host, victim}) {
+        Seen now = seen(*p), then = p == host ? before_host : before_victim;
+        // The attacker may rename itself and send states; everybody else's records stand.
+        now.players.erase(me);
+        then.players.erase(me);
+        now.parts.erase(me);
+        then.parts.erase(me);
+        EXPECT_EQ(now.players, then.players);
+        EXPECT_EQ(now.parts, then.parts);
+        EXPECT_EQ(now.phase_record, then.phase_record);
+        EXPECT_EQ(now.host_name, then.host_name);
+        EXPECT_EQ(now.offset, then.offset);
+    }
+    EXPECT_TRUE(victim->net->online);
+}
+
+}  // namespace

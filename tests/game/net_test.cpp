@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "peers.h"
+
+using namespace game;
+using testpeers::Peers;
+
+namespace {
+
+TEST(Net, JoiningClientIsWelcomedAndRegistriesAgree) {
+    Peers w;
+    auto& host = w.host("방장");
+    auto& client = w.join("손님", 3);
+    int joined = 0;
+    client.net->joined_game.connect([&] { ++joined; });
+    EXPECT_TRUE(client.net->joining());
+    EXPECT_FALSE(client.net->online);
+    w.run(0.2);
+    EXPECT_EQ(joined, 1);
+    EXPECT_TRUE(client.net->online);
+    EXPECT_FALSE(client.net->is_host());
+    EXPECT_TRUE(host.net->is_host());
+    EXPECT_EQ(client.net->host_name, "방장");
+    EXPECT_EQ(host.net->players, client.net->players);
+    ASSERT_EQ(host.net->players.size(), 2u);
+    const PlayerInfo* me = host.net->players.find(client.net->my_id());
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->name, "손님");
+    EXPECT_EQ(me->char_, 3);
+}
+
+TEST(Net, ServerTimeAgreesWithinMillisecondsAfterTheFirstPings) {
+    Peers w({0.020, 0.0, 0.0, 1});  // 40 ms round trip
+    auto& host = w.host();
+    auto& client = w.join("손님", 0, 5000.123);
+    w.run(1.5, 0.005);
+    ASSERT_TRUE(client.net->online);
+    EXPECT_GE(client.net->pings_sent(), 5);
+    EXPECT_NEAR(client.net->server_time(), host.net->server_time(), 0.005);
+    EXPECT_NEAR(client.net->best_rtt(), 0.040, 0.006);
+}
+
+class ClockFilter : public ::testing::Test {
+  protected:
+    // A client 10 ms from the host each way, with its first ten quick pings done.
+    void SetUp() override {
+        w.network.set_conditions({0.010, 0.0, 0.0, 1});
+        host = &w.host();
+        client = &w.join("손님", 0, -77.0);
+        w.run(3.0, 0.005);
+        ASSERT_EQ(client->net->pings_sent(), 11);  // ten quick ones, then the first slow one
+    }
+    // Runs until the next pong has been handled; returns false if none came.
+    bool next_pong() {
+        const int sent = client->net->pings_sent();
+        for (int i = 0; i < 1000 && client->net->pings_sent() == sent; ++i) w.step(0.005);
+        w.run(0.05, 0.005);
+        return client->net->pings_sent() == sent + 1;
+    }
+    Peers w;
+    testpeers::Peer* host = nullptr;
+    testpeers::Peer* client = nullptr;
+};
+
+TEST_F(ClockFilter, SlowerAnswerIsIgnoredUntilTheDecayedBestReachesIt) {
+    const double best = client->net->best_rtt();
+    ASSERT_NEAR(best, 0.020, 0.0011);
+    w.network.set_conditions({0.015, 0.0, 0.0, 1});  // now 30 ms
+    double expected = best;
+    int ignored = 0;
+    for (;;) {
+        ASSERT_TRUE(next_pong());
+        expected *= 1.05;
+        if (std::abs(client->net->best_rtt() - expected) > 1e-9) break;
+        ++ignored;
+        ASSERT_LT(ignored, 20);
+    }
+    // 20 ms × 1.05^k first reaches 30 ms at k = 9, and that answer is taken.
+    EXPECT_EQ(ignored, static_cast<int>(std::ceil(std::log(0.030 / best) / std::log(1.05))) - 1);
+    EXPECT_NEAR(client->net->best_rtt(), 0.030, 0.0011);
+}
+
+TEST_F(ClockFilter, AfterTheEleventhPingTheOffsetIsSlewedAtFiftyMillisecondsPerSecond) {
+    const double before = client->net->clock_offset();
+    host->clock->shift += 1'000'000;  // the host's clock moves 1 s ahead
+    ASSERT_TRUE(next_pong());
+    EXPECT_NEAR(client->net->target_offset() - before, 1.0, 0.002);
+    EXPECT_LT(client->net->clock_offset() - before, 0.1);  // no jump
+    w.run(10.0, 0.005);
+    EXPECT_NEAR(client->net->clock_offset() - before, 0.5 + 0.05 * 0.1, 0.06);
+    w.run(9.0, 0.005);
+    EXPECT_LT(client->net->clock_offset() - before, 0.99);
+    w.run(2.0, 0.005);
+    EXPECT_NEAR(client->net->clock_offset() - before, 1.0, 0.002);
+}
+
+struct NameCase {
+    std::string sent;
+    std::string arrives;
+};
+
+TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
+    const NameCase names[] = {
+        {"  공 | 주  ", "공  주"},
+        {"|||", "플레이어"},
+        {"   ", "플레이어"},
+        {"abcdefghijklmnopqrst", "abcdefghijkl"},
+        {"가나다라마바사아자차카타파하", "가나다라마바사아자차카타"},
+        {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀😀😀"},
+        {"bad\xFF\xC0utf8", "badutf8"},
+        {"new\nline", "new\nline"},
+        {"ctl\x01\x7F", "ctl"},
+    };
+    for (const NameCase& c : names) EXPECT_EQ(Net::clean_name(c.sent), c.arrives) << c.sent;
+
+    const int chars[][2] = {{150, 99}, {-3, 0}, {42, 42}};
+    Peers w;
+    auto& host = w.host("  방장|  ");
+    std::vector<testpeers::Peer*> clients;
+    for (auto& c : chars) clients.push_back(&w.join("abcdefghijklmnopqrst", c[0]));
+    w.run(0.3);
+    EXPECT_EQ(host.net->players.find(1)->name, "  방장|  ");  // the host's own name is left alone
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const PlayerInfo* p = clients[0]->net->players.find(clients[i]->net->my_id());
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->name, "abcdefghijkl");
+        EXPECT_EQ(p->char_, chars[i][1]);
+    }
+}
+
+TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
+    Peers w;
+    auto& first = w.add("a");
+    auto& second = w.add("b");
+    ASSERT_EQ(first.net->host_game(), "");
+    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요 (오류 98)");
+    EXPECT_FALSE(second.net->online);
+    EXPECT_FALSE(second.net->is_host());
+    EXPECT_TRUE(second.net->players.empty());
+    // Hosting again on the same Net closes the first host before opening the second.
+    EXPECT_EQ(first.net->host_game(), "");
+    EXPECT_TRUE(first.net->is_host());
+}
+
+TEST(Net, JoinFailuresCarryTheirMessages) {
+    Peers w;
+    auto& client = w.add("c");
+    std::vector<std::string> failed;
+    client.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    client.net->join_game("   ");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "접속할 수 없어요:    ");
+    client.net->join_game(" 127.0.0.1 ");  // nobody hosts
+    w.run(0.1);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[1], "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.");
+    EXPECT_FALSE(client.net->joining());
+    EXPECT_FALSE(client.net->online);
+}
+
+TEST(Net, UnansweredJoinTimesOutAfterEightSeconds) {
+    Peers w({20.0, 0.0, 0.0, 1});  // the host's answer would take far too long
+    w.host();
+    auto& client = w.join("c");
+    std::vector<std::string> failed;
+    client.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    w.run(7.9);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_TRUE(client.net->joining());
+    w.run(0.2);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.");
+    w.run(25.0);  // the late answer finds nobody waiting
+    EXPECT_EQ(failed.size(), 1u);
+}
+
+TEST(Net, LostHostAndLeavingPeersAreReported) {
+    Peers w;
+    auto& host = w.host();
+    auto& a = w.join("a");
+    auto& b = w.join("b");
+    w.run(0.3);
+    ASSERT_EQ(b.net->players.size(), 3u);
+    const int a_id = a.net->my_id();
+    a.net->leave();
+    w.run(0.3);
+    EXPECT_EQ(b.net->players.size(), 2u);
+    EXPECT_FALSE(b.net->players.contains(a_id));
+    std::vector<std::string> lost;
+    b.net->disconnected.connect([&](std::string m) { lost.push_back(m); });
+    host.net->leave();
+    w.run(0.3);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0], "방장과 연결이 끊어졌어요.");
+    EXPECT_FALSE(b.net->online);
+    EXPECT_TRUE(b.net->players.empty());
+    EXPECT_EQ(b.net->server_time(), b.net->local_time());
+}
+
+TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
+    Peers w;
+    auto& host = w.host();
+    uint64_t before = w.network.packets_sent();
+    host.net->send_state({1, 2, 3}, 0.5f, 1, -1);  // alone: nothing goes out
+    EXPECT_EQ(w.network.packets_sent(), before);
+
+    auto& a = w.join("a");
+    auto& b = w.join("b");
+    w.run(0.3);
+    struct Got {
+        int id;
+        glm::vec3 pos;
+        int prop;
+    };
+    std::vector<Got> at_host, at_b;
+    host.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
+        at_host.push_back({id, p, f});
+    });
+    b.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
+        at_b.push_back({id, p, f});
+    });
+    a.net->send_state({4, 5, 6}, 1.0f, 2, 17);
+    w.run(0.1);
+    ASSERT_EQ(at_host.size(), 1u);
+    ASSERT_EQ(at_b.size(), 1u);
+    EXPECT_EQ(at_b[0].id, a.net->my_id());
+    EXPECT_EQ(at_b[0].pos, glm::vec3(4, 5, 6));
+    EXPECT_EQ(at_b[0].prop, 17);
+    EXPECT_EQ(host.game->last_pos.at(a.net->my_id()), glm::vec3(4, 5, 6));
+
+    // Impossible states are refused by the host and never relayed.
+    for (auto bad : {glm::vec3(NAN, 0, 0), glm::vec3(INFINITY, 0, 0)}) a.net->send_state(bad, 0.0f, 0, -1);
+    a.net->send_state({0, 0, 0}, 0.0f, 9, -1);
+    a.net->send_state({0, 0, 0}, 0.0f, 0, 500);
+    w.run(0.1);
+    EXPECT_EQ(at_host.size(), 1u);
+    EXPECT_EQ(at_b.size(), 1u);
+}
+
+TEST(Net, SettingsLoadGivesARandomNameWhenNoneIsSaved) {
+    testpeers::TempDir dir;
+    tob::FakeClock clock;
+    tob::MemoryNetwork network(clock);
+    Net fresh(network, clock, dir.path);
+    EXPECT_EQ(fresh.my_name.rfind("플레이어", 0), 0u);
+    const int n = std::stoi(fresh.my_name.substr(std::string("플레이어").size()));
+    EXPECT_GE(n, 100);
+    EXPECT_LE(n, 999);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / SETTINGS_FILE));  // not saved until asked
+
+    fresh.my_name = "저장된 이름";
+    fresh.my_char = 5;
+    ASSERT_TRUE(fresh.save_settings());
+    Net again(network, clock, dir.path);
+    EXPECT_EQ(again.my_name, "저장된 이름");
+    EXPECT_EQ(again.my_char, 5);
+}
+
+}  // namespace
