@@ -48,6 +48,83 @@ TEST(HouseProps, SameMapAndSeedGiveTheSameLayout) {
     }
 }
 
+struct Pinned {
+    int type;
+    float x, z, yaw;
+};
+struct MapPins {
+    int map;
+    size_t count;
+    std::vector<Pinned> first_scattered;
+};
+
+// Seed 12345: what every peer must build. A change here moves props on some peers and not others
+// unless every peer updates at once.
+TEST(HouseProps, LayoutOfSeed12345IsPinned) {
+    const MapPins pins[] = {
+        {0,
+         79,
+         {{0, -43.8366508f, -10.1687775f, 4.1888299f},
+          {18, -36.5062714f, -9.80286503f, 0.701566279f},
+          {5, -14.5923843f, -12.9207869f, 3.55193853f}}},
+        {1,
+         106,
+         {{11, -26.4092903f, -11.1394806f, 3.89669991f},
+          {0, -26.4669342f, -35.8480377f, 5.2784481f},
+          {5, -39.3276062f, -15.3101368f, 3.84912372f}}},
+        {2,
+         88,
+         {{28, -44.3588448f, -4.38932228f, 6.11388016f},
+          {7, 0.0628144741f, -4.57803535f, 3.38686776f},
+          {27, 7.32181883f, -9.86374378f, 1.75327492f}}},
+        {3,
+         85,
+         {{17, -52.601738f, -49.9101028f, 2.57682157f},
+          {11, -56.9806061f, -35.958519f, 5.14290333f},
+          {16, -64.9185333f, -32.1775818f, 4.76055002f}}},
+        {4,
+         64,
+         {{50, -15.2102127f, -25.7902603f, 2.23159933f},
+          {17, -54.8120003f, -24.6923981f, 6.14176416f},
+          {73, -20.4414616f, -28.6218586f, 1.55761778f}}},
+        {5,
+         63,
+         {{56, -37.3227386f, -5.16865444f, 6.20766163f},
+          {39, -63.5693207f, -27.9675179f, 5.28190947f},
+          {58, -20.7700043f, -19.1424141f, 4.45972824f}}},
+        {6,
+         53,
+         {{62, 6.88168716f, -18.5555458f, 0.851300895f},
+          {62, -17.1209373f, -22.7833061f, 1.41887975f},
+          {61, 35.4850922f, -16.8054752f, 2.87034178f}}},
+        {7,
+         61,
+         {{73, -3.77707577f, 8.42360497f, 0.851300895f},
+          {73, -18.0068188f, 0.410700738f, 1.41887975f},
+          {28, 15.6797848f, 33.7227936f, 1.07381427f}}},
+        {8,
+         68,
+         {{11, 39.6936951f, 19.2144642f, 4.1888299f},
+          {11, 42.2032547f, 32.4988251f, 1.52204895f},
+          {28, 46.8510857f, -16.9530163f, 1.17711234f}}},
+    };
+    for (const auto& m : pins) {
+        LevelFixture level(m.map);
+        House& h = *level.house;
+        h.build_props(12345);
+        EXPECT_EQ(h.props.size(), m.count) << h.def->name;
+        const size_t first = h.def->furniture.size();
+        ASSERT_GE(h.props.size(), first + m.first_scattered.size()) << h.def->name;
+        for (size_t i = 0; i < m.first_scattered.size(); ++i) {
+            const PropRecord& got = h.props[first + i];
+            const Pinned& want = m.first_scattered[i];
+            EXPECT_EQ(got.type, want.type) << h.def->name << " #" << i;
+            EXPECT_EQ(got.pos, glm::vec3(want.x, 0, want.z)) << h.def->name << " #" << i;
+            EXPECT_EQ(got.yaw, want.yaw) << h.def->name << " #" << i;
+        }
+    }
+}
+
 TEST(HouseProps, HomeStartsWithItsFurnitureThenBoundedScatter) {
     LevelFixture level(0);
     House& h = *level.house;
