@@ -6,6 +6,7 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "game/angles.h"
 
 namespace game {
 
@@ -88,7 +89,7 @@ void CameraRig::process(double dt) {
         if (glm::length(goal - position) > SNAP_DISTANCE)
             position = goal;
         else
-            position += (goal - position) * (1.0f - std::exp(-FOLLOW_RATE * t));
+            position += (goal - position) * ease_factor(FOLLOW_RATE, dt);
     }
     rotation = {pitch, yaw, 0.0f};
     // The arm's length follows dist at once; the level can only shorten it, in the physics tick.

@@ -275,14 +275,16 @@ PartList satellite_dish(const Cold& c) {
     const glm::vec3 axis(0, std::cos(a), std::sin(a)), centre(0, 4.2, 0);
     return {
         cyl({0, 0.3, 0}, 1.1, 0.6, 1.0, c.grey),
-        cyl({0, 2.0, 0}, 0.25, 2.8, 0.25, c.grey),
+        cyl({0, 2.25, 0}, 0.25, 3.3, 0.25, c.grey),
         cyl(centre, 0.4, 1.0, 2.5, c.white, false, {tilt, 0, 0}),
+        ring(centre + 0.5f * axis, 2.3, 2.5, c.grey, false, {tilt, 0, 0}),
+        ball(centre + 0.5f * axis, 0.35, 0.3, c.grey, false, {tilt, 0, 0}),
         cyl(centre + 1.25f * axis, 0.06, 1.5, 0.06, c.grey, false, {tilt, 0, 0}),
         ball(centre + 2.0f * axis, 0.18, 0.36, hex("ff1744"), true),
     };
 }
 
-// Three stalks leaning out from a crater, each holding a glowing bulb.
+// Three stalks leaning out from a crater, each holding a glowing bulb; the shortest leans to the front.
 PartList alien_plant() {
     const glm::vec3 stalk = hex("00bfa5");
     PartList p = {
@@ -290,10 +292,10 @@ PartList alien_plant() {
         ball({0, 0.8, 0}, 1.25, 1.0, hex("aeea00")),
     };
     const char* bulbs[] = {"18ffff", "ff4081", "c6ff00"};
-    const float lengths[] = {4.4f, 3.6f, 2.8f};
+    const float lengths[] = {2.8f, 4.4f, 3.6f};
     const float lean = glm::radians(12.0f);
     for (int k = 0; k < 3; ++k) {
-        const float yaw = 120.0f * static_cast<float>(k) + 30.0f, a = glm::radians(yaw);
+        const float yaw = 120.0f * static_cast<float>(k) + 90.0f, a = glm::radians(yaw);
         const glm::vec3 out(std::cos(a), 0, -std::sin(a));
         const glm::vec3 dir = std::sin(lean) * out + glm::vec3(0, std::cos(lean), 0);
         const glm::vec3 base(0, 0.8, 0);
@@ -322,13 +324,14 @@ PartList spacesuit(const Cold& c) {
     };
 }
 
-// A capsule bed: a long lid over a base, a window over the head end and a light strip behind it.
+// A capsule bed: a long lid over a base, a window over the head end and a light strip around the lid
+// behind it.
 PartList sleep_pod() {
     return {
         box({0, 0.7, 0}, {3.4, 1.4, 7.4}, hex("78909c")),
         ball({0, 1.6, 0}, 1.6, 7.2, hex("eceff1"), false, r90x),
         ball({0, 1.62, -1.4}, 1.62, 3.6, hex("4fc3f7"), false, r90x),
-        box({0, 3.06, 1.2}, {0.35, 0.1, 1.4}, hex("00e5ff"), true),
+        ring({0, 1.6, 1.8}, 1.32, 1.52, hex("00e5ff"), true, r90x),
     };
 }
 

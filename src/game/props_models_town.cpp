@@ -90,16 +90,21 @@ PartList vaulting_box(const Town& c) {
     };
 }
 
+// An open wire basket on four castors, pushed by the handle at the back.
 PartList shopping_cart(const Town& c) {
+    const glm::vec3 wire = darken(c.metal, 0.15f);
     PartList p = {
         box({0, 2.0, 0}, {3.2, 0.1, 4.4}, c.metal),
-        box({-1.6, 2.9, 0}, {0.08, 1.8, 4.4}, c.metal),
-        box({1.6, 2.9, 0}, {0.08, 1.8, 4.4}, c.metal),
-        box({0, 2.9, -2.2}, {3.2, 1.8, 0.08}, c.metal),
-        box({0, 2.9, 2.2}, {3.2, 1.8, 0.08}, c.metal),
-        box({0, 3.4, 0}, {3.2, 0.06, 4.4}, darken(c.metal, 0.2f)),
         cyl({0, 4.0, 2.4}, 0.12, 3.4, 0.12, c.red, false, r90z),
     };
+    for (float y : {2.6f, 3.2f, 3.8f}) {
+        p.push_back(box({-1.6, y, 0}, {0.08, 0.08, 4.4}, wire));
+        p.push_back(box({1.6, y, 0}, {0.08, 0.08, 4.4}, wire));
+        p.push_back(box({0, y, -2.2}, {3.2, 0.08, 0.08}, wire));
+        p.push_back(box({0, y, 2.2}, {3.2, 0.08, 0.08}, wire));
+    }
+    for (float x : {-1.6f, 1.6f})
+        for (float z : {-2.2f, 2.2f}) p.push_back(box({x, 2.95, z}, {0.1, 1.9, 0.1}, wire));
     for (float z : {-1.8f, 1.8f})
         for (float x : {-1.4f, 1.4f}) {
             p.push_back(box({x, 1.1, z}, {0.15, 1.8, 0.15}, c.metal));

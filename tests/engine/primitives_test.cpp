@@ -22,6 +22,7 @@ using Core = std::function<glm::vec3(glm::vec3)>;
 struct PrimitiveCase {
     std::string name;
     std::function<Surface()> make;
+    std::size_t vertices;
     std::size_t triangles;
     glm::vec3 min, max;
     float volume;  // of the ideal solid; 0 for an open surface
@@ -60,9 +61,10 @@ Aabb bounds_of(const Surface& s) {
 
 class Primitive : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(Primitive, TriangleCountAndBounds) {
+TEST_P(Primitive, CountsAndBounds) {
     const auto& c = GetParam();
     const Surface s = c.make();
+    EXPECT_EQ(s.vertices.size(), c.vertices);
     EXPECT_EQ(s.indices.size(), 3 * c.triangles);
     const Aabb b = bounds_of(s);
     for (int k = 0; k < 3; ++k) {
@@ -109,86 +111,35 @@ TEST_P(Primitive, TrianglesAreCounterClockwiseFromOutside) {
 const float torus_top = 0.5f * std::sin(0.4f * PI);
 const float cyl_volume = PI * 2.0f / 3.0f * (1.0f + 0.5f + 0.25f);
 
-INSTANTIATE_TEST_SUITE_P(All, Primitive,
-                         ::testing::Values(PrimitiveCase{"box",
-                                                         [] {
-                                                             return make_box({2, 4, 6});
-                                                         },
-                                                         12,
-                                                         {-1, -2, -3},
-                                                         {1, 2, 3},
-                                                         48,
-                                                         centre({0, 0, 0})},
-                                           PrimitiveCase{"prism",
-                                                         [] {
-                                                             return make_prism({4, 2, 6});
-                                                         },
-                                                         8,
-                                                         {-2, -1, -3},
-                                                         {2, 1, 3},
-                                                         24,
-                                                         centre({0, -1.0f / 3, 0})},
-                                           PrimitiveCase{"cylinder",
-                                                         [] { return make_cylinder(1, 0.5f, 2, 16); },
-                                                         64,
-                                                         {-1, -1, -1},
-                                                         {1, 1, 1},
-                                                         cyl_volume,
-                                                         centre({0, 0, 0})},
-                                           PrimitiveCase{"cylinder_rings",
-                                                         [] { return make_cylinder(1, 0.5f, 2, 16, 3); },
-                                                         128,
-                                                         {-1, -1, -1},
-                                                         {1, 1, 1},
-                                                         cyl_volume,
-                                                         centre({0, 0, 0})},
-                                           PrimitiveCase{"cone",
-                                                         [] { return make_cone(1, 3, 24); },
-                                                         48,
-                                                         {-1, -1.5f, -1},
-                                                         {1, 1.5f, 1},
-                                                         PI,
-                                                         centre({0, -0.75f, 0})},
-                                           PrimitiveCase{"inverted_cone",
-                                                         [] { return make_cylinder(0, 1, 2, 16); },
-                                                         32,
-                                                         {-1, -1, -1},
-                                                         {1, 1, 1},
-                                                         2 * PI / 3,
-                                                         centre({0, 0.5f, 0})},
-                                           PrimitiveCase{"sphere", [] { return make_sphere(1.5f, 16, 8); },
-                                                         224, glm::vec3(-1.5f), glm::vec3(1.5f), 4.5f * PI,
-                                                         centre({0, 0, 0})},
-                                           PrimitiveCase{"ellipsoid",
-                                                         [] { return make_ellipsoid(3.5f, 6, 16, 8); },
-                                                         224,
-                                                         {-3.5f, -3, -3.5f},
-                                                         {3.5f, 3, 3.5f},
-                                                         4.0f / 3 * PI * 3.5f * 3.5f * 3,
-                                                         centre({0, 0, 0})},
-                                           PrimitiveCase{"hemisphere",
-                                                         [] { return make_hemisphere(0.74f, 1.48f, 16, 4); },
-                                                         128,
-                                                         {-0.74f, 0, -0.74f},
-                                                         {0.74f, 1.48f, 0.74f},
-                                                         2.0f / 3 * PI * 0.74f * 0.74f * 1.48f,
-                                                         centre({0, 0.3f, 0})},
-                                           PrimitiveCase{"torus",
-                                                         [] { return make_torus(1, 2, 16, 10); },
-                                                         320,
-                                                         {-2, -torus_top, -2},
-                                                         {2, torus_top, 2},
-                                                         2 * PI* PI * 1.5f * 0.25f,
-                                                         ring(1.5f)},
-                                           PrimitiveCase{"quad",
-                                                         [] {
-                                                             return make_quad({2, 3});
-                                                         },
-                                                         2,
-                                                         {-1, -1.5f, 0},
-                                                         {1, 1.5f, 0},
-                                                         0,
-                                                         [](glm::vec3 p) { return p - glm::vec3(0, 0, 1); }}),
+// The props' tessellations: 16 segments around cylinders, cones, spheres and tori, 8 rings on
+// spheres, 10 steps around a torus' tube.
+// clang-format off
+const PrimitiveCase CASES[] = {
+    {"box", [] { return make_box({2, 4, 6}); }, 24, 12, {-1, -2, -3}, {1, 2, 3}, 48, centre({0, 0, 0})},
+    {"prism", [] { return make_prism({4, 2, 6}); }, 18, 8, {-2, -1, -3}, {2, 1, 3}, 24,
+     centre({0, -1.0f / 3, 0})},
+    {"cylinder", [] { return make_cylinder(1, 0.5f, 2, 16); }, 70, 64, {-1, -1, -1}, {1, 1, 1}, cyl_volume,
+     centre({0, 0, 0})},
+    {"cylinder_rings", [] { return make_cylinder(1, 0.5f, 2, 16, 3); }, 104, 128, {-1, -1, -1}, {1, 1, 1},
+     cyl_volume, centre({0, 0, 0})},
+    {"cone", [] { return make_cone(1, 3, 24); }, 76, 48, {-1, -1.5f, -1}, {1, 1.5f, 1}, PI,
+     centre({0, -0.75f, 0})},
+    {"inverted_cone", [] { return make_cylinder(0, 1, 2, 16); }, 52, 32, {-1, -1, -1}, {1, 1, 1},
+     2 * PI / 3, centre({0, 0.5f, 0})},
+    {"sphere", [] { return make_sphere(1.5f, 16, 8); }, 153, 224, glm::vec3(-1.5f), glm::vec3(1.5f),
+     4.5f * PI, centre({0, 0, 0})},
+    {"ellipsoid", [] { return make_ellipsoid(3.5f, 6, 16, 8); }, 153, 224, {-3.5f, -3, -3.5f},
+     {3.5f, 3, 3.5f}, 4.0f / 3 * PI * 3.5f * 3.5f * 3, centre({0, 0, 0})},
+    {"hemisphere", [] { return make_hemisphere(0.74f, 1.48f, 16, 4); }, 103, 128, {-0.74f, 0, -0.74f},
+     {0.74f, 1.48f, 0.74f}, 2.0f / 3 * PI * 0.74f * 0.74f * 1.48f, centre({0, 0.3f, 0})},
+    {"torus", [] { return make_torus(1, 2, 16, 10); }, 187, 320, {-2, -torus_top, -2}, {2, torus_top, 2},
+     2 * PI * PI * 1.5f * 0.25f, ring(1.5f)},
+    {"quad", [] { return make_quad({2, 3}); }, 4, 2, {-1, -1.5f, 0}, {1, 1.5f, 0}, 0,
+     [](glm::vec3 p) { return p - glm::vec3(0, 0, 1); }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(All, Primitive, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Primitives, FewerSegmentsThanATriangleAreRaised) {

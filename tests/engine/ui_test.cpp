@@ -6,49 +6,13 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_root.h"
-#include "support/box_font.h"
 #include "support/canvas_probe.h"
+#include "support/ui_fixture.h"
 
 using namespace tob;
+using tob::testing::UiFixture;
 
 namespace {
-
-// A tree with one interface layer whose theme uses the box font.
-struct UiFixture : ::testing::Test {
-    Tree tree;
-    UiRoot ui{tree};
-    UiLayer* layer = tree.root()->add<UiLayer>(1);
-    std::shared_ptr<Theme> theme = std::make_shared<Theme>();
-
-    UiFixture() {
-        theme->font = std::make_shared<tob::testing::BoxFont>();
-        layer->root()->theme = theme;
-        ui.set_window_size({1280, 720});
-    }
-
-    template <typename T, typename... A>
-    T* add(A&&... a) {
-        return layer->root()->add<T>(std::forward<A>(a)...);
-    }
-
-    void frame() {
-        tree.step(1.0 / 60.0);
-        ui.update();
-    }
-
-    bool send(InputEvent::Type t, glm::vec2 pos, PointerButton b = PointerButton::Left) {
-        InputEvent e;
-        e.type = t;
-        e.pos = pos;
-        e.button = b;
-        return ui.input(e);
-    }
-    bool click(glm::vec2 pos) {
-        bool down = send(InputEvent::Type::MouseDown, pos);
-        send(InputEvent::Type::MouseUp, pos);
-        return down;
-    }
-};
 
 Control* sized(Control* parent, glm::vec2 min, uint8_t h = SIZE_FILL, uint8_t v = SIZE_FILL) {
     auto* c = parent->add<Control>();

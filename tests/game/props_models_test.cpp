@@ -151,6 +151,16 @@ TEST(PropModels, OnlyTheListedPartsGlow) {
     EXPECT_EQ(ornaments, 7);
 }
 
+TEST(PropModels, LitFrontsFaceMinusZ) {
+    for (int t : {props::TV, props::VENDING, props::CAR, props::ROCKET, props::SATELLITE, props::SPACESUIT}) {
+        tob::Mesh lit;
+        for (const tob::Surface& s : props::mesh(t)->surfaces)
+            if (s.material->emission_energy > 0) lit.surfaces.push_back(s);
+        const tob::Aabb b = lit.bounds();
+        EXPECT_LT(b.min.z + b.max.z, -0.4f) << props::name_of(t);
+    }
+}
+
 // Mounds sunk into the ground, whose lower part the ground hides, and the given palm, whose trunk
 // leans a hair below it.
 bool sunk(int t) {

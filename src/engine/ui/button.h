@@ -33,6 +33,7 @@ class Button : public Control {
     glm::vec2 _content_minimum_size() const override;
     void _draw(Canvas& canvas) override;
     bool _gui_input(const UiEvent& e) override;
+    void _pointer_cancelled() override { _held = _held_inside = false; }
 
   private:
     const StyleBox* _style_for(DrawMode m) const;

@@ -257,6 +257,7 @@ void Control::_draw_tree(Canvas& canvas) {
     if (clip_contents) canvas.push_clip(global_rect());
     for (Control* c : _visible_children()) c->_draw_tree(canvas);
     if (clip_contents) canvas.pop_clip();
+    _draw_over(canvas);
 }
 
 }  // namespace tob

@@ -55,6 +55,9 @@ enum class Preset : uint8_t {
     FullRect,
 };
 
+// Which on-screen keyboard a text field asks touch devices for.
+enum class KeyboardType : uint8_t { Default, Number, Decimal };
+
 // A pointer or key event as a control sees it: positions in canvas pixels, `local` relative to the
 // control's top-left corner.
 struct UiEvent {
@@ -126,6 +129,8 @@ class Control : public Node {
     Signal<> focus_exited;
 
     virtual std::string_view theme_type() const { return "Control"; }
+    // A control that takes typed text says so while it has focus, with the keyboard it wants.
+    virtual std::optional<KeyboardType> text_input_wanted() const { return std::nullopt; }
 
   protected:
     // The least room the content needs, before custom_minimum_size.
@@ -133,8 +138,15 @@ class Control : public Node {
     // Places the children; the default uses their anchors and offsets.
     virtual void _layout_children();
     virtual void _draw(Canvas& /*canvas*/) {}
+    // Drawn after the children, above them.
+    virtual void _draw_over(Canvas& /*canvas*/) {}
     // Pointer and key events; return true to take the event.
     virtual bool _gui_input(const UiEvent& /*e*/) { return false; }
+    // A press this control held was taken over by an ancestor (a scroll drag): forget it.
+    virtual void _pointer_cancelled() {}
+    // Offered every move of a press held by a descendant (canvas pixels); true takes the press over
+    // from it, and later moves and the release come here.
+    virtual bool _take_drag(glm::vec2 /*press_pos*/, glm::vec2 /*pos*/) { return false; }
 
     // Puts a child in the given rectangle (relative to this control).
     void _fit_child(Control* child, Rect2 r);

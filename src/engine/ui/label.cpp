@@ -25,7 +25,7 @@ glm::vec2 Label::_content_minimum_size() const {
     int size = get_font_size();
     float w = 0.0f;
     const auto& ls = lines();
-    if (!autowrap)
+    if (!autowrap && !clip_text)
         for (const TextLine& l : ls) w = std::max(w, l.width);
     return {w, font->line_height(size) * float(ls.size())};
 }
@@ -33,10 +33,12 @@ glm::vec2 Label::_content_minimum_size() const {
 void Label::_draw(Canvas& canvas) {
     Font* font = get_font();
     if (!font || text.empty()) return;
+    if (clip_text) canvas.push_clip(global_rect());
     draw_text_block(canvas, font, lines(), get_font_size(), global_rect(), horizontal_alignment,
                     vertical_alignment, get_color("font_color", glm::vec4(1.0f)),
                     int(get_constant("outline_size")),
                     get_color("font_outline_color", glm::vec4(0, 0, 0, 1)));
+    if (clip_text) canvas.pop_clip();
 }
 
 void draw_text_block(Canvas& canvas, Font* font, const std::vector<TextLine>& lines, int size, Rect2 r,

@@ -21,6 +21,8 @@ class Label : public Control {
     VAlign vertical_alignment = VAlign::Top;
     // Wraps at the label's width; its minimum width is then 0 and its height follows the lines.
     bool autowrap = false;
+    // Cuts the text off at the label's rectangle; its minimum width is then 0.
+    bool clip_text = false;
 
     std::string_view theme_type() const override { return "Label"; }
     const std::vector<TextLine>& lines() const;

@@ -81,6 +81,11 @@ void UiRoot::update() {
         root->_size = size;
         root->_layout(glm::vec2(0.0f));
     }
+    auto wanted = text_input();
+    if (wanted != _text_input) {
+        _text_input = wanted;
+        text_input_changed.emit(wanted);
+    }
 }
 
 void UiRoot::draw(Canvas& canvas) {
@@ -100,17 +105,23 @@ Control* UiRoot::_hit(Control* c, glm::vec2 p) {
 }
 
 bool UiRoot::_deliver(Control* c, const UiEvent& e, Control** taker) {
+    // The wheel goes on past controls that stop pointer events without using it, so that a scroll
+    // area scrolls under its buttons; the event still counts as taken.
+    bool wheel = e.type == InputEvent::Type::Wheel;
+    Control* stopper = nullptr;
     for (; c; c = c->parent_control()) {
         if (c->mouse_filter == MouseFilter::Ignore) continue;
         UiEvent local = e;
         local.local = e.pos - c->global_position();
         bool took = c->_gui_input(local);
-        if (took || c->mouse_filter == MouseFilter::Stop) {
+        if (took || (c->mouse_filter == MouseFilter::Stop && !wheel)) {
             if (taker) *taker = c;
             return true;
         }
+        if (c->mouse_filter == MouseFilter::Stop && !stopper) stopper = c;
     }
-    return false;
+    if (stopper && taker) *taker = stopper;
+    return stopper != nullptr;
 }
 
 bool UiRoot::input(const InputEvent& e) {
@@ -130,7 +141,15 @@ bool UiRoot::_pointer(const InputEvent& e) {
         for (UiLayer* l : _layers) {
             auto it = l->_capture.find(e.type == T::MouseUp ? button : int(PointerButton::Left));
             if (it == l->_capture.end()) continue;
-            Control* c = it->second.get();
+            Control* c = it->second.control.get();
+            if (c && e.type == T::MouseMotion)
+                for (Control* a = c->parent_control(); a; a = a->parent_control())
+                    if (a->_take_drag(it->second.press_pos, ue.pos)) {
+                        c->_pointer_cancelled();
+                        c = a;
+                        it->second.control = ControlRef(a);
+                        break;
+                    }
             if (e.type == T::MouseUp) l->_capture.erase(it);
             if (!c) continue;
             UiEvent local = ue;
@@ -168,7 +187,7 @@ bool UiRoot::_pointer(const InputEvent& e) {
         }
         Control* taker = nullptr;
         if (_deliver(hit, ue, &taker)) {
-            if (e.type == T::MouseDown) l->_capture[button] = ControlRef(taker);
+            if (e.type == T::MouseDown) l->_capture[button] = {ControlRef(taker), ue.pos};
             return true;
         }
     }
@@ -177,13 +196,28 @@ bool UiRoot::_pointer(const InputEvent& e) {
     return false;
 }
 
-bool UiRoot::_key(const InputEvent& e) {
-    _collect_layers();
+UiLayer* UiRoot::_focus_owner() const {
     UiLayer* owner = nullptr;
     for (UiLayer* l : _layers)
         if (l->focus() && l->is_visible_in_tree() && l->focus()->is_visible_in_tree() &&
             (!owner || l->_focus_serial > owner->_focus_serial))
             owner = l;
+    return owner;
+}
+
+std::optional<TextInputRequest> UiRoot::text_input() const {
+    UiLayer* owner = _focus_owner();
+    if (!owner) return std::nullopt;
+    Control* c = owner->focus();
+    auto kind = c->text_input_wanted();
+    if (!kind) return std::nullopt;
+    Rect2 r = c->global_rect();
+    return TextInputRequest{{r.pos * scale(), r.size * scale()}, *kind};
+}
+
+bool UiRoot::_key(const InputEvent& e) {
+    _collect_layers();
+    UiLayer* owner = _focus_owner();
     if (!owner) return false;
     Control* c = owner->focus();
     UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};

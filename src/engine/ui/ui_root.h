@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,7 +46,21 @@ class UiLayer : public Node {
     Control* _root;
     ControlRef _focus, _hover;
     uint64_t _focus_serial = 0;
-    std::map<int, ControlRef> _capture;  // by mouse button
+    struct Capture {
+        ControlRef control;
+        glm::vec2 press_pos{0.0f};
+    };
+    std::map<int, Capture> _capture;  // by mouse button
+};
+
+// What the platform needs to show an on-screen keyboard and place the input method's candidate
+// window: the focused field's rectangle in window pixels and the keyboard it asks for.
+struct TextInputRequest {
+    Rect2 rect;
+    KeyboardType keyboard = KeyboardType::Default;
+    bool operator==(const TextInputRequest& o) const {
+        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard;
+    }
 };
 
 // The interface of a whole tree: finds its layers, lays them out, routes input to them and draws
@@ -73,10 +88,16 @@ class UiRoot {
 
     const std::vector<UiLayer*>& layers() const { return _layers; }
 
+    // Whether a focused control takes typed text now, and where it is.
+    std::optional<TextInputRequest> text_input() const;
+    // Raised by update() when text_input() changes: the platform starts or stops text input.
+    Signal<std::optional<TextInputRequest>> text_input_changed;
+
   private:
     void _collect_layers();
     bool _pointer(const InputEvent& e);
     bool _key(const InputEvent& e);
+    UiLayer* _focus_owner() const;
     // Hands an event to `c` and, while the controls pass it on, to their parents.
     bool _deliver(Control* c, const UiEvent& e, Control** taker);
     static Control* _hit(Control* c, glm::vec2 p);
@@ -84,6 +105,7 @@ class UiRoot {
     Tree& _tree;
     glm::ivec2 _window{1280, 720};
     std::vector<UiLayer*> _layers;
+    std::optional<TextInputRequest> _text_input;
 };
 
 }  // namespace tob

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/keys.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/scroll_container.h"
+#include "support/canvas_probe.h"
+#include "support/ui_fixture.h"
+
+using namespace tob;
+
+namespace {
+
+struct LineEditTest : tob::testing::UiFixture {
+    LineEdit* edit = add<LineEdit>();
+
+    LineEditTest() {
+        edit->set_rect({{100, 100}, {300, 50}});
+        frame();
+    }
+    void focus() {
+        click({150, 125});
+        frame();
+    }
+    void key(Scancode s) {
+        InputEvent e;
+        e.type = InputEvent::Type::KeyDown;
+        e.scancode = s;
+        ui.input(e);
+    }
+    void typed(InputEvent::Type t, const std::string& text) {
+        InputEvent e;
+        e.type = t;
+        e.text = text;
+        ui.input(e);
+    }
+    Canvas drawn() {
+        Canvas c;
+        ui.draw(c);
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(LineEditTest, TypedTextStopsAtTheLengthLimit) {
+    edit->max_length = 5;
+    std::vector<std::string> changes;
+    edit->text_changed.connect([&](std::string t) { changes.push_back(t); });
+    focus();
+    typed(InputEvent::Type::TextInput, "한글");
+    typed(InputEvent::Type::TextInput, "abcd\n");
+    EXPECT_EQ(edit->text(), "한글abc");
+    EXPECT_EQ(changes, (std::vector<std::string>{"한글", "한글abc"}));
+    edit->set_text("123456789");
+    EXPECT_EQ(edit->text(), "12345");
+}
+
+TEST_F(LineEditTest, EditingKeysMoveTheCaretAndDeleteAroundIt) {
+    struct Case {
+        std::vector<Scancode> keys;
+        std::string text;
+        int caret;
+    } cases[] = {
+        {{key::BACKSPACE}, "abc", 3},
+        {{key::LEFT, key::BACKSPACE}, "abd", 2},
+        {{key::HOME, key::DELETE}, "bcd", 0},
+        {{key::HOME, key::BACKSPACE}, "abcd", 0},
+        {{key::END, key::DELETE}, "abcd", 4},
+        {{key::HOME, key::RIGHT, key::RIGHT, key::DELETE}, "abd", 2},
+        {{key::LEFT, key::LEFT, key::LEFT, key::LEFT, key::LEFT}, "abcd", 0},
+    };
+    focus();
+    for (const Case& c : cases) {
+        edit->set_text("abcd");
+        for (Scancode k : c.keys) key(k);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(edit->caret_column(), c.caret) << c.text;
+    }
+}
+
+TEST_F(LineEditTest, FocusSelectsEverythingAndTypingReplacesIt) {
+    edit->select_all_on_focus = true;
+    edit->set_text("Tester");
+    focus();
+    EXPECT_TRUE(edit->has_selection());
+    EXPECT_EQ(edit->selected_text(), "Tester");
+    typed(InputEvent::Type::TextInput, "민");
+    EXPECT_EQ(edit->text(), "민");
+    // A second click inside places the caret instead.
+    edit->set_text("abc");
+    edit->select_all();
+    click({105, 125});
+    EXPECT_FALSE(edit->has_selection());
+    EXPECT_EQ(edit->caret_column(), 0);
+}
+
+TEST_F(LineEditTest, CompositionIsDrawnInlineUntilCommitted) {
+    theme->set_color("LineEdit/font_color", {0, 0, 1, 1});
+    edit->set_text("a");
+    focus();
+    typed(InputEvent::Type::TextEditing, "ㅎ");
+    typed(InputEvent::Type::TextEditing, "하");
+    EXPECT_EQ(edit->text(), "a");
+    EXPECT_EQ(edit->composition(), "하");
+    // The composing syllable is the second glyph: box font glyphs are 10 x 20 every 12 px.
+    Canvas c = drawn();
+    float baseline = 125 + (20 - 5) * 0.5f;
+    auto glyph2 = tob::testing::color_at(c, {100 + 12 + 5, baseline - 10});
+    ASSERT_TRUE(glyph2);
+    EXPECT_EQ(*glyph2, glm::vec4(0, 0, 1, 1));
+    // The input method owns Backspace while it composes.
+    key(key::BACKSPACE);
+    EXPECT_EQ(edit->text(), "a");
+    typed(InputEvent::Type::TextInput, "한");
+    typed(InputEvent::Type::TextEditing, "");
+    EXPECT_EQ(edit->text(), "a한");
+    EXPECT_EQ(edit->composition(), "");
+    EXPECT_EQ(edit->caret_column(), 2);
+}
+
+TEST_F(LineEditTest, PlaceholderShowsOnlyWhileEmpty) {
+    theme->set_color("LineEdit/font_placeholder_color", {1, 0, 0, 1});
+    edit->placeholder_text = "이름";
+    float baseline = 125 + (20 - 5) * 0.5f;
+    glm::vec2 first_glyph{105, baseline - 10};
+    Canvas empty = drawn();
+    EXPECT_EQ(tob::testing::color_at(empty, first_glyph), glm::vec4(1, 0, 0, 1));
+    edit->set_text("x");
+    Canvas full = drawn();
+    EXPECT_NE(tob::testing::color_at(full, first_glyph), glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(LineEditTest, EnterSubmitsAndOtherKeysStayInTheField) {
+    std::vector<std::string> submitted;
+    edit->text_submitted.connect([&](std::string t) { submitted.push_back(t); });
+    edit->set_text("10.0.0.2");
+    focus();
+    key(key::RETURN);
+    key(key::KP_ENTER);
+    EXPECT_EQ(submitted, (std::vector<std::string>{"10.0.0.2", "10.0.0.2"}));
+    InputEvent w;
+    w.type = InputEvent::Type::KeyDown;
+    w.scancode = key::W;
+    EXPECT_TRUE(ui.input(w));
+    w.scancode = key::ESCAPE;
+    EXPECT_FALSE(ui.input(w));
+}
+
+TEST_F(LineEditTest, FocusedFieldAsksForTextInputAtItsWindowRect) {
+    edit->keyboard_type = KeyboardType::Decimal;
+    ui.set_window_size({1920, 1080});
+    std::vector<std::optional<TextInputRequest>> seen;
+    ui.text_input_changed.connect([&](std::optional<TextInputRequest> r) { seen.push_back(r); });
+    frame();
+    EXPECT_FALSE(ui.text_input());
+    click({225, 187});  // window pixels: (150, 125) on the canvas
+    frame();
+    auto r = ui.text_input();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->rect.pos, glm::vec2(150, 150));
+    EXPECT_EQ(r->rect.size, glm::vec2(450, 75));
+    EXPECT_EQ(r->keyboard, KeyboardType::Decimal);
+    click({1000, 600});
+    frame();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0]);
+    EXPECT_FALSE(seen[1]);
+}
+
+namespace {
+
+// A scroll area 200 high over a column of ten 60 px buttons (600 px of content).
+struct ScrollTest : tob::testing::UiFixture {
+    ScrollContainer* scroll = add<ScrollContainer>();
+    VBoxContainer* column = scroll->add<VBoxContainer>();
+    std::vector<Button*> buttons;
+    int presses = 0;
+
+    ScrollTest() {
+        scroll->set_rect({{0, 0}, {300, 200}});
+        for (int i = 0; i < 10; ++i) {
+            auto* b = column->add<Button>("b");
+            b->custom_minimum_size = {0, 60};
+            b->pressed.connect([this] { ++presses; });
+            buttons.push_back(b);
+        }
+        frame();
+    }
+    bool wheel(glm::vec2 pos, float y) {
+        InputEvent e;
+        e.type = InputEvent::Type::Wheel;
+        e.pos = pos;
+        e.wheel = {0, y};
+        return ui.input(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScrollTest, WheelScrollsThroughButtonsAndStopsAtTheEnds) {
+    EXPECT_EQ(scroll->max_scroll(), 400.0f);
+    EXPECT_EQ(column->size(), glm::vec2(300, 600));
+    EXPECT_TRUE(wheel({150, 100}, -1));
+    frame();
+    EXPECT_EQ(scroll->scroll_vertical(), ScrollContainer::WHEEL_STEP);
+    EXPECT_EQ(buttons[0]->global_position().y, -ScrollContainer::WHEEL_STEP);
+    wheel({150, 100}, -100);
+    EXPECT_EQ(scroll->scroll_vertical(), 400.0f);
+    wheel({150, 100}, 100);
+    EXPECT_EQ(scroll->scroll_vertical(), 0.0f);
+}
+
+TEST_F(ScrollTest, ContentOutsideTheAreaIsClippedAndCannotBeClicked) {
+    click({150, 230});  // the fourth button lies at 180..240, partly below the area
+    EXPECT_EQ(presses, 0);
+    Canvas c;
+    ui.draw(c);
+    EXPECT_FALSE(tob::testing::color_at(c, {150, 230}));
+    click({150, 190});
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ScrollTest, DragStartedOnAButtonScrollsInsteadOfPressing) {
+    send(InputEvent::Type::MouseDown, {150, 150});
+    send(InputEvent::Type::MouseMotion, {150, 145});  // under the threshold: still a press
+    EXPECT_EQ(scroll->scroll_vertical(), 0.0f);
+    send(InputEvent::Type::MouseMotion, {150, 70});
+    EXPECT_EQ(scroll->scroll_vertical(), 80.0f);
+    EXPECT_NE(buttons[2]->draw_mode(), Button::DrawMode::Pressed);
+    send(InputEvent::Type::MouseUp, {150, 70});
+    EXPECT_EQ(presses, 0);
+    // Dragging the empty area works too once the content is short.
+    for (size_t i = 3; i < buttons.size(); ++i) buttons[i]->visible = false;
+    frame();
+    EXPECT_EQ(scroll->scroll_vertical(), 0.0f);
+}
