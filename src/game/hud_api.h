@@ -17,7 +17,8 @@ class HudApi {
     virtual ~HudApi() = default;
 
     // Shows text in the message line at full opacity for dur seconds, then fades it out.
-    virtual void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) = 0;
+    virtual void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f),
+                              double dur = 3.0) = 0;
     // The action button's text ("" hides it; a '|' breaks the line) and colour, every frame.
     virtual void set_action(const std::string& text, glm::vec4 colour) = 0;
     virtual void round_intro(int role, const std::string& map_name) = 0;

@@ -50,8 +50,9 @@ void World::ready() {
     hud = made.api;
     add_child(std::move(made.node));
 
-    cam = add<CameraRig>(&physics);
+    auto rig = std::make_unique<CameraRig>(&physics);
     auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
+    cam = rig.get();
     me = player.get();
     me->world = this;
     me->cam = cam;
@@ -63,9 +64,9 @@ void World::ready() {
         cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
     cam->target = me;
-    // The player goes before the camera, so the camera follows where the player has just moved.
+    // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
-    move_child(cam, child_count());
+    add_child(std::move(rig));
     me->teleport(house->hider_spawn());
 
     _make_marker();
@@ -76,7 +77,8 @@ void World::ready() {
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries)
-            if (auto it = remotes.find(b.id); it != remotes.end()) it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
+            if (auto it = remotes.find(b.id); it != remotes.end())
+                it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
     });
     _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
         if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
@@ -128,7 +130,8 @@ void World::_on_phase() {
     if (ph == RESULT && _last_phase != RESULT) {
         const bool hiders_won = _game.winner == HIDER;
         const bool won = _game.winner == _game.my_role();
-        hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요", won);
+        hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
+                         won);
         if (won) {
             env->_confetti(me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
             _play("win");
@@ -136,7 +139,7 @@ void World::_on_phase() {
             _play("ding");
         }
     }
-    if (ph == WAIT && house->map_id != wrapped_map(_game.map_id)) {
+    if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
         me->teleport(house->hider_spawn());
     }
@@ -146,7 +149,7 @@ void World::_on_phase() {
 
 void World::_start_round() {
     _round_seen = _game.round_id;
-    if (house->map_id != wrapped_map(_game.map_id))
+    if (wrapped_map(house->map_id) != wrapped_map(_game.map_id))
         _load_map(_game.map_id);
     else
         house->build_props(_game.map_seed);
@@ -213,7 +216,9 @@ void World::leave() {
     if (main) main->go_menu("");
 }
 
-void World::on_back() { hud->toggle_pause(); }
+void World::on_back() {
+    hud->toggle_pause();
+}
 
 void World::unhandled_input(const tob::InputEvent& e) {
     me->handle_event(e);
@@ -224,10 +229,16 @@ void World::show_message(const std::string& text, glm::vec3 colour, double dur) 
     hud->show_message(text, glm::vec4(colour, 1.0f), dur);
 }
 
-void World::poof(glm::vec3 pos, glm::vec3 colour) { env->poof(pos, colour); }
+void World::poof(glm::vec3 pos, glm::vec3 colour) {
+    env->poof(pos, colour);
+}
 
-glm::vec3 World::hider_spawn() { return house->hider_spawn(); }
-glm::vec3 World::seeker_spawn() { return house->seeker_spawn(); }
+glm::vec3 World::hider_spawn() {
+    return house->hider_spawn();
+}
+glm::vec3 World::seeker_spawn() {
+    return house->seeker_spawn();
+}
 
 void World::_play(const char* sound, double db) {
     if (_sfx) _sfx->play(sound, db);

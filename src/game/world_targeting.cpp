@@ -85,10 +85,17 @@ void World::_update_target() {
     float best = 1e9f;
     for (const PropRecord& p : house->props) {
         float d = edge_distance(at, p.pos, p.radius);
-        bool reach = hider ? d < HIDER_REACH : d < SEEKER_REACH && (d < SEEKER_CLOSE || ahead(at, p.pos, yaw));
+        bool reach =
+            hider ? d < HIDER_REACH : d < SEEKER_REACH && (d < SEEKER_CLOSE || ahead(at, p.pos, yaw));
         if (!reach || d >= best) continue;
         best = d;
-        target = ActionTarget{ActionTarget::Kind::Prop, p.type, 0, p.pos, p.radius, -1, p.node,
+        target = ActionTarget{ActionTarget::Kind::Prop,
+                              p.type,
+                              0,
+                              p.pos,
+                              p.radius,
+                              -1,
+                              p.node,
                               p.node ? p.node->lifetime() : tob::LifetimeRef()};
     }
     if (!hider) {
@@ -115,7 +122,8 @@ void World::_update_target() {
     else if (target->form >= 0)
         h = props::size(target->form).y;
     _marker->position =
-        target->pos + glm::vec3(0.0f, h + MARKER_LIFT + MARKER_BOB * std::sin(MARKER_BOB_RATE * float(_t)), 0.0f);
+        target->pos +
+        glm::vec3(0.0f, h + MARKER_LIFT + MARKER_BOB * std::sin(MARKER_BOB_RATE * float(_t)), 0.0f);
     _marker->visible = true;
     _set_marker_colour(hider ? HIDER_MARK : SEEKER_MARK);
     if (hider)
