@@ -94,6 +94,10 @@ class EnetHost final : public Transport {
         }
     }
 
+    void flush() override {
+        if (_host) enet_host_flush(_host);
+    }
+
     void close() override {
         if (!_host) return;
         for (auto& [id, peer] : _clients) enet_peer_disconnect_now(peer, 0);
@@ -122,7 +126,6 @@ class EnetHost final : public Transport {
                                          static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
         ENetPacket* packet = enet_packet_create(bytes, ID_BYTES, ENET_PACKET_FLAG_RELIABLE);
         if (packet && enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);
-        peer_joined.emit(id);
     }
 
     ENetHost* _host;
@@ -185,6 +188,10 @@ class EnetClient final : public Transport {
                     break;
             }
         }
+    }
+
+    void flush() override {
+        if (_host) enet_host_flush(_host);
     }
 
     void close() override {

@@ -44,6 +44,8 @@ class Transport {
     virtual void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) = 0;
     // Delivers everything that has arrived. After close() or a handler's leave it delivers nothing more.
     virtual void poll() = 0;
+    // Puts what was sent this frame on the wire now rather than at the next poll.
+    virtual void flush() {}
     // Disconnects politely; the object stays valid but inert.
     virtual void close() = 0;
 
@@ -53,8 +55,7 @@ class Transport {
     Signal<> connection_failed;
     // Client: the established connection to the host is gone.
     Signal<> host_lost;
-    // Host: a client with an assigned id joined or left.
-    Signal<int> peer_joined;
+    // Host: a client with an assigned id left.
     Signal<int> peer_left;
     // A packet from a peer (on a client always from the host).
     Signal<int, int, std::span<const uint8_t>> received;

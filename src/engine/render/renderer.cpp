@@ -242,8 +242,7 @@ void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
 
 void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
     Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    for (const DrawGroup& g : wf.groups) {
-        if (!g.cast_shadow) continue;
+    for (const DrawGroup& g : wf.casters) {
         for (const glm::mat4& m : g.transforms) {
             const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
             const float r = g.radius * max_scale(m);
@@ -276,8 +275,7 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
         const Planes planes(out.light_view_proj[i]);
         std::vector<PassDraw> draws;
         _scratch.clear();
-        for (const DrawGroup& g : wf.groups) {
-            if (!g.cast_shadow) continue;
+        for (const DrawGroup& g : wf.casters) {
             const size_t first = _scratch.size();
             const size_t n = cull_into(g, planes, 4, _scratch);
             if (n) draws.push_back({&g, first, n, 0.0f});
@@ -286,7 +284,9 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
         _stream_instances(_scratch);
         _depth.set("u_view_proj", out.light_view_proj[i]);
         for (const PassDraw& d : draws) {
-            const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
+            const DrawGroup& g = *d.group;
+            const GpuSurface& s = g.surface == DrawGroup::WHOLE_MESH ? _cache.mesh_whole(g.mesh)
+                                                                     : _cache.mesh(g.mesh)[g.surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(d.count));
