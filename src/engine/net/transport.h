@@ -42,6 +42,11 @@ class Transport {
 
     // Sends to one peer or to PEER_ALL; unknown peers and oversized packets are dropped.
     virtual void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) = 0;
+    // Host: sends to every client but one (the relay of a client's call to all).
+    virtual void send_except(int except, int channel, Delivery mode, std::span<const uint8_t> data) {
+        for (int peer : peers())
+            if (peer != except) send(peer, channel, mode, data);
+    }
     // Delivers everything that has arrived. After close() or a handler's leave it delivers nothing more.
     virtual void poll() = 0;
     // Puts what was sent this frame on the wire now rather than at the next poll.
