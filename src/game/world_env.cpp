@@ -1,5 +1,6 @@
 #include "game/world_env.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -216,6 +217,17 @@ tob::ParticleBurst3D* WorldEnv::sparkle(glm::vec3 position) {
 void WorldEnv::_confetti(glm::vec3 position) {
     _particles(position, 80, {1.0f, 0.5f, 0.8f}, 26.0f, -25.0f, 2.5, 0.3f);
     _particles(position, 60, {0.4f, 0.8f, 1.0f}, 24.0f, -25.0f, 2.5, 0.3f);
+}
+
+std::unique_ptr<tob::Camera3D> make_topdown_camera(const maps::Rect& bounds) {
+    auto cam = std::make_unique<tob::Camera3D>();
+    const glm::vec2 c = bounds.centre();
+    cam->projection = tob::Projection::Orthographic;
+    cam->position = {c.x, 150.0f, c.y};
+    cam->rotation = {glm::radians(-90.0f), 0.0f, 0.0f};
+    cam->far_plane = 400.0f;
+    cam->ortho_size = std::max(bounds.width, bounds.depth * 16.0f / 9.0f) * 0.6f;
+    return cam;
 }
 
 }  // namespace game

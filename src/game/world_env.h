@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "engine/core/node3d.h"
 #include "engine/render/environment.h"
 #include "engine/render/particles.h"
+#include "engine/render/scene.h"
+#include "game/maps.h"
 
 namespace game {
 
@@ -62,5 +65,10 @@ class WorldEnv : public tob::Node {
     tob::Node3D* _space = nullptr;
     std::string _sky_name;
 };
+
+// The debug view of a whole map: an orthographic camera 150 units straight above the centre of its
+// bounds, looking down (north up), far enough to see the ground, wide enough for the whole map in
+// a 16:9 window.
+std::unique_ptr<tob::Camera3D> make_topdown_camera(const maps::Rect& bounds);
 
 }  // namespace game

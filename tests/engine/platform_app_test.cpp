@@ -50,10 +50,12 @@ TEST_F(AppPump, RunsWithoutGlAndSkipsScreenshotsWithALine) {
     EXPECT_TRUE(app->has_window());
     EXPECT_FALSE(app->has_gl());
     EXPECT_EQ(app->window_size(), glm::ivec2(1280, 720));
-    app->request_screenshot("/nonexistent/shot.png");
+    std::vector<bool> results;
+    app->request_screenshot("/nonexistent/shot.png", [&](bool ok) { results.push_back(ok); });
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(app->frame());
     const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_NE(err.find("shot.png"), std::string::npos) << err;
     EXPECT_NE(err.find("skipped"), std::string::npos) << err;
 }

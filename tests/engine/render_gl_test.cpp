@@ -165,6 +165,34 @@ TEST_F(RenderGl, SameMeshAndMaterialIsOneInstancedDrawWhateverTheCount) {
     EXPECT_EQ(renderer->stats().instances, 100);
 }
 
+TEST_F(RenderGl, AMeshCastsInOneDrawPerCascadeUnlessSomeSurfaceCastsNone) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    sun(-60.0f, 1.0f, true);
+    auto* cam = tree->root()->add<Camera3D>();
+    cam->position = {0, 3, 10};
+    cam->make_current();
+    auto mesh = std::make_shared<Mesh>();
+    auto glass = std::make_shared<Material>();
+    glass->transparency = Transparency::AlphaBlend;
+    glass->albedo = {1, 1, 1, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        mesh->surfaces.push_back(test_box({1, 1, 1}, colour_material({0.3f * i, 0.5f, 0.5f, 1})));
+        for (auto& v : mesh->surfaces.back().vertices) v.position.x += float(i) * 1.5f;
+    }
+    for (int i = 0; i < 5; ++i) tree->root()->add<MeshInstance3D>(mesh)->position = {float(i) * 5 - 10, 0, 0};
+    render();
+    EXPECT_EQ(renderer->stats().mesh_draws, 3);
+    EXPECT_EQ(renderer->stats().shadow_draws, 2);
+    // A see-through surface casts nothing: the others then cast surface by surface.
+    mesh->surfaces.push_back(test_box({1, 1, 1}, glass));
+    auto second = std::make_shared<Mesh>(*mesh);
+    for (size_t i = 0; i < tree->root()->child_count(); ++i)
+        if (auto* mi = dynamic_cast<MeshInstance3D*>(tree->root()->child(i))) mi->mesh = second;
+    render();
+    EXPECT_EQ(renderer->stats().mesh_draws, 4);
+    EXPECT_EQ(renderer->stats().shadow_draws, 6);
+}
+
 TEST_F(RenderGl, InstancesOutsideTheViewAreNotDrawn) {
     env(Background::Color, {1, 1, 1}, 1.0f);
     top_camera(20.0f, 10.0f);

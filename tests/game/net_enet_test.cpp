@@ -121,6 +121,22 @@ TEST_F(EnetPeers, AddressThatIsNoNumberFailsAtOnce) {
     EXPECT_FALSE(client.net->joining());
 }
 
+TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinTenSeconds) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    auto& client = add("손님");
+    client.net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return client.net->online; }));
+    std::string lost;
+    client.net->disconnected.connect([&](std::string m) { lost = m; });
+    // The host stops answering without saying goodbye, as a device that dropped off the Wi-Fi would.
+    host.net->processing = false;
+    const double vanished = clock.now_sec();
+    ASSERT_TRUE(run_until([&] { return !lost.empty(); }, 12.0));
+    EXPECT_LT(clock.now_sec() - vanished, 10.0);
+    EXPECT_EQ(lost, "방장과 연결이 끊어졌어요.");
+}
+
 TEST_F(EnetPeers, AClientOverTheLimitIsTurnedAway) {
     tob::EnetNetwork& net = enet;
     int error = 0;

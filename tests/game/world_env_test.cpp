@@ -201,4 +201,24 @@ TEST_F(WorldEnvTest, SparklesRiseAndPoofsFall) {
     EXPECT_EQ(up->parent(), env);  // without fx, bursts stay under the environment
 }
 
+TEST(TopdownCamera, LooksStraightDownAtTheMapCentreAndFitsItsWiderSide) {
+    struct Case {
+        maps::Rect bounds;
+        float extent;
+    };
+    for (const Case& c : {Case{{-50, -30, 100, 60}, 64.0f}, Case{{0, 0, 120, 40}, 72.0f}}) {
+        const auto cam = make_topdown_camera(c.bounds);
+        EXPECT_EQ(cam->projection, tob::Projection::Orthographic);
+        EXPECT_FLOAT_EQ(cam->ortho_size, c.extent);
+        EXPECT_EQ(cam->far_plane, 400.0f);
+        const glm::vec2 mid = c.bounds.centre();
+        EXPECT_NEAR(glm::distance(cam->global_position(), glm::vec3(mid.x, 150, mid.y)), 0.0f, 1e-4f);
+        const glm::vec3 forward = glm::vec3(cam->global_transform() * glm::vec4(0, 0, -1, 0));
+        EXPECT_NEAR(forward.y, -1.0f, 1e-5f);
+        // North (-z) is up on the screen.
+        const glm::vec3 up = glm::vec3(cam->global_transform() * glm::vec4(0, 1, 0, 0));
+        EXPECT_NEAR(up.z, -1.0f, 1e-5f);
+    }
+}
+
 }  // namespace

@@ -120,8 +120,22 @@ void App::toggle_fullscreen() {
     _update_size();
 }
 
-void App::request_screenshot(std::string path) {
-    _screenshots.push_back(std::move(path));
+void App::request_screenshot(std::string path, std::function<void(bool)> done) {
+    _screenshots.push_back({std::move(path), std::move(done)});
+}
+
+void App::_take_screenshots() {
+    // Taken from a moved-out list: a completion handler may ask for the next shot.
+    auto requests = std::move(_screenshots);
+    _screenshots.clear();
+    for (const ScreenshotRequest& r : requests) {
+        bool ok = false;
+        if (!_gl)
+            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", r.path.c_str());
+        else if (!(ok = save_screenshot(r.path, _size.x, _size.y)))
+            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", r.path.c_str());
+        if (r.done) r.done(ok);
+    }
 }
 
 void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
@@ -155,24 +169,17 @@ void App::_poll() {
 }
 
 void App::_draw() {
-    if (!_gl) {
-        for (const std::string& path : _screenshots)
-            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", path.c_str());
-        _screenshots.clear();
-        return;
+    if (_gl) {
+        if (draw) {
+            draw();
+        } else {
+            glViewport(0, 0, _size.x, _size.y);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
     }
-    if (draw) {
-        draw();
-    } else {
-        glViewport(0, 0, _size.x, _size.y);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    for (const std::string& path : _screenshots)
-        if (!save_screenshot(path, _size.x, _size.y))
-            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", path.c_str());
-    _screenshots.clear();
-    SDL_GL_SwapWindow(_window);
+    _take_screenshots();
+    if (_gl) SDL_GL_SwapWindow(_window);
 }
 
 bool App::frame() {

@@ -87,8 +87,9 @@ class App {
     bool pointer_captured() const { return _captured; }
     void toggle_fullscreen();
 
-    // Writes the next drawn frame to `path` as PNG. With no GL it says on stderr that it skipped.
-    void request_screenshot(std::string path);
+    // Writes the next drawn frame to `path` as PNG, then calls `done` with whether it was written.
+    // With no GL it says on stderr that it skipped the shot.
+    void request_screenshot(std::string path, std::function<void(bool)> done = {});
 
     Tree& tree() { return _tree; }
 
@@ -96,6 +97,7 @@ class App {
     void _poll();
     void _handle(const SDL_Event& e, std::vector<InputEvent>& out);
     void _draw();
+    void _take_screenshots();
     void _update_size();
     void _pace(int64_t frame_start_usec);
 
@@ -105,7 +107,11 @@ class App {
     const Clock* _clock;
     InputState _input;
     EventTranslator _translator;
-    std::vector<std::string> _screenshots;
+    struct ScreenshotRequest {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    std::vector<ScreenshotRequest> _screenshots;
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
     bool _sdl_video = false;

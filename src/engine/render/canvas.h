@@ -47,7 +47,7 @@ struct CanvasBatch {
 // 2D drawing in canvas pixels, tessellated on the CPU into batches that the renderer plays back
 // above the 3D view. Later calls draw on top of earlier ones.
 class Canvas {
-public:
+  public:
     void clear();
     void rect(Rect2 r, glm::vec4 color);
     void style_box(Rect2 r, const StyleBox& sb);
@@ -67,7 +67,7 @@ public:
 
     const std::vector<CanvasBatch>& batches() const { return _batches; }
 
-private:
+  private:
     CanvasBatch& _batch(const std::shared_ptr<const Image>& tex);
     std::vector<CanvasBatch> _batches;
     std::vector<Rect2> _clips;

@@ -15,8 +15,8 @@ bool context_is_es() {
 
 namespace {
 
-GLuint compile(GLenum kind, std::string_view body, bool es, std::string* error) {
-    const std::string src = glsl_prelude(es) + std::string(body);
+GLuint compile(GLenum kind, std::string_view body, bool es, std::string_view defines, std::string* error) {
+    const std::string src = glsl_prelude(es) + std::string(defines) + std::string(body);
     const char* text = src.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &text, nullptr);
@@ -39,11 +39,11 @@ GlProgram::~GlProgram() {
     if (_id) glDeleteProgram(_id);
 }
 
-bool GlProgram::build(std::string_view vertex_src, std::string_view fragment_src, bool es,
-                      std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex_src, es, error);
+bool GlProgram::build(std::string_view vertex_src, std::string_view fragment_src, bool es, std::string* error,
+                      std::string_view defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_src, es, defines, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_src, es, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_src, es, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

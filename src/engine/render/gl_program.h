@@ -22,8 +22,10 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
     ~GlProgram();
 
-    // Compiles and links; on failure the log goes to `error` and the program stays empty.
-    bool build(std::string_view vertex_src, std::string_view fragment_src, bool es, std::string* error);
+    // Compiles and links; on failure the log goes to `error` and the program stays empty. `defines`
+    // (lines of #define) go after the prelude, to make variants of one source.
+    bool build(std::string_view vertex_src, std::string_view fragment_src, bool es, std::string* error,
+               std::string_view defines = {});
     bool valid() const { return _id != 0; }
     void use() const { glUseProgram(_id); }
     GLint loc(const char* uniform);

@@ -10,53 +10,89 @@ GpuCache::~GpuCache() {
         for (auto& [k, t] : map) glDeleteTextures(1, &t.id);
 }
 
-void GpuCache::_free(MeshEntry& e) {
-    for (auto& s : e.surfaces) {
-        glDeleteVertexArrays(1, &s.vao);
-        glDeleteBuffers(1, &s.vbo);
-        glDeleteBuffers(1, &s.ibo);
+namespace {
+
+GpuSurface upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+    GpuSurface s;
+    glGenVertexArrays(1, &s.vao);
+    glBindVertexArray(s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint a = 3; a < 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
     }
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    s.index_count = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+    return s;
+}
+
+void release(GpuSurface& s) {
+    if (!s.vao) return;
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+    s = {};
+}
+
+}  // namespace
+
+void GpuCache::_free(MeshEntry& e) {
+    for (auto& s : e.surfaces) release(s);
+    release(e.whole);
     e.surfaces.clear();
 }
 
-const std::vector<GpuSurface>& GpuCache::mesh(const MeshRef& m) {
+GpuCache::MeshEntry& GpuCache::_entry(const MeshRef& m) {
     auto it = _meshes.find(m.get());
     // A freed mesh's address can come back for a new one: the weak pointer tells them apart.
-    if (it != _meshes.end() && it->second.source.lock() == m) return it->second.surfaces;
+    if (it != _meshes.end() && it->second.source.lock() == m) return it->second;
     if (it != _meshes.end()) _free(it->second);
     MeshEntry& e = _meshes[m.get()];
     e.source = m;
-    for (const Surface& src : m->surfaces) {
-        GpuSurface s;
-        glGenVertexArrays(1, &s.vao);
-        glBindVertexArray(s.vao);
-        glGenBuffers(1, &s.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.vertices.size() * sizeof(Vertex)),
-                     src.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (GLuint a = 3; a < 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-        glGenBuffers(1, &s.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(src.indices.size() * sizeof(uint32_t)),
-                     src.indices.data(), GL_STATIC_DRAW);
-        s.index_count = static_cast<GLsizei>(src.indices.size());
-        e.surfaces.push_back(s);
+    return e;
+}
+
+const std::vector<GpuSurface>& GpuCache::mesh(const MeshRef& m) {
+    MeshEntry& e = _entry(m);
+    if (e.surfaces.size() != m->surfaces.size()) {
+        for (auto& s : e.surfaces) release(s);
+        e.surfaces.clear();
+        for (const Surface& src : m->surfaces) e.surfaces.push_back(upload(src.vertices, src.indices));
+        ++_uploads;
     }
-    glBindVertexArray(0);
-    ++_uploads;
     return e.surfaces;
+}
+
+const GpuSurface& GpuCache::mesh_whole(const MeshRef& m) {
+    MeshEntry& e = _entry(m);
+    if (!e.whole.vao) {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        for (const Surface& src : m->surfaces) {
+            const auto base = static_cast<uint32_t>(vertices.size());
+            vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
+            for (uint32_t i : src.indices) indices.push_back(base + i);
+        }
+        e.whole = upload(vertices, indices);
+        ++_uploads;
+    }
+    return e.whole;
 }
 
 GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {

@@ -32,6 +32,8 @@ class GpuCache {
 
     // The uploaded surfaces of a mesh, in the mesh's surface order.
     const std::vector<GpuSurface>& mesh(const MeshRef& m);
+    // All surfaces of a mesh as one, for drawing depth alone.
+    const GpuSurface& mesh_whole(const MeshRef& m);
     // Nearest sampling for material textures, bilinear for glyph pages and interface pictures.
     GLuint texture(const std::shared_ptr<const Image>& img, bool linear);
     // Frees the GPU copies of meshes and images that no longer exist.
@@ -44,7 +46,9 @@ class GpuCache {
     struct MeshEntry {
         std::weak_ptr<const Mesh> source;
         std::vector<GpuSurface> surfaces;
+        GpuSurface whole;
     };
+    MeshEntry& _entry(const MeshRef& m);
     struct TextureEntry {
         std::weak_ptr<const Image> source;
         GLuint id = 0;

@@ -6,7 +6,9 @@
 namespace tob {
 
 namespace {
-uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t to_byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Image::Image(int w, int h, glm::vec4 fill) : width(std::max(w, 0)), height(std::max(h, 0)) {

@@ -98,6 +98,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 bool Renderer::_init(std::string* error) {
     const bool es = context_is_es();
     if (!_mesh.build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
+        !_mesh_cut.build(shaders::MESH_VS, shaders::MESH_FS, es, error, "#define ALPHA_CUT\n") ||
         !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
         !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
         !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
@@ -241,8 +242,7 @@ void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
 
 void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
     Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    for (const DrawGroup& g : wf.groups) {
-        if (!g.cast_shadow) continue;
+    for (const DrawGroup& g : wf.casters) {
         for (const glm::mat4& m : g.transforms) {
             const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
             const float r = g.radius * max_scale(m);
@@ -275,8 +275,7 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
         const Planes planes(out.light_view_proj[i]);
         std::vector<PassDraw> draws;
         _scratch.clear();
-        for (const DrawGroup& g : wf.groups) {
-            if (!g.cast_shadow) continue;
+        for (const DrawGroup& g : wf.casters) {
             const size_t first = _scratch.size();
             const size_t n = cull_into(g, planes, 4, _scratch);
             if (n) draws.push_back({&g, first, n, 0.0f});
@@ -285,7 +284,9 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
         _stream_instances(_scratch);
         _depth.set("u_view_proj", out.light_view_proj[i]);
         for (const PassDraw& d : draws) {
-            const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
+            const DrawGroup& g = *d.group;
+            const GpuSurface& s = g.surface == DrawGroup::WHOLE_MESH ? _cache.mesh_whole(g.mesh)
+                                                                     : _cache.mesh(g.mesh)[g.surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(d.count));
@@ -315,17 +316,14 @@ void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::_set_material(const Material& m) {
-    _mesh.set("u_albedo", m.albedo);
-    _mesh.set("u_roughness", m.roughness);
-    _mesh.set("u_emission", to_linear(m.emission) * m.emission_energy);
-    _mesh.set("u_unshaded", m.unshaded ? 1 : 0);
-    const int mode = m.transparency == Transparency::AlphaBlend ? 1
-                     : m.transparency == Transparency::AlphaCut ? 2
-                                                                : 0;
-    _mesh.set("u_alpha_mode", mode);
-    _mesh.set("u_alpha_cut", m.alpha_cut);
-    _mesh.set("u_has_texture", m.texture ? 1 : 0);
+void Renderer::_set_material(GlProgram& p, const Material& m) {
+    p.set("u_albedo", m.albedo);
+    p.set("u_roughness", m.roughness);
+    p.set("u_emission", to_linear(m.emission) * m.emission_energy);
+    p.set("u_unshaded", m.unshaded ? 1 : 0);
+    p.set("u_blend", m.transparency == Transparency::AlphaBlend ? 1 : 0);
+    p.set("u_alpha_cut", m.alpha_cut);
+    p.set("u_has_texture", m.texture ? 1 : 0);
     if (m.texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _cache.texture(m.texture, false));
@@ -348,6 +346,29 @@ void Renderer::_set_material(const Material& m) {
     } else {
         glDisable(GL_BLEND);
     }
+}
+
+void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
+                                   const ShadowCascades& shadows) {
+    const WorldEnvironment* env = wf.environment;
+    const glm::mat4 view = cam.view();
+    p.use();
+    p.set("u_view_proj", cam.projection_matrix() * view);
+    p.set("u_view", view);
+    p.set("u_camera_pos", glm::vec3(cam.world[3]));
+    p.set("u_ambient", env ? to_linear(env->ambient_color) * env->ambient_energy : glm::vec3(0.3f));
+    p.set("u_sun_color", wf.sun ? to_linear(wf.sun->color) * wf.sun->energy : glm::vec3(0.0f));
+    p.set("u_sun_dir", wf.sun_direction);
+    p.set("u_texture", 0);
+    p.set("u_shadow_map", 1);
+    p.set("u_shadows", shadows.count > 0 ? 1 : 0);
+    if (shadows.count == 0) return;
+    p.set("u_shadow_mat0", shadows.lookup[0]);
+    p.set("u_shadow_mat1", shadows.lookup[1]);
+    p.set("u_shadow_split", shadows.split[0]);
+    p.set("u_shadow_far", shadows.count == 2 ? shadows.split[1] : shadows.split[0]);
+    p.set("u_shadow_texel", glm::vec2(shadows.texel_world[0], shadows.texel_world[1]));
+    p.set("u_shadow_atlas", 1.0f / glm::vec2(_shadow_atlas.size()));
 }
 
 void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows) {
@@ -373,39 +394,37 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
                       [&](const glm::mat4& a, const glm::mat4& b) { return depth_of(a) > depth_of(b); });
             blended.push_back({&g, first, n, depth_of(_scratch[first])});
         } else {
-            solid.push_back({&g, first, n, 0.0f});
+            float nearest = INFINITY;
+            for (size_t i = first; i < _scratch.size(); ++i)
+                nearest = std::min(nearest, glm::dot(glm::vec3(_scratch[i][3]) - eye, forward));
+            solid.push_back({&g, first, n, nearest});
         }
     }
+    // Near to far, so that the depth test spares the shading of what is hidden.
+    std::stable_sort(solid.begin(), solid.end(),
+                     [](const PassDraw& a, const PassDraw& b) { return a.depth < b.depth; });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const PassDraw& a, const PassDraw& b) { return a.depth > b.depth; });
     if (_scratch.empty()) return;
     _stream_instances(_scratch);
 
-    const WorldEnvironment* env = wf.environment;
-    _mesh.use();
-    _mesh.set("u_view_proj", view_proj);
-    _mesh.set("u_view", view);
-    _mesh.set("u_camera_pos", eye);
-    _mesh.set("u_ambient", env ? to_linear(env->ambient_color) * env->ambient_energy : glm::vec3(0.3f));
-    _mesh.set("u_sun_color", wf.sun ? to_linear(wf.sun->color) * wf.sun->energy : glm::vec3(0.0f));
-    _mesh.set("u_sun_dir", wf.sun_direction);
-    _mesh.set("u_texture", 0);
-    _mesh.set("u_shadow_map", 1);
-    _mesh.set("u_shadows", shadows.count > 0 ? 1 : 0);
     if (shadows.count > 0) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _shadow_atlas.texture());
         glActiveTexture(GL_TEXTURE0);
-        _mesh.set("u_shadow_mat0", shadows.lookup[0]);
-        _mesh.set("u_shadow_mat1", shadows.lookup[1]);
-        _mesh.set("u_shadow_split", shadows.split[0]);
-        _mesh.set("u_shadow_far", shadows.count == 2 ? shadows.split[1] : shadows.split[0]);
-        _mesh.set("u_shadow_texel", glm::vec2(shadows.texel_world[0], shadows.texel_world[1]));
-        _mesh.set("u_shadow_atlas", 1.0f / glm::vec2(_shadow_atlas.size()));
     }
+    _set_frame_uniforms(_mesh_cut, wf, cam, shadows);
+    _set_frame_uniforms(_mesh, wf, cam, shadows);
+    GlProgram* current = &_mesh;
     for (const auto* list : {&solid, &blended, &overlay})
         for (const PassDraw& d : *list) {
-            _set_material(*d.group->material);
+            const Material& m = *d.group->material;
+            GlProgram* want = m.transparency == Transparency::AlphaCut ? &_mesh_cut : &_mesh;
+            if (want != current) {
+                current = want;
+                current->use();
+            }
+            _set_material(*current, m);
             const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,

@@ -62,7 +62,7 @@ class Renderer {
     GpuCache& cache() { return _cache; }
 
     bool shadows_enabled = true;
-    int shadow_resolution = 2048;  // texels per cascade side
+    int shadow_resolution = 1024;  // texels per cascade side
 
   private:
     Renderer() = default;
@@ -82,10 +82,12 @@ class Renderer {
     void _draw_labels(const WorldFrame& wf, const CameraView& cam);
     void _draw_overlays(const FrameDesc& frame);
     void _stream_instances(const std::vector<glm::mat4>& data);
-    void _set_material(const Material& m);
+    void _set_material(GlProgram& p, const Material& m);
+    void _set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
+                             const ShadowCascades& shadows);
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
-    GlProgram _mesh, _depth, _sky, _flat;
+    GlProgram _mesh, _mesh_cut, _depth, _sky, _flat;
     GLuint _instance_buffer = 0;
     GLuint _flat_vao = 0, _flat_vbo = 0;
     GLuint _canvas_vao = 0, _canvas_vbo = 0;

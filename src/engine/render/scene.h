@@ -6,7 +6,7 @@ namespace tob {
 
 // Draws a mesh at this node's transform. Instances sharing a mesh and material are drawn together.
 class MeshInstance3D : public Node3D {
-public:
+  public:
     MeshInstance3D() = default;
     explicit MeshInstance3D(MeshRef m) : mesh(std::move(m)) {}
     MeshRef mesh;
@@ -19,9 +19,9 @@ enum class Projection { Perspective, Orthographic };
 
 // The camera that a world is seen through: the one made current last within its world.
 class Camera3D : public Node3D {
-public:
+  public:
     Projection projection = Projection::Perspective;
-    float fov_deg = 70.0f;  // vertical
+    float fov_deg = 70.0f;      // vertical
     float ortho_size = 100.0f;  // vertical extent in units
     float near_plane = 0.1f;
     float far_plane = 600.0f;

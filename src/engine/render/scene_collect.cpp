@@ -22,13 +22,13 @@ const MaterialRef& SceneCollector::default_material() {
 size_t SceneCollector::KeyHash::operator()(const GroupKey& k) const {
     size_t h = std::hash<const void*>()(k.mesh);
     h = h * 31 + k.surface;
-    h = h * 31 + std::hash<const void*>()(k.material);
-    return h * 2 + (k.cast_shadow ? 1 : 0);
+    return h * 31 + std::hash<const void*>()(k.material);
 }
 
 void SceneCollector::collect(Node* root, WorldFrame& out) {
     out = WorldFrame{};
     _index.clear();
+    _caster_index.clear();
     _best_camera = 0;
     if (root) _walk(root, glm::mat4(1.0f), out, true);
     // Forget the bounds of meshes that are gone, so a reused address is never mistaken for them.
@@ -43,30 +43,45 @@ const SceneCollector::Sphere& SceneCollector::_sphere(const MeshRef& mesh) {
     return _spheres[mesh.get()] = Sphere{mesh, c, glm::length(b.max - c)};
 }
 
+size_t SceneCollector::_group(std::vector<DrawGroup>& list,
+                              std::unordered_map<GroupKey, size_t, KeyHash>& index, const MeshRef& mesh,
+                              size_t surface, const MaterialRef& material) {
+    auto [it, fresh] = index.try_emplace(GroupKey{mesh.get(), surface, material.get()}, list.size());
+    if (fresh) {
+        const Sphere& sphere = _sphere(mesh);
+        DrawGroup g;
+        g.mesh = mesh;
+        g.surface = surface;
+        g.material = material;
+        g.center = sphere.center;
+        g.radius = sphere.radius;
+        list.push_back(std::move(g));
+    }
+    return it->second;
+}
+
 void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow,
                           const glm::mat4& world, WorldFrame& out) {
-    const Sphere& sphere = _sphere(mesh);
+    bool every_surface_casts = cast_shadow, any_drawn = false;
     for (size_t s = 0; s < mesh->surfaces.size(); ++s) {
         const Surface& surf = mesh->surfaces[s];
         if (surf.indices.empty()) continue;
         const MaterialRef& mat = override_mat    ? override_mat
                                  : surf.material ? surf.material
                                                  : default_material();
-        const bool shadow = cast_shadow && mat->cast_shadow && mat->transparency != Transparency::AlphaBlend;
-        const GroupKey key{mesh.get(), s, mat.get(), shadow};
-        auto [it, fresh] = _index.try_emplace(key, out.groups.size());
-        if (fresh) {
-            DrawGroup g;
-            g.mesh = mesh;
-            g.surface = s;
-            g.material = mat;
-            g.cast_shadow = shadow;
-            g.center = sphere.center;
-            g.radius = sphere.radius;
-            out.groups.push_back(std::move(g));
-        }
-        out.groups[it->second].transforms.push_back(world);
+        out.groups[_group(out.groups, _index, mesh, s, mat)].transforms.push_back(world);
+        any_drawn = true;
+        const bool casts = cast_shadow && mat->cast_shadow && mat->transparency != Transparency::AlphaBlend;
+        every_surface_casts = every_surface_casts && casts;
+        if (casts) _scratch_casting.push_back(s);
     }
+    if (every_surface_casts && any_drawn)
+        out.casters[_group(out.casters, _caster_index, mesh, DrawGroup::WHOLE_MESH, nullptr)]
+            .transforms.push_back(world);
+    else
+        for (size_t s : _scratch_casting)
+            out.casters[_group(out.casters, _caster_index, mesh, s, nullptr)].transforms.push_back(world);
+    _scratch_casting.clear();
 }
 
 void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root) {

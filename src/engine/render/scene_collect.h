@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,12 +16,13 @@ namespace tob {
 
 class Viewport3D;
 
-// Every instance of one surface of one mesh with one material: a single instanced draw.
+// Every instance of one surface of one mesh with one material: a single instanced draw. Shadow
+// casters need no material: a mesh whose surfaces all cast is drawn whole.
 struct DrawGroup {
+    static constexpr size_t WHOLE_MESH = SIZE_MAX;
     MeshRef mesh;
     size_t surface = 0;
-    MaterialRef material;
-    bool cast_shadow = true;
+    MaterialRef material;    // null for shadow casters
     glm::vec3 center{0.0f};  // the mesh's bounding sphere in its own space
     float radius = 0.0f;
     std::vector<glm::mat4> transforms;
@@ -39,6 +41,7 @@ struct WorldFrame {
     const Camera3D* camera = nullptr;
     glm::mat4 camera_world{1.0f};
     std::vector<DrawGroup> groups;
+    std::vector<DrawGroup> casters;
     std::vector<LabelDraw> labels;
     std::vector<Viewport3D*> viewports;  // embedded worlds met on the way, not entered
 
@@ -65,7 +68,6 @@ class SceneCollector {
         const Mesh* mesh;
         size_t surface;
         const Material* material;
-        bool cast_shadow;
         bool operator==(const GroupKey&) const = default;
     };
     struct KeyHash {
@@ -78,7 +80,11 @@ class SceneCollector {
     const Sphere& _sphere(const MeshRef& mesh);
 
     std::unordered_map<const Mesh*, Sphere> _spheres;
-    std::unordered_map<GroupKey, size_t, KeyHash> _index;
+    std::vector<size_t> _scratch_casting;
+    size_t _group(std::vector<DrawGroup>& list, std::unordered_map<GroupKey, size_t, KeyHash>& index,
+                  const MeshRef& mesh, size_t surface, const MaterialRef& material);
+
+    std::unordered_map<GroupKey, size_t, KeyHash> _index, _caster_index;
     uint64_t _best_camera = 0;
 };
 

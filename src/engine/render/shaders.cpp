@@ -30,7 +30,8 @@ void main() {
     mat4 m = mat4(a_m0, a_m1, a_m2, a_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = transpose(inverse(mat3(m))) * a_normal;
+    // Node transforms turn and scale evenly; uneven shapes are baked into the meshes themselves.
+    v_normal = mat3(m) * a_normal;
     v_uv = a_uv;
     v_depth = -(u_view * w).z;
     gl_Position = u_view_proj * w;
@@ -46,7 +47,7 @@ uniform vec4 u_albedo;
 uniform float u_roughness;
 uniform vec3 u_emission;
 uniform int u_unshaded;
-uniform int u_alpha_mode;  // 0 opaque, 1 blend, 2 cut
+uniform int u_blend;
 uniform float u_alpha_cut;
 uniform int u_has_texture;
 uniform sampler2D u_texture;
@@ -93,7 +94,10 @@ float sun_visibility(vec3 n, float ndl) {
 void main() {
     vec4 base = u_albedo;
     if (u_has_texture != 0) base *= texture(u_texture, v_uv);
-    if (u_alpha_mode == 2 && base.a < u_alpha_cut) discard;
+#ifdef ALPHA_CUT
+    // Only this variant may discard: a shader that can discard loses early depth rejection.
+    if (base.a < u_alpha_cut) discard;
+#endif
     vec3 albedo = srgb_to_linear(base.rgb);
     vec3 color = albedo;
     if (u_unshaded == 0) {
@@ -110,7 +114,7 @@ void main() {
         color = albedo * u_ambient + (albedo + vec3(spec)) * u_sun_color * ndl * vis;
     }
     color += u_emission;
-    o_color = vec4(linear_to_srgb(color), u_alpha_mode == 1 ? base.a : 1.0);
+    o_color = vec4(linear_to_srgb(color), u_blend != 0 ? base.a : 1.0);
 }
 )";
 

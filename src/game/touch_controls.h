@@ -1,0 +1,84 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/input.h"
+#include "engine/ui/control.h"
+
+namespace game {
+
+// On-screen controls for phones and tablets: a floating joystick at the lower left, a jump button
+// at the lower right, an action button beside it that says what the action would do, and the rest
+// of the screen for turning the camera with one finger and zooming with two. The controls only keep
+// state; the local player and the camera rig poll it.
+//
+// Touches are fed raw, before the interface sees them (`input`), and are never consumed. Geometry
+// is in canvas pixels over the control's own rectangle, which covers the screen.
+class TouchControls : public tob::Control {
+  public:
+    static constexpr float JOY_R = 100.0f;
+    static constexpr float JUMP_R = 80.0f;
+    static constexpr float ACT_R = 100.0f;
+    static constexpr float ACT_TOUCH_R = 1.15f * ACT_R;
+    static constexpr float JUMP_TOUCH_R = 1.4f * JUMP_R;
+    // The finger the mouse plays on a desktop started with "--touchui".
+    static constexpr int MOUSE_FINGER = 1 << 20;
+
+    // Whether the controls are drawn: on a touch screen, on a phone or tablet, or when the user
+    // arguments hold exactly "--touchui".
+    static bool wanted(bool touchscreen, bool mobile, const std::vector<std::string>& user_args);
+
+    // `mouse_as_finger`: the left mouse button drives one finger, so a desktop can try the controls.
+    explicit TouchControls(bool show_controls, bool mouse_as_finger = false);
+
+    glm::vec2 joy_vec{0.0f};
+    bool jump_held = false;
+    std::string action_text;
+    glm::vec4 action_color{0.2f, 0.6f, 1.0f, 1.0f};
+    bool enabled = true;
+    const bool show_controls;
+
+    // One raw event; positions and movements in window pixels are divided by `canvas_scale`.
+    void input(const tob::InputEvent& e, float canvas_scale = 1.0f);
+
+    // Whether an action tap is pending; reported once.
+    bool take_action();
+    // The one-finger drag summed since the last call, in canvas pixels.
+    glm::vec2 take_cam_delta();
+    // The pinch factor gathered since the last call; below 1 when the fingers moved apart.
+    float take_zoom();
+    void set_enabled(bool v);
+
+    // Where the joystick is drawn: under the finger that holds it, else at its home.
+    glm::vec2 joy_center() const { return _joy_idx >= 0 ? _joy_center : joy_home(); }
+    glm::vec2 joy_home() const;
+    glm::vec2 jump_center() const;
+    glm::vec2 action_center() const;
+    bool in_joy_zone(glm::vec2 p) const;
+
+  protected:
+    void _draw(tob::Canvas& canvas) override;
+
+  private:
+    void _down(int k, glm::vec2 p);
+    void _up(int k);
+    void _move(int k, glm::vec2 p, glm::vec2 d);
+    std::vector<std::pair<int, glm::vec2>>::iterator _cam_finger(int k);
+    void _draw_action(tob::Canvas& canvas);
+
+    const bool _mouse_as_finger;
+    bool _mouse_down = false;
+    int _joy_idx = -1, _jump_idx = -1, _action_idx = -1;
+    glm::vec2 _joy_center{0.0f};
+    bool _action_tap = false;
+    // Camera fingers and their last positions, in the order they touched down.
+    std::vector<std::pair<int, glm::vec2>> _cam;
+    glm::vec2 _cam_delta{0.0f};
+    float _zoom = 1.0f;
+    float _pinch = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/tree.h"
+#include "engine/platform/app.h"
+#include "engine/render/environment.h"
+#include "engine/render/frame_drawer.h"
+#include "engine/render/scene.h"
+#include "engine/render/viewport3d.h"
+#include "engine/ui/rects.h"
+#include "engine/ui/ui_root.h"
+#include "render_gl_fixture.h"
+
+using namespace tob;
+using namespace tob::testing;
+
+namespace {
+
+TEST(FrameDrawer, WithoutGlNothingIsHookedAndTheAppRunsOn) {
+    Tree tree;
+    App app(tree, {});
+    UiRoot ui(tree);
+    EXPECT_EQ(FrameDrawer::attach(app, ui), nullptr);
+    EXPECT_FALSE(app.draw);
+    EXPECT_TRUE(app.frame());
+}
+
+// The composed frame: the 3D world, the interface above it, and an embedded view shown by it.
+TEST(FrameDrawer, DrawsTheWorldThenTheInterfaceWithAnEmbeddedViewInside) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Tree tree;
+    App app(tree, {});
+    if (!app.open({"test", {320, 180}}) || !app.has_gl()) GTEST_SKIP() << "no GL context here";
+    UiRoot ui(tree);
+    auto drawer = FrameDrawer::attach(app, ui);
+    ASSERT_NE(drawer, nullptr);
+
+    auto* env = tree.root()->add<WorldEnvironment>();
+    env->background = Background::Color;
+    env->background_color = {0, 0, 1};
+    tree.root()->add<Camera3D>()->make_current();
+
+    // The preview: a green box filling the middle of a transparent view.
+    auto* vp = tree.root()->add<Viewport3D>(glm::ivec2(64, 64));
+    auto green = std::make_shared<Material>();
+    green->albedo = {0, 1, 0, 1};
+    green->unshaded = true;
+    vp->add<MeshInstance3D>(box_mesh({1, 1, 1}, green))->position = {0, 0, -3};
+    vp->add<Camera3D>()->make_current();
+
+    auto* layer = tree.root()->add<UiLayer>();
+    auto* red = layer->root()->add<ColorRect>(glm::vec4(1, 0, 0, 1));
+    red->set_position({0, 0});
+    red->set_size({640, 360});
+    auto* preview = layer->root()->add<TextureRect>();
+    preview->texture = vp->texture();
+    preview->set_position({640, 360});
+    preview->set_size({640, 360});
+
+    app.frame();
+    const Image img = Renderer::read_window({320, 180});
+    // Canvas scale 0.25: the red rectangle covers the top-left quarter of the window.
+    EXPECT_TRUE(near_colour(img.get_pixel(40, 40), {1, 0, 0}));
+    EXPECT_TRUE(near_colour(img.get_pixel(200, 40), {0, 0, 1}));
+    // The preview's middle shows its box; its transparent corners let the world through.
+    EXPECT_TRUE(near_colour(img.get_pixel(240, 135), {0, 1, 0}));
+    EXPECT_TRUE(near_colour(img.get_pixel(165, 95), {0, 0, 1}));
+    EXPECT_EQ(drawer->renderer().stats().viewports, 1);
+    // The main world does not draw the preview's box: it would stand right in front of its camera.
+    EXPECT_TRUE(near_colour(img.get_pixel(175, 70), {0, 0, 1}));
+    EXPECT_EQ(drawer->renderer().stats().instances, 1);
+}
+
+}  // namespace

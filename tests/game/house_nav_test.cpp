@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/maps.h"
+#include "house_fixture.h"
+
+using game::House;
+
+namespace {
+
+std::vector<int> sorted(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST(HouseNav, HomeGraphHasRoomsARingAndDoors) {
+    LevelFixture level(0);
+    const auto& g = level.house->astar;
+    EXPECT_EQ(g.point_count(), 26u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_TRUE(g.are_points_connected(100 + k, 100 + (k + 1) % 10)) << k;
+    }
+    EXPECT_EQ(g.point_position(200), glm::vec3(-24, 0.5f, -36));
+    EXPECT_EQ(sorted(g.connections(200)), (std::vector<int>{0, 101}));
+    EXPECT_EQ(g.point_position(0), glm::vec3(-24, 0.5f, -18));
+    // Rooms meet only through doors.
+    for (int a = 0; a < 5; ++a)
+        for (int b : g.connections(a)) EXPECT_GE(b, 200);
+    EXPECT_EQ(sorted(g.connections(3)), (std::vector<int>{201, 205, 206, 209, 210}));
+}
+
+TEST(HouseNav, AShortClearTripGoesStraight) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    const glm::vec3 to(-30, 0.5f, -10);
+    EXPECT_EQ(h.path({-20, 0.5f, -25}, to), std::vector<glm::vec3>{to});
+}
+
+TEST(HouseNav, TheSameDistanceThroughAWallGoesThroughTheDoors) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    // Living room to bedroom, 10 apart across the middle wall at z = 0 (door 204 at x = -32).
+    const glm::vec3 from(-40, 0.5f, -5), to(-40, 0.5f, 5);
+    ASSERT_FALSE(h._line_clear(from, to));
+    const auto p = h.path(from, to);
+    ASSERT_GE(p.size(), 2u);
+    EXPECT_EQ(p.back(), to);
+    EXPECT_NE(std::find(p.begin(), p.end(), h.astar.point_position(204)), p.end());
+    // Every leg of the walk is in clear sight.
+    glm::vec3 at = from;
+    for (const auto& q : p) {
+        EXPECT_TRUE(h._line_clear(at, q));
+        at = q;
+    }
+}
+
+TEST(HouseNav, LongTripsInSightStillUseTheGraph) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    // Along the yard's west side: clear sight but 90 long.
+    const glm::vec3 from(-60, 0.5f, -45), to(-60, 0.5f, 45);
+    ASSERT_TRUE(h._line_clear(from, to));
+    const auto p = h.path(from, to);
+    EXPECT_GT(p.size(), 1u);
+    EXPECT_EQ(p.front(), h.astar.point_position(100));
+}
+
+TEST(HouseNav, NodeOfPrefersTheNearestNodeInSight) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    EXPECT_EQ(h._node_of({-32, 0.5f, 3}), 204);
+    EXPECT_EQ(h._node_of({-60, 0.5f, -50}), 100);
+    // In the living room's south-west corner waypoint 100 is nearest but behind the wall: the
+    // front door is the nearest node in sight.
+    EXPECT_EQ(h._node_of({-46, 0.5f, -30}), 200);
+    // Outside the fence nothing is in sight: the nearest node it is.
+    EXPECT_EQ(h._node_of({-70, 0.5f, 0}), 109);
+}
+
+TEST(HouseNav, EveryLineCountsAsClearOutsideALiveScene) {
+    tob::CollisionWorld world;
+    House h(world);
+    h.build_static(0);
+    EXPECT_TRUE(h._line_clear({-40, 0, -5}, {-40, 0, 5}));
+}
+
+// Every room of every map can be walked to from where the hiders and the seekers start.
+TEST(HouseNav, EveryRoomIsReachableFromBothSpawns) {
+    for (int id = 0; id < game::maps::MAP_COUNT; ++id) {
+        LevelFixture level(id);
+        const House& h = *level.house;
+        const auto& def = *h.def;
+        const glm::vec3 starts[] = {{def.hider_spawn.x, 0.5f, def.hider_spawn.y},
+                                    {def.seeker_spawn.x, 0.5f, def.seeker_spawn.y}};
+        for (const glm::vec3& from : starts) {
+            const int a = h._node_of(from);
+            ASSERT_GE(a, 0);
+            EXPECT_TRUE(h._line_clear(from, h.astar.point_position(a))) << def.name;
+            for (size_t r = 0; r < def.rooms.size(); ++r) {
+                const glm::vec2 c = h._room_center(static_cast<int>(r));
+                const glm::vec3 to(c.x, 0.5f, c.y);
+                const auto p = h.path(from, to);
+                ASSERT_FALSE(p.empty());
+                EXPECT_EQ(p.back(), to);
+                glm::vec3 at = from;
+                for (const auto& q : p) {
+                    EXPECT_TRUE(h._line_clear(at, q)) << def.name << ": to " << def.rooms[r].name
+                                                      << ", blocked leg ending at " << q.x << ", " << q.z;
+                    at = q;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/rng.h"
+#include "game/maps.h"
+#include "game/props.h"
+#include "house_fixture.h"
+
+using game::House;
+using game::PropRecord;
+namespace props = game::props;
+
+namespace {
+
+constexpr int MAPS = game::maps::MAP_COUNT;
+
+float ground_distance(glm::vec3 a, glm::vec2 b) {
+    return std::hypot(a.x - b.x, a.z - b.y);
+}
+float ground_distance(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+TEST(HouseProps, SameMapAndSeedGiveTheSameLayout) {
+    for (int id = 0; id < MAPS; ++id) {
+        LevelFixture a(id), b(id);
+        a.house->build_props(777);
+        b.house->build_props(777);
+        ASSERT_EQ(a.house->props.size(), b.house->props.size());
+        for (size_t i = 0; i < a.house->props.size(); ++i) {
+            EXPECT_EQ(a.house->props[i].type, b.house->props[i].type);
+            EXPECT_EQ(a.house->props[i].pos, b.house->props[i].pos);
+            EXPECT_EQ(a.house->props[i].yaw, b.house->props[i].yaw);
+        }
+        // Another seed moves the scatter but never the furniture.
+        b.house->build_props(778);
+        const size_t furniture = a.house->def->furniture.size();
+        bool moved = a.house->props.size() != b.house->props.size();
+        for (size_t i = 0; i < std::min(a.house->props.size(), b.house->props.size()); ++i) {
+            if (i < furniture)
+                EXPECT_EQ(a.house->props[i].pos, b.house->props[i].pos);
+            else
+                moved = moved || a.house->props[i].pos != b.house->props[i].pos;
+        }
+        EXPECT_TRUE(moved) << a.house->def->name;
+    }
+}
+
+struct Pinned {
+    int type;
+    float x, z, yaw;
+};
+struct MapPins {
+    int map;
+    size_t count;
+    std::vector<Pinned> first_scattered;
+};
+
+// Seed 12345: what every peer must build. A change here moves props on some peers and not others
+// unless every peer updates at once.
+TEST(HouseProps, LayoutOfSeed12345IsPinned) {
+    const MapPins pins[] = {
+        {0,
+         79,
+         {{0, -43.8366508f, -10.1687775f, 4.1888299f},
+          {18, -36.5062714f, -9.80286503f, 0.701566279f},
+          {5, -14.5923843f, -12.9207869f, 3.55193853f}}},
+        {1,
+         106,
+         {{11, -26.4092903f, -11.1394806f, 3.89669991f},
+          {0, -26.4669342f, -35.8480377f, 5.2784481f},
+          {5, -39.3276062f, -15.3101368f, 3.84912372f}}},
+        {2,
+         88,
+         {{28, -44.3588448f, -4.38932228f, 6.11388016f},
+          {7, 0.0628144741f, -4.57803535f, 3.38686776f},
+          {27, 7.32181883f, -9.86374378f, 1.75327492f}}},
+        {3,
+         85,
+         {{17, -52.601738f, -49.9101028f, 2.57682157f},
+          {11, -56.9806061f, -35.958519f, 5.14290333f},
+          {16, -64.9185333f, -32.1775818f, 4.76055002f}}},
+        {4,
+         64,
+         {{50, -15.2102127f, -25.7902603f, 2.23159933f},
+          {17, -54.8120003f, -24.6923981f, 6.14176416f},
+          {73, -20.4414616f, -28.6218586f, 1.55761778f}}},
+        {5,
+         63,
+         {{56, -37.3227386f, -5.16865444f, 6.20766163f},
+          {39, -63.5693207f, -27.9675179f, 5.28190947f},
+          {58, -20.7700043f, -19.1424141f, 4.45972824f}}},
+        {6,
+         53,
+         {{62, 6.88168716f, -18.5555458f, 0.851300895f},
+          {62, -17.1209373f, -22.7833061f, 1.41887975f},
+          {61, 35.4850922f, -16.8054752f, 2.87034178f}}},
+        {7,
+         61,
+         {{73, -3.77707577f, 8.42360497f, 0.851300895f},
+          {73, -18.0068188f, 0.410700738f, 1.41887975f},
+          {28, 15.6797848f, 33.7227936f, 1.07381427f}}},
+        {8,
+         68,
+         {{11, 39.6936951f, 19.2144642f, 4.1888299f},
+          {11, 42.2032547f, 32.4988251f, 1.52204895f},
+          {28, 46.8510857f, -16.9530163f, 1.17711234f}}},
+    };
+    for (const auto& m : pins) {
+        LevelFixture level(m.map);
+        House& h = *level.house;
+        h.build_props(12345);
+        EXPECT_EQ(h.props.size(), m.count) << h.def->name;
+        const size_t first = h.def->furniture.size();
+        ASSERT_GE(h.props.size(), first + m.first_scattered.size()) << h.def->name;
+        for (size_t i = 0; i < m.first_scattered.size(); ++i) {
+            const PropRecord& got = h.props[first + i];
+            const Pinned& want = m.first_scattered[i];
+            EXPECT_EQ(got.type, want.type) << h.def->name << " #" << i;
+            EXPECT_EQ(got.pos, glm::vec3(want.x, 0, want.z)) << h.def->name << " #" << i;
+            EXPECT_EQ(got.yaw, want.yaw) << h.def->name << " #" << i;
+        }
+    }
+}
+
+TEST(HouseProps, HomeStartsWithItsFurnitureThenBoundedScatter) {
+    LevelFixture level(0);
+    House& h = *level.house;
+    for (int64_t seed : {0, 1, 12345, 999999}) {
+        h.build_props(seed);
+        const auto& furniture = h.def->furniture;
+        ASSERT_EQ(furniture.size(), 52u);
+        ASSERT_GE(h.props.size(), 52u);
+        for (size_t i = 0; i < furniture.size(); ++i) {
+            EXPECT_EQ(h.props[i].type, furniture[i].type);
+            EXPECT_EQ(h.props[i].pos, glm::vec3(furniture[i].x, 0, furniture[i].z));
+            EXPECT_FLOAT_EQ(h.props[i].yaw, glm::radians(furniture[i].yaw));
+        }
+        std::vector<int> per_room(h.def->rooms.size(), 0);
+        int yard = 0;
+        for (size_t i = furniture.size(); i < h.props.size(); ++i) {
+            const int r = h.room_of(h.props[i].pos);
+            if (r < 0)
+                ++yard;
+            else
+                ++per_room[static_cast<size_t>(r)];
+        }
+        for (int n : per_room) EXPECT_LE(n, 4);
+        EXPECT_LE(yard, 12);
+        EXPECT_GT(h.props.size(), 52u + 10u) << "seed " << seed;
+        const std::vector<int> first = {props::SOFA,  props::TV,    props::SHELF, props::LAMP,
+                                        props::PLANT, props::TABLE, props::CHAIR, props::CLOCK};
+        ASSERT_GE(h.types_present.size(), first.size());
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), h.types_present.begin()));
+        for (const auto& p : h.props)
+            EXPECT_EQ(std::count(h.types_present.begin(), h.types_present.end(), p.type), 1);
+    }
+}
+
+TEST(HouseProps, PropBodiesStandOnTheirFootprint) {
+    LevelFixture level(0);
+    House& h = *level.house;
+    h.build_props(5);
+    ASSERT_EQ(h.props_container()->child_count(), h.props.size());
+    for (const PropRecord& p : h.props) {
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_EQ(p.node->collision_layer(), House::LAYER_PROPS);
+        EXPECT_EQ(p.node->collision_mask(), 0u);
+        EXPECT_EQ(p.node->position, p.pos);
+        EXPECT_FLOAT_EQ(p.node->rotation.y, p.yaw);
+        EXPECT_FLOAT_EQ(p.radius, props::radius(p.type));
+        const glm::vec3 cs = props::collide_size(p.type);
+        EXPECT_EQ(p.node->shape().size, cs);
+        EXPECT_EQ(p.node->shape().offset, glm::vec3(0, cs.y / 2, 0));
+        EXPECT_TRUE(p.node->in_world());
+    }
+    // A rebuild replaces them; the old bodies go at the end of the frame.
+    const size_t level_bodies = level.world.body_count() - h.props.size();
+    const tob::StaticBody3D* old = h.props.front().node;
+    h.build_props(6);
+    EXPECT_TRUE(old->is_queued_for_deletion());
+    level.tree.step(1.0 / 60);
+    EXPECT_EQ(h.props_container()->child_count(), h.props.size());
+    EXPECT_EQ(level.world.body_count(), level_bodies + h.props.size());
+}
+
+// The spacing rules hold for every scattered prop, on every map, whatever the seed.
+TEST(HouseProps, ScatterKeepsClearOfCentresDoorsSolidsAndOtherProps) {
+    for (int id = 0; id < MAPS; ++id) {
+        LevelFixture level(id);
+        House& h = *level.house;
+        const auto& def = *h.def;
+        for (int64_t seed = 0; seed < 40; ++seed) {
+            h.build_props(seed * 7919);
+            for (size_t i = def.furniture.size(); i < h.props.size(); ++i) {
+                const PropRecord& p = h.props[i];
+                const float r = p.radius;
+                const int room = h.room_of(p.pos);
+                if (room >= 0) {
+                    EXPECT_GE(ground_distance(p.pos, h._room_center(room)), 6 + r) << def.name;
+                } else {
+                    for (const auto& w : def.yard) EXPECT_GE(ground_distance(p.pos, w), 5 + r) << def.name;
+                    if (!def.building.empty()) {
+                        const auto& b = def.building;
+                        const bool inside = p.pos.x >= b.x - 2 - r && p.pos.x < b.x + b.width + 2 + r &&
+                                            p.pos.z >= b.z - 2 - r && p.pos.z < b.z + b.depth + 2 + r;
+                        EXPECT_FALSE(inside) << def.name;
+                    }
+                }
+                for (const auto& d : def.doors)
+                    EXPECT_GE(ground_distance(p.pos, d.pos), 6.5f + r) << def.name;
+                for (const auto& s : def.solids)
+                    EXPECT_GE(ground_distance(p.pos, glm::vec3(s.centre)), 8 + r) << def.name;
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_GE(ground_distance(p.pos, h.props[j].pos), r + h.props[j].radius + 1) << def.name;
+                EXPECT_TRUE(def.bounds.has(p.pos.x, p.pos.z)) << def.name;
+            }
+        }
+    }
+}
+
+TEST(HouseProps, RoomQuotasFollowTheirOverrides) {
+    for (int id = 0; id < MAPS; ++id) {
+        LevelFixture level(id);
+        House& h = *level.house;
+        const auto& def = *h.def;
+        for (int64_t seed = 0; seed < 20; ++seed) {
+            h.build_props(seed);
+            std::vector<int> per_room(def.rooms.size(), 0);
+            for (size_t i = def.furniture.size(); i < h.props.size(); ++i) {
+                const int r = h.room_of(h.props[i].pos);
+                if (r >= 0) ++per_room[static_cast<size_t>(r)];
+                // Maps without a building have no yard scatter at all.
+                if (def.building.empty()) {
+                    EXPECT_GE(r, 0) << def.name;
+                }
+            }
+            for (size_t r = 0; r < def.rooms.size(); ++r) {
+                auto q = def.room_n.find(def.rooms[r].name);
+                EXPECT_LE(per_room[r], q != def.room_n.end() ? q->second : def.scatter_in_n)
+                    << def.name << " " << def.rooms[r].name;
+            }
+        }
+    }
+}
+
+TEST(HouseQueries, RoomOfTakesTheFirstRoomAndFarEdgesAreOutside) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    EXPECT_EQ(h.room_of({0, 0, -18}), 1);
+    EXPECT_EQ(h.room_name({0, 0, -18}), "부엌");
+    EXPECT_EQ(h.room_of({-48, 0, -36}), 0);
+    EXPECT_EQ(h.room_of({48, 0, 0}), -1);
+    EXPECT_EQ(h.room_name({-57, 0, 45}), "마당");
+    EXPECT_EQ(h.room_name({-10, 7, 20}), "아이방");
+    EXPECT_EQ(h.room_name({-20, 7, 20}), "침실");
+}
+
+TEST(HouseQueries, PropsInAreaIsTheWholeRoomOrTheNearbyYard) {
+    LevelFixture level(0);
+    House& h = *level.house;
+    h.build_props(12345);
+    // From the living room corner: every living room prop, however far, and nothing else.
+    const auto living = h.props_in_area({-46, 0, -34}, 1.0f);
+    size_t expected = 0;
+    for (const auto& p : h.props) expected += h.room_of(p.pos) == 0 ? 1 : 0;
+    ASSERT_EQ(living.size(), expected);
+    for (const auto& p : living) EXPECT_EQ(h.room_of(p.pos), 0);
+    EXPECT_TRUE(std::any_of(living.begin(), living.end(), [](const PropRecord& p) {
+        return glm::distance(p.pos, glm::vec3(-46, 0, -34)) > 30;
+    }));
+    // From the yard by the car at (42, -46): yard props within the radius only, in props order.
+    const glm::vec3 at(42, 0, -44);
+    const auto yard = h.props_in_area(at, 10.0f);
+    ASSERT_FALSE(yard.empty());
+    size_t last = 0;
+    for (const auto& p : yard) {
+        EXPECT_EQ(h.room_of(p.pos), -1);
+        EXPECT_LE(glm::distance(p.pos, at), 10.0f);
+        const auto it =
+            std::find_if(h.props.begin(), h.props.end(), [&](auto& q) { return q.node == p.node; });
+        const size_t index = static_cast<size_t>(it - h.props.begin());
+        EXPECT_GE(index, last);
+        last = index;
+    }
+    EXPECT_TRUE(
+        std::any_of(yard.begin(), yard.end(), [](const PropRecord& p) { return p.type == props::CAR; }));
+}
+
+TEST(HouseQueries, RandomPlacesAreNearRoomCentresOrWaypoints) {
+    for (int id = 0; id < MAPS; ++id) {
+        LevelFixture level(id);
+        const House& h = *level.house;
+        tob::Pcg32 rng(static_cast<uint64_t>(id));
+        for (int i = 0; i < 200; ++i) {
+            const glm::vec3 p = h.random_place(rng);
+            EXPECT_EQ(p.y, 0.5f);
+            bool near_centre = false;
+            for (size_t r = 0; r < h.def->rooms.size(); ++r) {
+                const glm::vec2 c = h._room_center(static_cast<int>(r));
+                near_centre = near_centre || (std::abs(p.x - c.x) <= 3 && std::abs(p.z - c.y) <= 3);
+            }
+            bool waypoint = false;
+            for (const auto& w : h.def->yard) waypoint = waypoint || (p.x == w.x && p.z == w.y);
+            EXPECT_TRUE(near_centre || waypoint) << h.def->name;
+            if (h.def->yard.empty()) {
+                EXPECT_TRUE(near_centre);
+            }
+        }
+    }
+}
+
+TEST(HouseQueries, SpawnsSpreadAroundTheMapsSpawnPoints) {
+    LevelFixture level(0);
+    const House& h = *level.house;
+    bool spread = false;
+    glm::vec3 first = h.hider_spawn();
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec3 hs = h.hider_spawn(), ss = h.seeker_spawn();
+        EXPECT_EQ(hs.y, 0.3f);
+        EXPECT_LE(std::abs(hs.x - h.def->hider_spawn.x), 4.0f);
+        EXPECT_LE(std::abs(hs.z - h.def->hider_spawn.y), 4.0f);
+        EXPECT_LE(std::abs(ss.x - h.def->seeker_spawn.x), 3.0f);
+        EXPECT_LE(std::abs(ss.z - h.def->seeker_spawn.y), 3.0f);
+        spread = spread || hs != first;
+    }
+    EXPECT_TRUE(spread);
+}
+
+}  // namespace
