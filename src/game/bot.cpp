@@ -8,15 +8,12 @@
 #include "game/avatar.h"
 #include "game/game.h"
 #include "game/pawn_visual.h"
+#include "game/player_local.h"
 #include "game/props.h"
 
 namespace game {
 
 namespace {
-constexpr float AVATAR_RADIUS = 0.9f;
-constexpr float AVATAR_HEIGHT = 5.0f;
-constexpr float PROP_RADIUS_MIN = 0.6f;
-constexpr float PROP_RADIUS_MAX = 2.4f;
 constexpr float FLOOR_SNAP = 0.6f;
 
 float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
@@ -25,21 +22,12 @@ float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
-    : tob::CharacterBody3D(world, shape_for(-1), MASK),
+    : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), MASK),
       pawn_id(id),
       _game(game),
       _bots(bots),
       _cworld(world) {
     floor_snap_length = FLOOR_SNAP;
-}
-
-tob::CollisionShape Bot::shape_for(int t) {
-    if (t < 0)
-        return tob::CollisionShape::capsule(AVATAR_RADIUS, AVATAR_HEIGHT, {0.0f, AVATAR_HEIGHT * 0.5f, 0.0f});
-    glm::vec3 s = props::size(t);
-    float r = std::clamp(std::min(s.x, s.z) * 0.5f, PROP_RADIUS_MIN, PROP_RADIUS_MAX);
-    float h = std::max(s.y, 2.0f * r + 0.1f);
-    return tob::CollisionShape::capsule(r, h, {0.0f, h * 0.5f, 0.0f});
 }
 
 void Bot::enter_tree() {
@@ -48,7 +36,7 @@ void Bot::enter_tree() {
     const Participant* p = _game.parts.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
-    _solid = add<tob::KinematicBody3D>(_cworld, shape_for(-1), 0, 0);
+    _solid = add<tob::KinematicBody3D>(_cworld, PlayerLocal::shape_for(-1), 0, 0);
     set_form(-1);
     set_role(_game.role_of(pawn_id));
 }
@@ -56,9 +44,9 @@ void Bot::enter_tree() {
 void Bot::set_form(int t) {
     form = t;
     if (visual) visual->set_form(t);
-    set_shape(shape_for(t));
+    set_shape(PlayerLocal::shape_for(t));
     if (_solid) {
-        _solid->set_shape(shape_for(t));
+        _solid->set_shape(PlayerLocal::shape_for(t));
         _solid->set_collision_layer(t >= 0 ? DISGUISED_LAYER : 0);
     }
 }

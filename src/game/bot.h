@@ -82,9 +82,6 @@ class Bot : public tob::CharacterBody3D {
     bool wants_move() const { return _wants_move; }
     tob::Pcg32& rng() { return _rng; }
 
-    // The capsule of a form, standing on the body's origin.
-    static tob::CollisionShape shape_for(int form);
-
     void enter_tree() override;
     void physics_process(double dt) override;
 

@@ -8,6 +8,7 @@
 #include "engine/physics/collision_world.h"
 #include "game/avatar.h"
 #include "game/pawn_visual.h"
+#include "game/player_local.h"
 #include "game/props.h"
 #include "peers.h"
 
@@ -107,23 +108,17 @@ TEST_F(BotTest, TakesItsParticipantsLookAndRole) {
     EXPECT_EQ(bot->visual->label->text, BOT_NAMES[0]);
     EXPECT_EQ(bot->form, -1);
     EXPECT_EQ(bot->state(), "wait");
-    EXPECT_EQ(bot->shape(), Bot::shape_for(-1));
+    EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(-1));
     EXPECT_FLOAT_EQ(bot->shape().radius, 0.9f);
     EXPECT_FLOAT_EQ(bot->shape().height, 5.0f);
     EXPECT_FLOAT_EQ(bot->floor_snap_length, 0.6f);
 }
 
-TEST_F(BotTest, DisguiseCapsuleFollowsThePropsSize) {
-    struct Case {
-        int type;
-        float radius, height;
-    } cases[] = {{props::BOX, 1.5f, 3.1f}, {49, 0.6f, 7.2f}};
-    for (auto c : cases) {
-        tob::CollisionShape s = Bot::shape_for(c.type);
-        EXPECT_FLOAT_EQ(s.radius, c.radius) << c.type;
-        EXPECT_FLOAT_EQ(s.height, c.height) << c.type;
-        EXPECT_FLOAT_EQ(s.offset.y, c.height * 0.5f) << c.type;
-    }
+TEST_F(BotTest, TakesThePlayersCapsuleOfItsForm) {
+    bot->set_form(props::BOX);
+    EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(props::BOX));
+    bot->set_form(-1);
+    EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(-1));
 }
 
 TEST_F(BotTest, OnlyADisguisedBotIsSolidToOthers) {
@@ -360,7 +355,7 @@ TEST_F(BotTest, ACaughtHiderBotUndisguisesAndSearchesAtOnce) {
     ASSERT_GE(bot->form, 0);
     bot->set_role(SEEKER);
     EXPECT_EQ(bot->form, -1);
-    EXPECT_EQ(bot->shape(), Bot::shape_for(-1));
+    EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(-1));
     EXPECT_EQ(bot->state(), "roam");
     EXPECT_TRUE(bot->path().empty());
     tick();
