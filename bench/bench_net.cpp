@@ -149,13 +149,15 @@ void host_frames(benchmark::State& state, Lan& lan) {
         lan.advance();
         for (size_t i = 1; i < lan.nets.size(); ++i) {
             if ((frame + i) % 3 == 0) lan.nets[i]->send_state({1.0f * i, 0, 3}, 0.1f, 1, -1);
-            lan.nets[i]->process(FRAME);  // flushes what it sent
+            lan.nets[i]->process(FRAME);
             lan.games[i]->process(FRAME);
+            lan.nets[i]->rpc().transport()->flush();
         }
         const auto t0 = std::chrono::steady_clock::now();
         lan.nets[0]->process(FRAME);
         lan.games[0]->process(FRAME);
         if (frame % 4 == 0) lan.games[0]->send_bots(bots);
+        lan.nets[0]->rpc().transport()->flush();
         const auto t1 = std::chrono::steady_clock::now();
         const double took = std::chrono::duration<double>(t1 - t0).count();
         host_seconds += took;

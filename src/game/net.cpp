@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/rng.h"
+#include "engine/core/tree.h"
 #include "game/props.h"
 #include "game/settings.h"
 
@@ -181,6 +182,15 @@ void Net::leave() {
 
 void Net::send_state(const glm::vec3& pos, float yaw, int anim, int prop) {
     if (online && players.size() > 1) _st.send(tob::PEER_ALL, pos, yaw, anim, prop);
+}
+
+void Net::enter_tree() {
+    // Everything the frame sent leaves at its end, not a frame later.
+    _flush_conn = tree()->frame_end.connect(lifetime(), [this] { _transport->flush(); });
+}
+
+void Net::exit_tree() {
+    tree()->frame_end.disconnect(_flush_conn);
 }
 
 void Net::process(double dt) {

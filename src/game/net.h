@@ -76,6 +76,8 @@ class Net : public tob::Node {
     tob::Signal<std::string> disconnected;
     tob::Signal<int, glm::vec3, float, int, int> state_received;
 
+    void enter_tree() override;
+    void exit_tree() override;
     void process(double dt) override;
 
     // Host-side cleaning of a registered name.
@@ -110,6 +112,7 @@ class Net : public tob::Node {
     int _pings_sent = 0;
     bool _joining = false;
     double _join_timeout = 0.0;
+    uint64_t _flush_conn = 0;
 
     tob::RpcCall<std::string, int> _register;
     tob::RpcCall<double, std::string> _welcome;

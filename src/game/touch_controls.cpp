@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/font.h"
+#include "game/main_args.h"
 #include "game/ui.h"
 
 namespace game {
@@ -29,8 +30,7 @@ void ring(tob::Canvas& canvas, glm::vec2 c, float r, float width, glm::vec4 colo
 }  // namespace
 
 bool TouchControls::wanted(bool touchscreen, bool mobile, const std::vector<std::string>& user_args) {
-    return touchscreen || mobile ||
-           std::find(user_args.begin(), user_args.end(), "--touchui") != user_args.end();
+    return touchscreen || mobile || forces_touch_ui(user_args);
 }
 
 TouchControls::TouchControls(bool show, bool mouse_as_finger)

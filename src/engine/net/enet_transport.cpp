@@ -59,12 +59,11 @@ class EnetHost final : public Transport {
     }
 
     void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) override {
-        if (!_host || !sendable(channel, data)) return;
-        ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags_for(mode));
-        if (!packet) return;
-        for (auto& [id, peer] : _clients)
-            if (to == PEER_ALL || to == id) enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
-        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+        _send_where([to](int id) { return to == PEER_ALL || to == id; }, channel, mode, data);
+    }
+
+    void send_except(int except, int channel, Delivery mode, std::span<const uint8_t> data) override {
+        _send_where([except](int id) { return id != except; }, channel, mode, data);
     }
 
     void poll() override {
@@ -94,6 +93,10 @@ class EnetHost final : public Transport {
         }
     }
 
+    void flush() override {
+        if (_host) enet_host_flush(_host);
+    }
+
     void close() override {
         if (!_host) return;
         for (auto& [id, peer] : _clients) enet_peer_disconnect_now(peer, 0);
@@ -104,6 +107,17 @@ class EnetHost final : public Transport {
     }
 
   private:
+    // One packet, shared by every client it goes to.
+    template <typename F>
+    void _send_where(F wanted, int channel, Delivery mode, std::span<const uint8_t> data) {
+        if (!_host || !sendable(channel, data)) return;
+        ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags_for(mode));
+        if (!packet) return;
+        for (auto& [id, peer] : _clients)
+            if (wanted(id)) enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
+        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+    }
+
     void _accept(ENetPeer* peer) {
         if (static_cast<int>(_clients.size()) >= _max_clients) {
             peer->data = nullptr;
@@ -122,7 +136,6 @@ class EnetHost final : public Transport {
                                          static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
         ENetPacket* packet = enet_packet_create(bytes, ID_BYTES, ENET_PACKET_FLAG_RELIABLE);
         if (packet && enet_peer_send(peer, 0, packet) < 0) enet_packet_destroy(packet);
-        peer_joined.emit(id);
     }
 
     ENetHost* _host;
@@ -185,6 +198,10 @@ class EnetClient final : public Transport {
                     break;
             }
         }
+    }
+
+    void flush() override {
+        if (_host) enet_host_flush(_host);
     }
 
     void close() override {

@@ -149,7 +149,6 @@ class MemoryEndpoint final : public Transport {
         const uint8_t bytes[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
                                   static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
         _net->_post(_serial, serial, ACCEPT, 0, Delivery::RELIABLE, bytes);
-        peer_joined.emit(id);
     }
 
     void _disconnect(int serial) {
@@ -236,7 +235,6 @@ void MemoryNetwork::_post(int from_serial, int to_serial, int kind, int channel,
     const bool reliable = mode == Delivery::RELIABLE || kind != DATA;
     if (kind == DATA) {
         ++_packets_sent;
-        _bytes_sent += data.size();
         if (!reliable && _cond.loss > 0 && _rng.randf() < _cond.loss) return;
     }
     double delay = _cond.delay;

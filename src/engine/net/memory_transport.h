@@ -36,9 +36,8 @@ class MemoryNetwork final : public TransportFactory {
     std::unique_ptr<Transport> join(const std::string& address, uint16_t port) override;
 
     void set_conditions(const Conditions& c) { _cond = c; }
-    // Packets sent so far, for measurements.
+    // Data packets sent so far.
     uint64_t packets_sent() const { return _packets_sent; }
-    uint64_t bytes_sent() const { return _bytes_sent; }
 
     // Error code that host() reports for a port already taken (EADDRINUSE).
     static constexpr int ERROR_PORT_TAKEN = 98;
@@ -59,7 +58,6 @@ class MemoryNetwork final : public TransportFactory {
     std::map<std::tuple<int, int, int>, int64_t> _reliable_due;  // (from, to, channel) -> last due
     uint64_t _seq = 0;
     uint64_t _packets_sent = 0;
-    uint64_t _bytes_sent = 0;
 };
 
 }  // namespace tob

@@ -86,8 +86,7 @@ void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
         w.varint(header);
         w.u32(static_cast<uint32_t>(from));
         w.bytes(args);
-        for (int peer : t->peers())
-            if (peer != from) t->send(peer, e.spec.channel, e.spec.delivery, w.data());
+        t->send_except(from, e.spec.channel, e.spec.delivery, w.data());
     }
 }
 

@@ -125,14 +125,6 @@ class RpcCall {
         (wire_put(w, args), ...);
         _rpc->_send(_index, to, w);
     }
-    // The message exactly as it leaves this peer, header included.
-    std::vector<uint8_t> encode(bool relay, int sender, const A&... args) const {
-        WireWriter w;
-        w.varint(static_cast<uint64_t>(_index) << 1 | (relay ? 1 : 0));
-        if (relay && sender != 0) w.u32(static_cast<uint32_t>(sender));
-        (wire_put(w, args), ...);
-        return w.take();
-    }
 
   private:
     Rpc* _rpc = nullptr;

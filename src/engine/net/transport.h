@@ -42,8 +42,15 @@ class Transport {
 
     // Sends to one peer or to PEER_ALL; unknown peers and oversized packets are dropped.
     virtual void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) = 0;
+    // Host: sends to every client but one (the relay of a client's call to all).
+    virtual void send_except(int except, int channel, Delivery mode, std::span<const uint8_t> data) {
+        for (int peer : peers())
+            if (peer != except) send(peer, channel, mode, data);
+    }
     // Delivers everything that has arrived. After close() or a handler's leave it delivers nothing more.
     virtual void poll() = 0;
+    // Puts what was sent this frame on the wire now rather than at the next poll.
+    virtual void flush() {}
     // Disconnects politely; the object stays valid but inert.
     virtual void close() = 0;
 
@@ -53,8 +60,7 @@ class Transport {
     Signal<> connection_failed;
     // Client: the established connection to the host is gone.
     Signal<> host_lost;
-    // Host: a client with an assigned id joined or left.
-    Signal<int> peer_joined;
+    // Host: a client with an assigned id left.
     Signal<int> peer_left;
     // A packet from a peer (on a client always from the host).
     Signal<int, int, std::span<const uint8_t>> received;

@@ -48,8 +48,9 @@ void UiRoot::set_window_size(glm::ivec2 px) {
     _window = glm::max(px, glm::ivec2(1));
 }
 
-float UiRoot::scale() const {
-    return std::min(float(_window.x) / BASE_SIZE.x, float(_window.y) / BASE_SIZE.y);
+float UiRoot::scale_for(glm::ivec2 window_px) {
+    glm::vec2 w = glm::max(glm::vec2(window_px), glm::vec2(1.0f));
+    return std::min(w.x / BASE_SIZE.x, w.y / BASE_SIZE.y);
 }
 
 glm::vec2 UiRoot::canvas_size() const {

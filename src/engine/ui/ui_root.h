@@ -74,7 +74,9 @@ class UiRoot {
 
     void set_window_size(glm::ivec2 px);
     glm::ivec2 window_size() const { return _window; }
-    float scale() const;
+    float scale() const { return scale_for(_window); }
+    // Window pixels per canvas pixel for a window of that size.
+    static float scale_for(glm::ivec2 window_px);
     glm::vec2 canvas_size() const;
     glm::vec2 to_canvas(glm::vec2 window_px) const { return window_px / scale(); }
 

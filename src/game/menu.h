@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/signal.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/rects.h"
+#include "engine/ui/ui_root.h"
+#include "game/screen.h"
+
+namespace game {
+
+class Avatar;
+class Game;
+class MenuPreview;
+class Net;
+class Sfx;
+
+// A host found on the local network, as the join dialog lists it.
+struct FoundHost {
+    std::string address;
+    std::string name;
+    int count = 1;
+};
+
+// Where the join dialog gets its hosts: discovery runs from start_discovery() until
+// stop_discovery(), and hosts_updated is raised whenever the list changes.
+class HostFinder {
+  public:
+    virtual ~HostFinder() = default;
+    virtual void start_discovery() = 0;
+    virtual void stop_discovery() = 0;
+    virtual std::vector<FoundHost> found_hosts() const = 0;
+    tob::Signal<> hosts_updated;
+};
+
+// The first screen: the player's name, a character picked on a turning preview, hosting with a
+// number of bots and joining a host found on the network or typed in.
+class Menu : public Screen {
+  public:
+    // Without a finder the join dialog lists no hosts and joining goes by address only.
+    Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder = nullptr);
+
+    static constexpr int NAME_CHARS = 12;
+
+    void set_message(const std::string& m) override;
+    void on_back() override;
+
+    void _on_host();
+    void _open_join();
+    void _close_join();
+    void _select(int i);
+    void _save_name();
+    void _start_host(int bots);
+    void _join(const std::string& address);
+    void _refresh_hosts();
+    // "접속": joins the typed address, if there is one.
+    void _on_connect();
+
+    tob::LineEdit* name_edit = nullptr;
+    std::vector<tob::Button*> char_btns;
+    tob::Label* msg_label = nullptr;
+    tob::ColorRect* join_layer = nullptr;
+    tob::ColorRect* diff_layer = nullptr;
+    tob::VBoxContainer* hosts_box = nullptr;
+    tob::Label* status_label = nullptr;
+    tob::LineEdit* ip_edit = nullptr;
+    Avatar* preview = nullptr;
+    tob::Label* char_name_label = nullptr;
+
+    tob::UiLayer* layer() const { return _layer; }
+    MenuPreview* preview_view() const { return _view; }
+    tob::Control* preview_rect() const { return _preview_rect; }
+
+    void ready() override;
+    void process(double dt) override;
+
+  private:
+    void _build_background(tob::Control* root);
+    void _build_preview(tob::Control* root);
+    void _build_main_panel(tob::Control* root);
+    void _build_join_dialog(tob::Control* root);
+    void _build_bot_dialog(tob::Control* root);
+    // A full-screen dimmer that catches the pointer, hidden, with a centred panel holding a column.
+    tob::VBoxContainer* _dialog(tob::Control* root, tob::ColorRect*& layer, float min_width, float spacing);
+    tob::Button* _back_button(tob::Control* parent);
+
+    Net& _net;
+    Game& _game;
+    Sfx& _sfx;
+    HostFinder* _finder;
+    tob::UiLayer* _layer = nullptr;
+    MenuPreview* _view = nullptr;
+    tob::Control* _preview_rect = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/net/memory_transport.h"
+#include "engine/platform/app.h"
+#include "engine/ui/ui_root.h"
+#include "game/avatar.h"
+#include "game/chars.h"
+#include "game/game.h"
+#include "game/main.h"
+#include "game/menu.h"
+#include "game/menu_preview.h"
+#include "game/net.h"
+#include "game/settings.h"
+#include "game/sfx.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+class FakeFinder : public HostFinder {
+  public:
+    void start_discovery() override { running = true; }
+    void stop_discovery() override { running = false; }
+    std::vector<FoundHost> found_hosts() const override { return hosts; }
+    bool running = false;
+    std::vector<FoundHost> hosts;
+};
+
+class WorldProbe : public Screen {
+  public:
+    void on_back() override {}
+};
+
+struct MenuTest : ::testing::Test {
+    tob::FakeClock clock;
+    tob::MemoryNetwork network{clock};
+    testpeers::TempDir dir;
+    tob::Tree tree;
+    Net* net = tree.root()->add<Net>(network, clock, dir.path);
+    Game* game = tree.root()->add<Game>(*net);
+    Sfx sfx;
+    tob::App app{tree, {}};
+    FakeFinder finder;
+    int worlds = 0;
+    Main* main = nullptr;
+
+    MenuTest() {
+        net->my_name = "민수";
+        net->my_char = 2;
+        Main::Screens screens;
+        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder); };
+        screens.world = [this](Main&) {
+            ++worlds;
+            return std::make_unique<WorldProbe>();
+        };
+        main = tree.root()->add<Main>(app, *net, std::move(screens));
+    }
+    Menu* menu() const { return dynamic_cast<Menu*>(main->current()); }
+    std::string status() const { return menu()->status_label->text; }
+    std::vector<std::string> host_texts() const {
+        std::vector<std::string> out;
+        for (const auto& n : menu()->hosts_box->children()) {
+            if (n->is_queued_for_deletion()) continue;
+            if (auto* b = dynamic_cast<tob::Button*>(n.get())) out.push_back(b->text);
+            if (auto* l = dynamic_cast<tob::Label*>(n.get())) out.push_back(l->text);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuTest, StartsWithTheSavedChoiceAndBothDialogsClosed) {
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->name_edit->text(), "민수");
+    EXPECT_EQ(menu()->char_btns.size(), size_t(chars::count()));
+    EXPECT_EQ(menu()->char_name_label->text, chars::get_char(2).name);
+    EXPECT_TRUE(menu()->preview->built());
+    EXPECT_FALSE(menu()->join_layer->visible);
+    EXPECT_FALSE(menu()->diff_layer->visible);
+    EXPECT_EQ(menu()->msg_label->text, "");
+    main->go_menu("방장과 연결이 끊어졌어요.");
+    tree.step(1.0 / 60);
+    EXPECT_EQ(menu()->msg_label->text, "방장과 연결이 끊어졌어요.");
+}
+
+TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {
+    menu()->name_edit->set_text("   ");
+    menu()->_on_host();
+    EXPECT_TRUE(std::regex_match(net->my_name, std::regex("플레이어[1-9][0-9][0-9]"))) << net->my_name;
+    PlayerSettings saved = load_settings(dir.path);
+    EXPECT_EQ(saved.name, net->my_name);
+    EXPECT_EQ(saved.char_, 2);
+    EXPECT_TRUE(menu()->diff_layer->visible);
+}
+
+TEST_F(MenuTest, SavedNamesLoseBarsBlanksAndExtraCharacters) {
+    struct Case {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"a|b|c", "abc"},
+        {"  지우  ", "지우"},
+        {"|||", nullptr},  // nothing left: a generated name
+        {"가나다라마바사아자차카|타", "가나다라마바사아자차카"},
+    };
+    for (const Case& c : cases) {
+        menu()->name_edit->set_text(c.typed);
+        menu()->_open_join();
+        if (c.saved)
+            EXPECT_EQ(net->my_name, c.saved);
+        else
+            EXPECT_TRUE(std::regex_match(net->my_name, std::regex("플레이어[0-9]{3}")));
+        EXPECT_EQ(load_settings(dir.path).name, net->my_name);
+        menu()->_close_join();
+    }
+    menu()->name_edit->set_text("가나다라마바사아자차카타파하");
+    EXPECT_EQ(menu()->name_edit->text(), "가나다라마바사아자차카타");
+}
+
+TEST_F(MenuTest, SelectWrapsAndMarksTheChosenButton) {
+    const int n = chars::count();
+    struct Case {
+        int asked, chosen;
+    } cases[] = {{-1, n - 1}, {n, 0}, {3, 3}, {2 * n + 1, 1}};
+    for (const Case& c : cases) {
+        menu()->_select(c.asked);
+        EXPECT_EQ(net->my_char, c.chosen) << c.asked;
+        EXPECT_EQ(menu()->char_name_label->text, chars::get_char(c.chosen).name);
+        for (int k = 0; k < n; ++k) {
+            const tob::StyleBox* normal = menu()->char_btns[size_t(k)]->get_style("normal");
+            bool selected = k == c.chosen;
+            EXPECT_EQ(normal->border.x, selected ? 5.0f : 3.0f) << k;
+            EXPECT_EQ(normal->border_color == glm::vec4(1.0f), selected) << k;
+            EXPECT_EQ(normal->bg, chars::color(k));
+        }
+    }
+    // Choosing alone saves nothing.
+    EXPECT_EQ(load_settings(dir.path).name, "");
+}
+
+TEST_F(MenuTest, ConnectWithBlanksDoesNothing) {
+    menu()->_open_join();
+    const std::string before = status();
+    menu()->ip_edit->set_text("   ");
+    menu()->_on_connect();
+    EXPECT_EQ(status(), before);
+    EXPECT_FALSE(net->joining());
+    EXPECT_TRUE(finder.running);
+    menu()->ip_edit->set_text(" 127.0.0.1 ");
+    menu()->_on_connect();
+    EXPECT_EQ(status(), "127.0.0.1 에 접속 중...");
+    EXPECT_TRUE(net->joining());
+    EXPECT_FALSE(finder.running);
+    EXPECT_TRUE(menu()->join_layer->visible);
+}
+
+TEST_F(MenuTest, BackClosesTheOpenDialogFirst) {
+    menu()->_on_host();
+    menu()->on_back();
+    EXPECT_FALSE(menu()->diff_layer->visible);
+    EXPECT_FALSE(tree.quit_requested());
+    menu()->_open_join();
+    EXPECT_TRUE(finder.running);
+    menu()->on_back();
+    EXPECT_FALSE(menu()->join_layer->visible);
+    EXPECT_FALSE(finder.running);
+    EXPECT_FALSE(tree.quit_requested());
+    menu()->on_back();
+    EXPECT_TRUE(tree.quit_requested());
+}
+
+TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
+    Net other(network, clock, dir.path / "other");
+    ASSERT_EQ(other.host_game(), "");
+    menu()->_on_host();
+    menu()->_start_host(4);
+    EXPECT_EQ(menu()->msg_label->text,
+              "방을 만들 수 없어요 (오류 " + std::to_string(tob::MemoryNetwork::ERROR_PORT_TAKEN) + ")");
+    EXPECT_FALSE(menu()->diff_layer->visible);
+    EXPECT_EQ(worlds, 0);
+}
+
+TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
+    menu()->_on_host();
+    menu()->_start_host(2);
+    EXPECT_EQ(worlds, 1);
+    EXPECT_TRUE(net->is_host());
+    int bots = 0;
+    for (const auto& [id, p] : game->parts) bots += p.bot ? 1 : 0;
+    EXPECT_EQ(bots, 2);
+}
+
+TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {
+    menu()->_open_join();
+    EXPECT_EQ(status(), "같은 와이파이에서 방을 찾는 중...");
+    EXPECT_EQ(host_texts(), std::vector<std::string>{
+                                "아직 찾은 방이 없어요...\n방장이 '방 만들기'를 눌렀는지 확인하세요."});
+    finder.hosts = {{"192.168.0.5", "민수", 3}, {"192.168.0.9", "?", 1}};
+    finder.hosts_updated.emit();
+    EXPECT_EQ(status(), "방 2개를 찾았어요! 눌러서 참가하세요.");
+    EXPECT_EQ(host_texts(), (std::vector<std::string>{"민수 님의 방  (3명)   192.168.0.5",
+                                                      "? 님의 방  (1명)   192.168.0.9"}));
+    finder.hosts.clear();
+    finder.hosts_updated.emit();
+    EXPECT_EQ(host_texts(), std::vector<std::string>{
+                                "아직 찾은 방이 없어요...\n방장이 '방 만들기'를 눌렀는지 확인하세요."});
+    EXPECT_EQ(status(), "방 2개를 찾았어요! 눌러서 참가하세요.");
+}
+
+TEST_F(MenuTest, PressingAFoundHostJoinsIt) {
+    tob::UiRoot ui(tree);
+    menu()->_open_join();
+    finder.hosts = {{"127.0.0.1", "민수", 2}};
+    finder.hosts_updated.emit();
+    tree.step(1.0 / 60);
+    ui.update();
+    tob::Control* b = nullptr;
+    for (const auto& n : menu()->hosts_box->children())
+        if (!n->is_queued_for_deletion()) b = dynamic_cast<tob::Button*>(n.get());
+    ASSERT_NE(b, nullptr);
+    tob::InputEvent e;
+    e.button = tob::PointerButton::Left;
+    e.pos = b->global_position() + b->size() * 0.5f;
+    for (auto t : {tob::InputEvent::Type::MouseDown, tob::InputEvent::Type::MouseUp}) {
+        e.type = t;
+        ui.input(e);
+    }
+    EXPECT_EQ(status(), "127.0.0.1 에 접속 중...");
+    EXPECT_TRUE(net->joining());
+}
+
+TEST_F(MenuTest, PreviewTurnsAndRendersAtItsShownSize) {
+    tob::UiRoot ui(tree);
+    ui.update();
+    const float before = menu()->preview->rotation.y;
+    tree.step(0.5);
+    ui.update();
+    tree.step(0.5);
+    EXPECT_NEAR(menu()->preview->rotation.y - before, 0.8f, 1e-5f);
+    EXPECT_EQ(menu()->preview->anim, Avatar::IDLE);
+    // The app was never opened: its window size is the default 1280 x 720, scale 1.
+    const glm::vec2 shown = menu()->preview_rect()->size();
+    EXPECT_NEAR(shown.x, 1280.0f * 0.44f, 0.5f);
+    EXPECT_EQ(menu()->preview_view()->size(), glm::ivec2(glm::round(shown)));
+}
