@@ -15,4 +15,10 @@ struct LevelFixture {
         house = tree.root()->add<game::House>(world);
         house->build_static(map_id);
     }
+
+    // A new round's props, with the old ones freed at the frame's end as in the game.
+    void new_round(int64_t seed) {
+        house->build_props(seed);
+        tree.step(1.0 / 60);
+    }
 };

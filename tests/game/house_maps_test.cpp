@@ -53,7 +53,7 @@ TEST(HouseMaps, SchoolCorridorGetsAtMostOneScatteredProp) {
     ASSERT_NE(corridor, rooms.end());
     const int index = static_cast<int>(corridor - rooms.begin());
     for (int64_t seed = 0; seed < 50; ++seed) {
-        h.build_props(seed);
+        level.new_round(seed);
         int n = 0;
         for (size_t i = h.def->furniture.size(); i < h.props.size(); ++i)
             n += h.room_of(h.props[i].pos) == index;

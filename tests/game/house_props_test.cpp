@@ -129,7 +129,7 @@ TEST(HouseProps, HomeStartsWithItsFurnitureThenBoundedScatter) {
     LevelFixture level(0);
     House& h = *level.house;
     for (int64_t seed : {0, 1, 12345, 999999}) {
-        h.build_props(seed);
+        level.new_round(seed);
         const auto& furniture = h.def->furniture;
         ASSERT_EQ(furniture.size(), 52u);
         ASSERT_GE(h.props.size(), 52u);
@@ -193,7 +193,7 @@ TEST(HouseProps, ScatterKeepsClearOfCentresDoorsSolidsAndOtherProps) {
         House& h = *level.house;
         const auto& def = *h.def;
         for (int64_t seed = 0; seed < 40; ++seed) {
-            h.build_props(seed * 7919);
+            level.new_round(seed * 7919);
             for (size_t i = def.furniture.size(); i < h.props.size(); ++i) {
                 const PropRecord& p = h.props[i];
                 const float r = p.radius;
@@ -227,7 +227,7 @@ TEST(HouseProps, RoomQuotasFollowTheirOverrides) {
         House& h = *level.house;
         const auto& def = *h.def;
         for (int64_t seed = 0; seed < 20; ++seed) {
-            h.build_props(seed);
+            level.new_round(seed);
             std::vector<int> per_room(def.rooms.size(), 0);
             for (size_t i = def.furniture.size(); i < h.props.size(); ++i) {
                 const int r = h.room_of(h.props[i].pos);
