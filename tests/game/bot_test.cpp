@@ -297,7 +297,9 @@ TEST_F(BotTest, ASeekerChasesAHiderInSightAndStrikesWithin3point5) {
     while (level.strikes.empty() && peers.tree.physics_tick() < 1000) {
         float before = glm::length(level.pawns[0].pos - bot->position);
         tick();
-        if (level.strikes.empty()) EXPECT_GE(before, 3.4f);
+        if (level.strikes.empty()) {
+            EXPECT_GE(before, Bot::STRIKE_RANGE);
+        }
     }
     ASSERT_EQ(level.strikes.size(), 1u);
     EXPECT_EQ(level.strikes[0].second.kind, BotCandidate::Kind::Pawn);
