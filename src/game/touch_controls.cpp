@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/font.h"
+#include "engine/ui/label.h"
 #include "game/main_args.h"
 #include "game/ui.h"
 
@@ -209,7 +210,8 @@ void TouchControls::_draw_action(tob::Canvas& canvas) {
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = font->measure(lines[i], int(ACTION_FONT));
         float baseline = a.y + (float(i) - (n - 1.0f) * 0.5f) * ACTION_LINE + 10.5f;
-        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(ACTION_FONT), WHITE, 6, {0, 0, 0, 0.8f});
+        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(ACTION_FONT), WHITE,
+                    tob::outline_radius(6), {0, 0, 0, 0.8f});
     }
 }
 

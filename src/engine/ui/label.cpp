@@ -54,7 +54,8 @@ void draw_text_block(Canvas& canvas, Font* font, const std::vector<TextLine>& li
         float x = r.pos.x;
         if (h == HAlign::Center) x += (r.size.x - l.width) * 0.5f;
         if (h == HAlign::Right) x += r.size.x - l.width;
-        canvas.text(*font, {x, y + baseline_in_line}, l.text, size, color, outline, outline_color);
+        canvas.text(*font, {x, y + baseline_in_line}, l.text, size, color, outline_radius(outline),
+                    outline_color);
         y += lh;
     }
 }
