@@ -2,16 +2,17 @@
 
 #include <optional>
 
-#include "engine/net/memory_transport.h"
+#include "engine/net/enet_transport.h"
 #include "engine/platform/user_dir.h"
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
+#include "game/menu.h"
 #include "game/net.h"
 
 namespace game {
 
 Program::Program(std::vector<std::string> user_args)
-    : _transports(std::make_unique<tob::MemoryNetwork>(_clock)),
+    : _transports(std::make_unique<tob::EnetNetwork>()),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
     _app.open();
@@ -30,7 +31,9 @@ Program::Program(std::vector<std::string> user_args)
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
     _game = _tree.root()->add<Game>(*_net);
-    _main = _tree.root()->add<Main>(_app, *_net, Main::Screens{});
+    Main::Screens screens;
+    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
+    _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 
 Program::~Program() {

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "game/main_program.h"
+#include "game/menu.h"
 #include "game/net.h"
 
 using namespace game;
@@ -23,7 +24,7 @@ class ProgramStart : public ::testing::Test {
     std::filesystem::path _data;
 };
 
-TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndRunWithoutGl) {
+TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
     Program p({"--bots=2"});
     tob::Node* root = p.tree().root();
     ASSERT_EQ(root->child_count(), 3u);
@@ -32,9 +33,11 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndRunWithoutGl) {
     EXPECT_EQ(root->child(2), &p.main());
     EXPECT_EQ(p.main().args().at("bots"), "2");
     EXPECT_FALSE(p.app().has_gl());
+    EXPECT_NE(dynamic_cast<Menu*>(p.main().current()), nullptr);
     EXPECT_TRUE(p.app().frame());
+    // The menu with no dialog open ends the program on the back request.
     p.app().back_requested.emit();
-    EXPECT_TRUE(p.app().frame()) << "the back request alone never quits";
+    EXPECT_FALSE(p.app().frame());
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {
