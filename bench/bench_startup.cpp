@@ -6,14 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/clock.h"
 #include "engine/core/tree.h"
-#include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
-#include "game/game.h"
-#include "game/main.h"
-#include "game/net.h"
-#include "game/sfx.h"
+#include "game/main_program.h"
 
 namespace {
 
@@ -22,22 +17,13 @@ void finish_frame(tob::App& app) {
     if (app.has_gl()) glFinish();
 }
 
-// What the game does from its first line: services, window and GL context, the screen holder, one frame.
+// What the game does from its first line: services, window and GL context, renderer and
+// interface, the screen holder, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    // A settings file that does not exist: the defaults, as on a first start.
-    const auto settings_dir = std::filesystem::temp_directory_path() / "tob_bench_startup_no_settings";
     for (auto _ : state) {
-        tob::SystemClock clock;
-        tob::MemoryNetwork transports(clock);
-        game::Sfx sfx;
-        tob::Tree tree;
-        tob::App app(tree, {}, &clock);
-        app.open();
-        auto* net = tree.root()->add<game::Net>(transports, clock, settings_dir);
-        tree.root()->add<game::Game>(*net);
-        tree.root()->add<game::Main>(app, *net, game::Main::Screens{});
-        finish_frame(app);
-        if (!app.has_gl()) state.SkipWithError("no GL context: nothing was drawn");
+        game::Program program({});
+        finish_frame(program.app());
+        if (!program.app().has_gl()) state.SkipWithError("no GL context: nothing was drawn");
     }
 }
 
@@ -70,6 +56,9 @@ BENCHMARK(BM_WindowToFirstFrame)
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // No settings file: the defaults, as on a first start, and the real one is left alone.
+    const auto data = std::filesystem::temp_directory_path() / "tob_bench_startup_data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,8 +18,8 @@ const MapDef& map_beach() {
         .wall_h = 9,
         .rooms =
             {
-                {"해변 가게", {-46, 34, 20, 14}, "d7a86e", std::nullopt},
-                {"탈의실", {28, 34, 16, 14}, "b2ebf2", std::nullopt},
+                {"해변 가게", {-50, 32, 24, 18}, "d7a86e", std::nullopt},
+                {"탈의실", {28, 32, 22, 18}, "b2ebf2", std::nullopt},
                 {"서쪽 모래사장", {-70, -40, 70, 32}, "f2dca0", std::nullopt},
                 {"동쪽 모래사장", {0, -40, 70, 32}, "efd595", std::nullopt},
                 {"파라솔 거리", {-70, -8, 140, 34}, "f5e3b3", std::nullopt},
@@ -27,19 +27,19 @@ const MapDef& map_beach() {
             },
         .walls =
             {
-                {Axis::z, 34, -46, -26, {}},
-                {Axis::z, 48, -46, -26, {}},
-                {Axis::x, -46, 34, 48, {}},
-                {Axis::x, -26, 34, 48, {41}},
-                {Axis::z, 34, 28, 44, {}},
-                {Axis::z, 48, 28, 44, {}},
-                {Axis::x, 28, 34, 48, {41}},
-                {Axis::x, 44, 34, 48, {}},
+                {Axis::z, 32, -50, -26, {}},
+                {Axis::z, 50, -50, -26, {}},
+                {Axis::x, -50, 32, 50, {}},
+                {Axis::x, -26, 32, 50, {46}},
+                {Axis::z, 32, 28, 50, {}},
+                {Axis::z, 50, 28, 50, {}},
+                {Axis::x, 28, 32, 50, {46}},
+                {Axis::x, 50, 32, 50, {}},
             },
         .doors =
             {
-                {{-26, 41}, room(0), room(5)},
-                {{28, 41}, room(1), room(5)},
+                {{-26, 46}, room(0), room(5)},
+                {{28, 46}, room(1), room(5)},
                 {{-35, -8}, room(2), room(4)},
                 {{35, -8}, room(3), room(4)},
                 {{0, -24}, room(2), room(3)},
@@ -51,17 +51,17 @@ const MapDef& map_beach() {
         .furniture =
             {
                 // 해변 가게
-                {COUNTER, -43.7f, 41, -90},
-                {COOLER, -29.2f, 36.5f, 0},
-                {SURFBOARD, -38, 46.8f, 180},
-                {SURFBOARD, -35.6f, 46.8f, 180},
-                {SWIMRING, -30, 45.6f, 0},
+                {COUNTER, -47.7f, 41, -90},
+                {COOLER, -31, 48.2f, 0},
+                {SURFBOARD, -40, 48.8f, 180},
+                {SURFBOARD, -37.6f, 48.8f, 180},
+                {SWIMRING, -44, 47, 0},
                 // 탈의실
-                {LOCKER, 42.1f, 36.5f, 90},
-                {LOCKER, 42.1f, 39.6f, 90},
-                {LOCKER, 42.1f, 42.7f, 90},
-                {LOCKER, 42.1f, 45.8f, 90},
-                {BENCH, 35.5f, 46.1f, 0},
+                {LOCKER, 48.1f, 35.5f, 90},
+                {LOCKER, 48.1f, 38.6f, 90},
+                {LOCKER, 48.1f, 41.7f, 90},
+                {LOCKER, 48.1f, 44.8f, 90},
+                {BENCH, 38, 48.1f, 0},
                 // 서쪽 모래사장
                 {BOAT, -62, -28, 0},
                 {LIFEGUARD, -35, -36, 0},
@@ -107,7 +107,7 @@ const MapDef& map_beach() {
                 {STREETLAMP, -50, 30, 0},
                 {STREETLAMP, 50, 30, 0},
                 {VENDING, -20.5f, 49.5f, -90},
-                {TRASH, 22, 47, 0},
+                {TRASH, 23, 52.5f, 0},
             },
         .solids = {},
         .decos =

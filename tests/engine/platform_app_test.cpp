@@ -73,6 +73,24 @@ TEST_F(AppPump, KeysArriveAsPressThenRepeat) {
     EXPECT_FALSE(app->input().key(SDL_SCANCODE_SPACE));
 }
 
+TEST_F(AppPump, EventsTheInterfaceTakesAreMarkedAndDoNotCountAsPresses) {
+    std::vector<InputEvent::Type> offered;
+    app->interface_input = [&](const InputEvent& e) {
+        offered.push_back(e.type);
+        return e.type == InputEvent::Type::KeyDown && e.scancode == SDL_SCANCODE_F;
+    };
+    std::vector<bool> handled;
+    app->event.connect([&](const InputEvent& e) { handled.push_back(e.handled); });
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_F);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_G);
+    app->frame();
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(handled, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(app->input().just_pressed(SDL_SCANCODE_F));
+    EXPECT_TRUE(app->input().key(SDL_SCANCODE_F)) << "held keys are still known";
+    EXPECT_TRUE(app->input().just_pressed(SDL_SCANCODE_G));
+}
+
 TEST_F(AppPump, EscapeRaisesTheBackRequestOnceAndDoesNotQuit) {
     int backs = 0;
     std::vector<InputEvent::Type> seen;

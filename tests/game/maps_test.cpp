@@ -350,6 +350,38 @@ TEST_P(MapTable, WalksBetweenDoorsAndRoomCentresAreClear) {
     }
 }
 
+// A room with a scatter quota needs at least one spot that keeps the scatter spacing from its centre,
+// the doors, the solids and its furniture, or it stays bare in every round.
+TEST_P(MapTable, EveryRoomWithAQuotaHasASpotForTheSmallestScatteredType) {
+    float r = 1e9f;
+    for (int t : m.scatter_in) r = std::min(r, radius(t));
+    for (size_t i = 0; i < m.rooms.size(); ++i) {
+        const maps::Room& room = m.rooms[i];
+        const auto quota = m.room_n.find(room.name);
+        if ((quota == m.room_n.end() ? m.scatter_in_n : quota->second) == 0) continue;
+        const glm::vec2 c = centre_of(room);
+        bool found = false;
+        for (float x = room.rect.x + 2.5f + r; !found && x <= room.rect.x + room.rect.width - 2.5f - r;
+             x += 0.5f)
+            for (float z = room.rect.z + 2.5f + r; !found && z <= room.rect.z + room.rect.depth - 2.5f - r;
+                 z += 0.5f) {
+                const glm::vec2 p(x, z);
+                auto far = [&](glm::vec2 q, float gap) { return glm::length(p - q) >= gap; };
+                found = room_at(m, p) == int(i) && far(c, 6 + r) &&
+                        std::all_of(m.doors.begin(), m.doors.end(),
+                                    [&](const maps::Door& d) { return far(d.pos, 6.5f + r); }) &&
+                        std::all_of(m.solids.begin(), m.solids.end(),
+                                    [&](const maps::Solid& s) {
+                                        return far({s.centre.x, s.centre.z}, r + 8);
+                                    }) &&
+                        std::all_of(m.furniture.begin(), m.furniture.end(), [&](const maps::Furniture& f) {
+                            return far({f.x, f.z}, r + radius(f.type) + 1);
+                        });
+            }
+        EXPECT_TRUE(found) << room.name;
+    }
+}
+
 TEST_P(MapTable, EveryRoomIsJoinedToTheHiderSpawnRoom) {
     // Rooms, waypoints and doors as one graph, joined the way the navigation joins them.
     const int nr = int(m.rooms.size()), ny = int(m.yard.size());

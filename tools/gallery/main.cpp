@@ -1,6 +1,8 @@
 // tobbelin-gallery: contact sheets of every prop model and every character pose, for looking at.
-//   tobbelin-gallery [--out=DIR] [--cell=PIXELS] [--only=props|chars]
-// Writes DIR/props.png and DIR/chars.png. Works without a display (SDL's offscreen driver).
+//   tobbelin-gallery [--out=DIR] [--cell=PIXELS] [--only=props|chars|maps] [--seed=N]
+// Writes DIR/props.png, DIR/chars.png, and every map from above as DIR/map0.png to DIR/map8.png
+// (1280 x 720) with DIR/maps.png, a sheet of all of them. Works without a display (SDL's offscreen
+// driver).
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,7 +19,10 @@
 #include "engine/ui/font.h"
 #include "game/avatar.h"
 #include "game/chars.h"
+#include "game/house.h"
+#include "game/maps.h"
 #include "game/props.h"
+#include "game/world_env.h"
 #include "sheet.h"
 
 namespace {
@@ -28,6 +33,7 @@ struct Options {
     std::string out = ".";
     int cell = 240;
     std::string only;
+    int64_t seed = 1;
 };
 
 Options parse(int argc, char** argv) {
@@ -41,6 +47,7 @@ Options parse(int argc, char** argv) {
         if (const char* v = value("out")) o.out = v;
         if (const char* v = value("cell")) o.cell = std::clamp(std::atoi(v), 64, 1024);
         if (const char* v = value("only")) o.only = v;
+        if (const char* v = value("seed")) o.seed = std::atoll(v);
     }
     return o;
 }
@@ -151,6 +158,44 @@ bool chars_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
     return ok;
 }
 
+// Each map as the world screen's top-down view shows it: its own sky and light, all props placed.
+bool maps_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
+    const glm::ivec2 shot{1280, 720};
+    const int n = game::maps::MAP_COUNT;
+    gallery::ContactSheet sheet(3, (n + 2) / 3, {shot.x / 2, shot.y / 2}, CAPTION);
+    sheet.title("maps from above, props of seed " + std::to_string(o.seed), font);
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+        tob::Tree tree;
+        tob::CollisionWorld physics;
+        auto* env = tree.root()->add<game::WorldEnv>();
+        env->_setup_env();
+        auto* house = tree.root()->add<game::House>(physics);
+        house->build_static(i);
+        house->build_props(o.seed);
+        env->_apply_sky(house->def->sky.value_or("day"));
+        tree.root()->add_child(game::make_topdown_camera(house->bounds))->name = "topdown";
+        static_cast<tob::Camera3D*>(tree.root()->children().back().get())->make_current();
+        tree.step(0.0);
+        const tob::Image pic = r.render_image(tree.root(), shot);
+        const std::string path = o.out + "/map" + std::to_string(i) + ".png";
+        ok = gallery::write_png(pic, path) && ok;
+        tob::Image half(shot.x / 2, shot.y / 2);
+        for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x) half.set_pixel(x, y, pic.get_pixel(x * 2, y * 2));
+        sheet.put(
+            i % 3, i / 3, half,
+            std::to_string(i) + " " + game::maps::name_of(i) + " (" + house->def->sky.value_or("day") + ")",
+            font);
+        std::printf("map %d: %d draws, %d shadow draws, %d instances\n", i, r.stats().mesh_draws,
+                    r.stats().shadow_draws, r.stats().instances);
+    }
+    const std::string path = o.out + "/maps.png";
+    ok = sheet.write_png(path) && ok;
+    std::printf("%s %s and the nine maps\n", ok ? "wrote" : "could not write", path.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,5 +215,6 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (o.only.empty() || o.only == "props") ok = props_sheet(*renderer, font.get(), o) && ok;
     if (o.only.empty() || o.only == "chars") ok = chars_sheet(*renderer, font.get(), o) && ok;
+    if (o.only.empty() || o.only == "maps") ok = maps_sheet(*renderer, font.get(), o) && ok;
     return ok ? 0 : 1;
 }

@@ -61,8 +61,12 @@ void ContactSheet::_text(glm::ivec2 baseline, std::string_view text, int size, g
     }
 }
 
+bool write_png(const tob::Image& img, const std::string& path) {
+    return stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4) != 0;
+}
+
 bool ContactSheet::write_png(const std::string& path) const {
-    return stbi_write_png(path.c_str(), _img.width, _img.height, 4, _img.pixels.data(), _img.width * 4) != 0;
+    return gallery::write_png(_img, path);
 }
 
 }  // namespace gallery

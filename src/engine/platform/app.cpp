@@ -81,6 +81,8 @@ bool App::open(const WindowConfig& config) {
         return false;
     }
     if (_gl) SDL_GL_SetSwapInterval(1);
+    // SDL starts with text input on; while playing, the input method must not swallow keys.
+    SDL_StopTextInput();
     _update_size();
     return true;
 }
@@ -118,6 +120,22 @@ void App::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     _update_size();
+}
+
+void App::start_text_input(glm::vec4 rect) {
+    if (!_sdl_video) return;
+    // The rectangle is in SDL's window coordinates, which differ from pixels on dense screens.
+    int ww = 0, wh = 0;
+    if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    const glm::vec2 to_points = glm::vec2(std::max(ww, 1), std::max(wh, 1)) / glm::vec2(_size);
+    SDL_Rect r{static_cast<int>(rect.x * to_points.x), static_cast<int>(rect.y * to_points.y),
+               static_cast<int>(rect.z * to_points.x), static_cast<int>(rect.w * to_points.y)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
+void App::stop_text_input() {
+    if (_sdl_video) SDL_StopTextInput();
 }
 
 void App::request_screenshot(std::string path, std::function<void(bool)> done) {
@@ -160,7 +178,8 @@ void App::_poll() {
     std::vector<InputEvent> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) _handle(e, events);
-    for (const InputEvent& ev : events) {
+    for (InputEvent& ev : events) {
+        if (interface_input) ev.handled = interface_input(ev);
         _input.apply(ev);
         event.emit(ev);
         if (ev.type == InputEvent::Type::Back) back_requested.emit();

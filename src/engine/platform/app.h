@@ -66,8 +66,11 @@ class App {
     // and stretches the picture to the window. The 2D interface is always drawn at full size.
     float render_scale = 1.0f;
 
-    // Every input event of the frame in order, before the tree steps (the interface and the touch
-    // controls see touches here first). The same events are in input().events.
+    // Offered each event first: the interface returns true when one of its controls took it, and
+    // the event is then marked `handled`. Touches are the game's (the interface leaves them).
+    std::function<bool(const InputEvent&)> interface_input;
+    // Every input event of the frame in order, before the tree steps; the same events are in
+    // input().events.
     Signal<const InputEvent&> event;
     // The phone's back button, or Escape on a desktop.
     Signal<> back_requested;
@@ -86,6 +89,11 @@ class App {
     void set_pointer_captured(bool captured);
     bool pointer_captured() const { return _captured; }
     void toggle_fullscreen();
+    // Typed text and input-method composition for the focused text field at `rect` (window
+    // pixels: x, y, width, height), where the candidate window goes; on phones this shows the
+    // on-screen keyboard.
+    void start_text_input(glm::vec4 rect);
+    void stop_text_input();
 
     // Writes the next drawn frame to `path` as PNG, then calls `done` with whether it was written.
     // With no GL it says on stderr that it skipped the shot.

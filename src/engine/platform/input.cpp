@@ -14,7 +14,7 @@ void InputState::apply(const InputEvent& e) {
     switch (e.type) {
         case T::KeyDown:
             if (e.scancode >= 0 && e.scancode < 512) {
-                if (!e.repeat && !keys[e.scancode]) pressed[e.scancode] = true;
+                if (!e.repeat && !e.handled && !keys[e.scancode]) pressed[e.scancode] = true;
                 keys[e.scancode] = true;
             }
             break;

@@ -40,6 +40,9 @@ struct InputEvent {
     glm::vec2 wheel{0.0f};
     int finger = 0;
     bool from_touch = false;
+    // The interface took this event (a click on a button, a key typed into a field): the game
+    // does not count it as its own press.
+    bool handled = false;
     std::string text;
     int cursor = 0;
 };
@@ -47,7 +50,7 @@ struct InputEvent {
 // What is held down now, and what went down this frame. The platform fills it once per frame.
 struct InputState {
     std::array<bool, 512> keys{};
-    std::array<bool, 512> pressed{};  // went down this frame, auto-repeat excluded
+    std::array<bool, 512> pressed{};  // went down this frame, auto-repeat and handled excluded
     std::array<bool, 8> mouse_buttons{};
     glm::vec2 mouse_pos{0.0f};
     glm::vec2 mouse_delta{0.0f};     // summed over the frame

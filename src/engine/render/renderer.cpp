@@ -317,7 +317,7 @@ void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
 }
 
 void Renderer::_set_material(GlProgram& p, const Material& m) {
-    p.set("u_albedo", m.albedo);
+    p.set("u_albedo", glm::vec4(to_linear(glm::vec3(m.albedo)), m.albedo.a));
     p.set("u_roughness", m.roughness);
     p.set("u_emission", to_linear(m.emission) * m.emission_energy);
     p.set("u_unshaded", m.unshaded ? 1 : 0);

@@ -92,13 +92,17 @@ float sun_visibility(vec3 n, float ndl) {
 }
 
 void main() {
+    // u_albedo arrives in linear light already; only texels need decoding.
     vec4 base = u_albedo;
-    if (u_has_texture != 0) base *= texture(u_texture, v_uv);
+    if (u_has_texture != 0) {
+        vec4 t = texture(u_texture, v_uv);
+        base *= vec4(srgb_to_linear(t.rgb), t.a);
+    }
 #ifdef ALPHA_CUT
     // Only this variant may discard: a shader that can discard loses early depth rejection.
     if (base.a < u_alpha_cut) discard;
 #endif
-    vec3 albedo = srgb_to_linear(base.rgb);
+    vec3 albedo = base.rgb;
     vec3 color = albedo;
     if (u_unshaded == 0) {
         vec3 n = normalize(v_normal);

@@ -49,7 +49,7 @@ void Button::_draw(Canvas& canvas) {
     DrawMode mode = draw_mode();
     Rect2 r = global_rect();
     const StyleBox* sb = _style_for(mode);
-    if (sb) canvas.style_box(r, *sb);
+    if (sb) canvas.style_box(r, _modulated(*sb));
     Font* font = get_font();
     if (!font || text.empty()) return;
     const StyleBox* margins = sb ? sb : get_style("normal");
@@ -65,8 +65,8 @@ void Button::_draw(Canvas& canvas) {
         color = get_color("font_disabled_color", glm::vec4(color.r, color.g, color.b, 0.5f));
     int size = get_font_size();
     draw_text_block(canvas, font, layout_text(font, text, size, 0.0f), size, r, alignment, VAlign::Center,
-                    color, int(get_constant("outline_size")),
-                    get_color("font_outline_color", glm::vec4(0, 0, 0, 1)));
+                    _modulated(color), int(get_constant("outline_size")),
+                    _modulated(get_color("font_outline_color", glm::vec4(0, 0, 0, 1))));
 }
 
 bool Button::_gui_input(const UiEvent& e) {

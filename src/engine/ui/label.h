@@ -12,6 +12,9 @@ enum class VAlign : uint8_t { Top, Center, Bottom };
 
 // Text in the theme's font. Items: "font_color" (white), "font_outline_color" (black),
 // "outline_size" (0: no outline), "font_size".
+//
+// An outline's size is the width of the stroke drawn along the glyphs' edges: half of it lies
+// under the glyph, half outside it.
 class Label : public Control {
   public:
     explicit Label(std::string text = {});
@@ -41,6 +44,11 @@ class Label : public Control {
     };
     mutable Cache _cache;
 };
+
+// The stroke radius the font rasterises for an outline of that size.
+inline int outline_radius(int outline_size) {
+    return outline_size > 0 ? (outline_size + 1) / 2 : 0;
+}
 
 // Draws lines of text inside a rectangle with the given alignment; shared by labels and buttons.
 void draw_text_block(Canvas& canvas, Font* font, const std::vector<TextLine>& lines, int size, Rect2 r,

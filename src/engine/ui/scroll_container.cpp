@@ -56,7 +56,7 @@ void ScrollContainer::_draw_over(Canvas& canvas) {
     StyleBox sb;
     sb.bg = get_color("scroll_bar_color", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
     sb.corner_radius = glm::vec4(BAR_WIDTH * 0.5f);
-    canvas.style_box({{r.pos.x + r.size.x - BAR_WIDTH - BAR_MARGIN, y}, {BAR_WIDTH, bar}}, sb);
+    canvas.style_box({{r.pos.x + r.size.x - BAR_WIDTH - BAR_MARGIN, y}, {BAR_WIDTH, bar}}, _modulated(sb));
 }
 
 bool ScrollContainer::_gui_input(const UiEvent& e) {

@@ -1,0 +1,118 @@
+// The school map with all its props under its sky and shadowed sun, seen from above as the debug
+// view shows it and from the third-person camera at the hider spawn: draw calls, the CPU time of
+// submitting a frame, and whole frames at 1280 x 720 (glFinish included). Also start-up: from no
+// level and no renderer to the first finished frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/tree.h"
+#include "engine/physics/collision_world.h"
+#include "engine/render/headless_gl.h"
+#include "engine/render/renderer.h"
+#include "game/house.h"
+#include "game/world_env.h"
+
+namespace {
+
+constexpr glm::ivec2 SIZE{1280, 720};
+constexpr int SCHOOL = 1;
+
+tob::HeadlessGl* context() {
+    static std::unique_ptr<tob::HeadlessGl> gl = tob::HeadlessGl::create(SIZE);
+    return gl.get();
+}
+
+struct Level {
+    tob::Tree tree;
+    tob::CollisionWorld physics;
+    game::House* house = nullptr;
+
+    explicit Level(bool topdown) {
+        auto* env = tree.root()->add<game::WorldEnv>();
+        env->_setup_env();
+        house = tree.root()->add<game::House>(physics);
+        house->build_static(SCHOOL);
+        house->build_props(12345);
+        env->_apply_sky(house->def->sky.value_or("day"));
+        tob::Camera3D* cam = nullptr;
+        if (topdown) {
+            cam =
+                static_cast<tob::Camera3D*>(tree.root()->add_child(game::make_topdown_camera(house->bounds)));
+        } else {
+            // The camera rig's rest pose: 16 units behind and above a pivot 4.2 units over the spawn.
+            const glm::vec2 spawn = house->def->hider_spawn;
+            const float pitch = -0.32f, dist = 16.0f;
+            cam = tree.root()->add<tob::Camera3D>();
+            cam->position = glm::vec3(spawn.x, 4.2f, spawn.y) +
+                            glm::vec3(0.0f, -std::sin(pitch) * dist, std::cos(pitch) * dist);
+            cam->rotation = {pitch, 0.0f, 0.0f};
+        }
+        cam->make_current();
+        tree.step(0.0);
+    }
+};
+
+void frames(benchmark::State& state, bool topdown, bool finish) {
+    if (!context()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    auto renderer = tob::Renderer::create();
+    Level level(topdown);
+    const tob::FrameDesc f{level.tree.root(), SIZE};
+    renderer->draw(f);
+    glFinish();
+    double submit = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer->draw(f);
+        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (finish) glFinish();
+    }
+    if (!finish) glFinish();
+    const auto& s = renderer->stats();
+    state.counters["draw_calls"] = s.draw_calls;
+    state.counters["pairs_drawn"] = s.mesh_draws;
+    state.counters["shadow_draws"] = s.shadow_draws;
+    state.counters["instances"] = s.instances;
+    state.counters["submit_ms"] = benchmark::Counter(submit / static_cast<double>(state.iterations()));
+}
+
+void BM_SchoolTopdownSubmit(benchmark::State& s) {
+    frames(s, true, false);
+}
+void BM_SchoolTopdownFrame1280x720(benchmark::State& s) {
+    frames(s, true, true);
+}
+void BM_SchoolThirdPersonSubmit(benchmark::State& s) {
+    frames(s, false, false);
+}
+void BM_SchoolThirdPersonFrame1280x720(benchmark::State& s) {
+    frames(s, false, true);
+}
+
+// The level built, the renderer made (shaders compiled), everything uploaded and one frame done.
+void BM_SchoolFirstFrame(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    for (auto _ : state) {
+        Level level(false);
+        auto renderer = tob::Renderer::create();
+        renderer->draw({level.tree.root(), SIZE});
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_SchoolTopdownSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchoolTopdownFrame1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchoolThirdPersonSubmit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchoolThirdPersonFrame1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchoolFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/net/transport.h"
+#include "engine/platform/app.h"
+#include "engine/ui/ui_root.h"
+#include "game/main.h"
+#include "game/sfx.h"
+
+namespace tob {
+class FrameDrawer;
+}
+
+namespace game {
+
+class Game;
+class Net;
+
+// The whole running game, built in start-up order: the clock and the transports, Sfx, the tree
+// and the window, the interface and the renderer, then Net and Game, and last the screen holder.
+// Members are destroyed in the reverse order, so every screen goes before the services it uses.
+class Program {
+  public:
+    explicit Program(std::vector<std::string> user_args);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs until something quits; the process exit code.
+    int run() { return _app.run(); }
+
+    tob::App& app() { return _app; }
+    tob::Tree& tree() { return _tree; }
+    Net& net() { return *_net; }
+    Game& game() { return *_game; }
+    Sfx& sfx() { return _sfx; }
+    Main& main() { return *_main; }
+
+  private:
+    tob::SystemClock _clock;
+    std::unique_ptr<tob::TransportFactory> _transports;
+    Sfx _sfx;
+    tob::Tree _tree;
+    tob::App _app;
+    tob::UiRoot _ui;
+    std::unique_ptr<tob::FrameDrawer> _drawer;
+    Net* _net = nullptr;
+    Game* _game = nullptr;
+    Main* _main = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/game.h"
+#include "game/main_program.h"
+#include "game/menu.h"
+#include "game/net.h"
+
+using namespace game;
+
+namespace {
+
+class ProgramStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        _data = std::filesystem::temp_directory_path() / "tob_program_test_data";
+        std::filesystem::remove_all(_data);
+        setenv("XDG_DATA_HOME", _data.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(_data); }
+    std::filesystem::path _data;
+};
+
+TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
+    Program p({"--bots=2"});
+    tob::Node* root = p.tree().root();
+    ASSERT_EQ(root->child_count(), 3u);
+    EXPECT_EQ(root->child(0), &p.net());
+    EXPECT_EQ(root->child(1), &p.game());
+    EXPECT_EQ(root->child(2), &p.main());
+    EXPECT_EQ(p.main().args().at("bots"), "2");
+    EXPECT_FALSE(p.app().has_gl());
+    EXPECT_NE(dynamic_cast<Menu*>(p.main().current()), nullptr);
+    EXPECT_TRUE(p.app().frame());
+    // The menu with no dialog open ends the program on the back request.
+    p.app().back_requested.emit();
+    EXPECT_FALSE(p.app().frame());
+}
+
+TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {
+    auto p = std::make_unique<Program>(std::vector<std::string>{});
+    p->app().frame();
+    p->main().add<tob::Node>()->queue_free();
+    p.reset();
+    SUCCEED();
+}
+
+}  // namespace
