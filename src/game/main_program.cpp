@@ -6,6 +6,7 @@
 #include "engine/platform/user_dir.h"
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
+#include "game/main_auto.h"
 #include "game/menu.h"
 #include "game/net.h"
 #include "game/world.h"
@@ -35,6 +36,7 @@ Program::Program(std::vector<std::string> user_args)
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
     screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
+    screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, nullptr); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 

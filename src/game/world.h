@@ -74,6 +74,8 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     glm::vec3 pawn_pos(int id) const;
     void leave();
     void on_back() override;
+    // The whole of map id seen from straight above, without the HUD: the test mode's map pictures.
+    void debug_topdown(int id);
 
     tob::CollisionWorld& collision() { return physics; }
     Net& net() const { return _net; }
