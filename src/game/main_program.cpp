@@ -34,15 +34,7 @@ Program::Program(std::vector<std::string> user_args)
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
-    screens.world = [this](Main&) {
-        auto world = std::make_unique<World>(*_net, *_game, &_sfx);
-        world->input = &_app.input();
-        World* w = world.get();
-        _app.event.connect(w->lifetime(), [w](const tob::InputEvent& e) {
-            if (!e.handled) w->unhandled_input(e);
-        });
-        return world;
-    };
+    screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 

@@ -1,5 +1,6 @@
 #include "game/world.h"
 
+#include "engine/platform/app.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/house.h"
@@ -68,6 +69,8 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     me->teleport(house->hider_spawn());
+    if (main) _listen_to(main->app());
+    if (_sfx) _sfx->listen_in(this);
 
     _make_marker();
 
@@ -218,6 +221,14 @@ void World::leave() {
 
 void World::on_back() {
     hud->toggle_pause();
+}
+
+void World::_listen_to(tob::App& app) {
+    input = &app.input();
+    app.event.connect(lifetime(), [this](const tob::InputEvent& e) {
+        if (!e.handled) unhandled_input(e);
+    });
+    cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {

@@ -17,6 +17,7 @@
 #include "game/world_target.h"
 
 namespace tob {
+class App;
 class MeshInstance3D;
 }  // namespace tob
 
@@ -64,9 +65,9 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     std::map<int, RemotePawn*> remotes;
     std::optional<ActionTarget> target;
 
-    // The held keys, read every frame when set.
+    // The held keys, read every frame when set; the app's own once Main has shown the world.
     const tob::InputState* input = nullptr;
-    // An input event that the interface did not take.
+    // An input event that the interface did not take (the app's come by themselves).
     void unhandled_input(const tob::InputEvent& e);
 
     std::vector<PawnSnapshot> all_pawns(bool include_me) const;
@@ -93,6 +94,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     void process(double dt) override;
 
   private:
+    void _listen_to(tob::App& app);
     void _load_map(int id);
     void _on_parts();
     void _on_phase();
