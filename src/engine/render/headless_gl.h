@@ -25,7 +25,6 @@ class HeadlessGl {
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     glm::ivec2 _size{0};
-    bool _lsan_disabled = false;
 };
 
 }  // namespace tob

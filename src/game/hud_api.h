@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node.h"
+
+namespace game {
+
+class TouchControls;
+
+// What the world screen asks of the in-round interface over it.
+class HudApi {
+  public:
+    virtual ~HudApi() = default;
+
+    // Shows text in the message line at full opacity for dur seconds, then fades it out.
+    virtual void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f),
+                              double dur = 3.0) = 0;
+    // The action button's text ("" hides it; a '|' breaks the line) and colour, every frame.
+    virtual void set_action(const std::string& text, glm::vec4 colour) = 0;
+    virtual void round_intro(int role, const std::string& map_name) = 0;
+    virtual void show_result(const std::string& text, bool won) = 0;
+    virtual void refresh_board() = 0;
+    virtual void toggle_pause() = 0;
+    // The on-screen controls, or null when there are none.
+    virtual TouchControls* touch() const = 0;
+};
+
+// A HUD as the world adds it: the node that goes into the tree and the calls made on it.
+struct HudMade {
+    std::unique_ptr<tob::Node> node;
+    HudApi* api = nullptr;
+
+    template <typename H>
+    static HudMade of(std::unique_ptr<H> hud) {
+        HudApi* api = hud.get();
+        return {std::move(hud), api};
+    }
+};
+
+// A HUD that draws nothing and remembers the latest of each call: for headless runs and tests.
+class HeadlessHud : public tob::Node, public HudApi {
+  public:
+    struct Message {
+        std::string text;
+        glm::vec4 colour{1.0f};
+        double dur = 0.0;
+    };
+    Message message;
+    int messages = 0;
+    std::string action_text;
+    glm::vec4 action_colour{0.0f};
+    int intro_role = -1;
+    std::string intro_map;
+    int intros = 0;
+    std::string result_text;
+    bool result_won = false;
+    int results = 0;
+    int board_refreshes = 0;
+    bool paused = false;
+
+    void show_message(const std::string& text, glm::vec4 colour, double dur) override {
+        message = {text, colour, dur};
+        ++messages;
+    }
+    void set_action(const std::string& text, glm::vec4 colour) override {
+        action_text = text;
+        action_colour = colour;
+    }
+    void round_intro(int role, const std::string& map_name) override {
+        intro_role = role;
+        intro_map = map_name;
+        ++intros;
+    }
+    void show_result(const std::string& text, bool won) override {
+        result_text = text;
+        result_won = won;
+        ++results;
+    }
+    void refresh_board() override { ++board_refreshes; }
+    void toggle_pause() override { paused = !paused; }
+    TouchControls* touch() const override { return nullptr; }
+};
+
+}  // namespace game

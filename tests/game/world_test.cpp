@@ -1,0 +1,372 @@
+#include "game/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/app.h"
+#include "engine/platform/keys.h"
+#include "game/camera_rig.h"
+#include "game/house.h"
+#include "game/main.h"
+#include "game/maps.h"
+#include "game/props.h"
+#include "game/remote_pawn.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+struct Player {
+    testpeers::Peer* peer;
+    World* world;
+    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world->hud); }
+    int id() const { return peer->net->my_id(); }
+    Game& game() const { return *peer->game; }
+};
+
+struct WorldTest : ::testing::Test {
+    testpeers::Peers peers;
+
+    testpeers::Peer& start_host(int bots) {
+        testpeers::Peer& h = peers.add("방장");
+        h.game->hide_time = 3.0;
+        h.game->seek_time = 20.0;
+        h.game->wait_time = 1.0;
+        h.game->result_time = 2.0;
+        h.game->hint_every = 1000.0;
+        EXPECT_EQ(h.net->host_game(), "");
+        h.game->host_begin(bots);
+        return h;
+    }
+    testpeers::Peer& join(const std::string& name) {
+        testpeers::Peer& c = peers.join(name);
+        EXPECT_TRUE(run_until([&] { return c.net->online && !c.game->parts.empty(); }));
+        return c;
+    }
+    Player open_world(testpeers::Peer& p) {
+        return {&p, peers.tree.root()->add<World>(*p.net, *p.game, nullptr)};
+    }
+    bool run_until(const std::function<bool()>& done, double limit = 30.0) {
+        for (double t = 0; t < limit; t += FRAME) {
+            if (done()) return true;
+            peers.step(FRAME);
+        }
+        return done();
+    }
+    static bool same_props(const World& a, const World& b) {
+        if (a.house->props.size() != b.house->props.size()) return false;
+        for (size_t i = 0; i < a.house->props.size(); ++i) {
+            const PropRecord &x = a.house->props[i], &y = b.house->props[i];
+            if (x.type != y.type || x.pos != y.pos || x.yaw != y.yaw) return false;
+        }
+        return true;
+    }
+    // A ground point with no prop and no other pawn within `clear` of it or of a point `gap`
+    // further along +z.
+    static std::optional<glm::vec3> open_spot(const House& h, float clear, float gap, glm::vec3 other) {
+        std::vector<glm::vec2> candidates{h.def->hider_spawn, h.def->seeker_spawn};
+        for (size_t i = 0; i < h.def->rooms.size(); ++i) candidates.push_back(h._room_center(int(i)));
+        for (glm::vec2 c : candidates) {
+            bool ok = true;
+            for (const PropRecord& p : h.props)
+                for (float dz : {0.0f, gap})
+                    ok = ok &&
+                         glm::length(glm::vec2(p.pos.x, p.pos.z) - (c + glm::vec2(0, dz))) - p.radius > clear;
+            for (float dz : {0.0f, gap})
+                ok = ok && glm::length(glm::vec2(other.x, other.z) - (c + glm::vec2(0, dz))) > clear + 2.0f;
+            if (ok) return glm::vec3(c.x, 0.5f, c.y);
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
+    testpeers::Peer& h = start_host(0);
+    testpeers::Peer& p1 = join("하나");
+    testpeers::Peer& p2 = join("둘");
+    Player host = open_world(h), one = open_world(p1), two = open_world(p2);
+    Player all[] = {host, one, two};
+
+    // Redraw until the host seeks and the first client hides (three players: one seeker).
+    for (int tries = 0; tries < 40; ++tries) {
+        ASSERT_TRUE(run_until([&] {
+            for (const Player& p : all)
+                if (p.game().phase != HIDE || p.game().round_id != h.game->round_id) return false;
+            return h.game->phase == HIDE;
+        }));
+        if (h.game->role_of(1) == SEEKER) break;
+        h.game->new_round_now();
+        peers.step(FRAME);
+    }
+    ASSERT_EQ(h.game->role_of(1), SEEKER);
+    const int round = h.game->round_id;
+    const int map = h.game->map_id;
+    for (const Player& p : all) {
+        EXPECT_EQ(p.world->house->map_id, map);
+        EXPECT_TRUE(same_props(*host.world, *p.world));
+        EXPECT_EQ(p.world->me->role, p.game().my_role());
+        EXPECT_EQ(p.hud().intro_role, p.game().my_role());
+        EXPECT_EQ(p.hud().intro_map, maps::name_of(map));
+    }
+    EXPECT_TRUE(host.world->me->frozen);
+    EXPECT_FALSE(one.world->me->frozen);
+    // The blindfolded seeker is offered nothing; the hider may copy props.
+    EXPECT_EQ(host.hud().action_text, "");
+
+    // The hider walks up to a prop and turns into it.
+    const PropRecord& prop = one.world->house->props.front();
+    one.world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.5f, 0.5f, 0.0f));
+    peers.step(FRAME);
+    ASSERT_TRUE(run_until([&] { return one.world->target.has_value(); }, 1.0));
+    const int disguise = one.world->target->type;
+    EXPECT_EQ(one.hud().action_text, "변신|" + props::name_of(disguise));
+    one.world->me->queue_action();
+    peers.step(FRAME);
+    ASSERT_EQ(one.world->me->form, disguise);
+    EXPECT_EQ(one.hud().message.text, props::name_of(disguise) + "(으)로 변신!");
+
+    // It settles in the open, where nothing else stands near.
+    auto spot = open_spot(*one.world->house, 6.0f, props::radius(disguise) + 1.0f, two.world->me->position);
+    ASSERT_TRUE(spot) << "no open spot on map " << map;
+    one.world->me->teleport(*spot);
+    ASSERT_TRUE(run_until([&] {
+        for (const Player& p : {host, two}) {
+            auto it = p.world->remotes.find(one.id());
+            if (it == p.world->remotes.end() || it->second->form != disguise) return false;
+            if (glm::length(it->second->position - one.world->me->position) > 0.05f) return false;
+        }
+        return true;
+    }));
+
+    // Seeking starts: the seeker is free and everybody hears it.
+    ASSERT_TRUE(run_until([&] { return two.game().phase == SEEK && host.game().phase == SEEK; }));
+    peers.step(FRAME);
+    EXPECT_FALSE(host.world->me->frozen);
+    EXPECT_EQ(host.hud().message.text, "찾기 시작!");
+    EXPECT_EQ(one.hud().message.text, "수색자가 찾으러 와요! 움직이지 마세요");
+
+    // The seeker steps up behind it, facing it, and swings.
+    const float r = props::radius(disguise);
+    host.world->me->teleport(one.world->me->position + glm::vec3(0.0f, 0.0f, r + 1.0f));
+    host.world->cam->yaw = 0.0f;  // looking toward -z
+    peers.step(FRAME);
+    ASSERT_TRUE(run_until([&] { return host.world->target.has_value(); }, 0.5));
+    ASSERT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn)
+        << host.world->target->type << " at " << host.world->target->pos.x << "," << host.world->target->pos.z
+        << " seeker " << host.world->me->position.x << "," << host.world->me->position.z << " spot "
+        << spot->x << "," << spot->z << " map " << map;
+    EXPECT_EQ(host.world->target->id, one.id());
+    EXPECT_EQ(host.hud().action_text, "잡기!");
+    host.world->me->queue_action();
+    ASSERT_TRUE(run_until(
+        [&] {
+            for (const Player& p : all)
+                if (p.game().role_of(one.id()) != SEEKER) return false;
+            return true;
+        },
+        2.0));
+    peers.step(FRAME);
+    EXPECT_EQ(one.world->me->role, SEEKER);
+    EXPECT_EQ(one.world->me->form, -1);
+    EXPECT_EQ(one.hud().message.text, "잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요");
+    EXPECT_EQ(host.hud().message.text, "찾았다! 하나 (+1점)");
+    EXPECT_EQ(two.hud().message.text, "방장 님이 하나 님을 찾았어요!");
+    ASSERT_TRUE(run_until([&] { return two.world->remotes.at(one.id())->form == -1; }, 1.0));
+
+    // The last hider outlasts the seeking time.
+    ASSERT_TRUE(run_until([&] { return two.game().phase == RESULT && one.game().phase == RESULT; }));
+    peers.step(FRAME);
+    for (const Player& p : all) {
+        EXPECT_EQ(p.game().parts, h.game->parts);
+        EXPECT_EQ(p.game().winner, HIDER);
+        EXPECT_EQ(p.hud().result_text, "숨는 사람 승리! 끝까지 들키지 않았어요");
+        EXPECT_EQ(p.hud().result_won, p.id() == two.id());
+    }
+    EXPECT_EQ(h.game->parts.find(1)->score, 1);
+    EXPECT_EQ(h.game->parts.find(two.id())->score, 2);
+    EXPECT_EQ(h.game->parts.find(one.id())->score, 0);
+
+    // The next round is on another map, the same on every peer.
+    ASSERT_TRUE(run_until([&] {
+        for (const Player& p : all)
+            if (p.game().round_id != round + 1 || p.game().phase != HIDE) return false;
+        return true;
+    }));
+    peers.step(FRAME);
+    EXPECT_NE(h.game->map_id, map);
+    for (const Player& p : all) {
+        EXPECT_EQ(p.world->house->map_id, h.game->map_id);
+        EXPECT_TRUE(same_props(*host.world, *p.world));
+        EXPECT_EQ(p.world->me->form, -1);
+        EXPECT_EQ(p.world->me->role, h.game->role_of(p.id()));
+        for (const auto& [id, pawn] : p.world->remotes) EXPECT_EQ(pawn->form, -1) << id;
+    }
+}
+
+TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    // A bot participant has no body on the host until bots exist: only humans are pawns here.
+    EXPECT_TRUE(host.world->remotes.empty());
+
+    testpeers::Peer& c = join("늦게");
+    ASSERT_EQ(c.game->phase, SEEK);
+    Player late = open_world(c);
+    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
+    EXPECT_EQ(late.world->me->role, SEEKER);
+    EXPECT_FALSE(late.world->me->frozen);
+    const glm::vec2 spawn = late.world->house->def->seeker_spawn;
+    EXPECT_LE(std::abs(late.world->me->position.x - spawn.x), 3.0f);
+    EXPECT_LE(std::abs(late.world->me->position.z - spawn.y), 3.0f);
+    EXPECT_EQ(late.hud().message.text, "찾기 시작!");
+    EXPECT_EQ(late.hud().intros, 1);
+    // On a client the bot and the host are remote pawns alike.
+    EXPECT_TRUE(late.world->remotes.contains(BOT_BASE));
+    EXPECT_TRUE(late.world->remotes.contains(1));
+    peers.step(FRAME);
+    EXPECT_TRUE(host.world->remotes.contains(c.net->my_id()));
+}
+
+TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
+    testpeers::Peer& h = start_host(1);
+    open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == RESULT; }, 60.0));
+    testpeers::Peer& c = join("늦게");
+    ASSERT_EQ(c.game->phase, RESULT);
+    Player late = open_world(c);
+    EXPECT_EQ(late.hud().results, 1);
+    EXPECT_EQ(late.hud().intros, 0);
+    EXPECT_EQ(late.hud().action_text, "");
+    ASSERT_TRUE(run_until([&] { return c.game->phase == HIDE; }));
+    peers.step(FRAME);
+    EXPECT_EQ(late.hud().intros, 1);
+    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
+}
+
+TEST_F(WorldTest, TwoRoundsOnOneMapRebuildOnlyTheProps) {
+    testpeers::Peer& h = start_host(1);
+    h.game->map_choice = 2;
+    h.game->new_round_now();
+    Player host = open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == HIDE; }));
+    House* level = host.world->house;
+    const int seed = h.game->map_seed;
+    h.game->new_round_now();
+    ASSERT_TRUE(run_until([&] { return h.game->map_seed != seed; }, 1.0));
+    peers.step(FRAME);
+    EXPECT_EQ(host.world->house, level);
+    House fresh(host.world->collision());
+    fresh.build_static(2);
+    fresh.build_props(h.game->map_seed);
+    ASSERT_EQ(level->props.size(), fresh.props.size());
+    for (size_t i = 0; i < fresh.props.size(); ++i) EXPECT_EQ(level->props[i].pos, fresh.props[i].pos) << i;
+}
+
+TEST_F(WorldTest, AHintSparklesEveryHiderAndTellsEachSideItsOwnText) {
+    testpeers::Peer& h = start_host(0);
+    h.game->hint_every = 1.0;
+    testpeers::Peer& c = join("하나");
+    Player host = open_world(h), one = open_world(c);
+    ASSERT_TRUE(run_until([&] { return c.game->phase == SEEK; }));
+    const double before = one.world->hint_time();
+    ASSERT_TRUE(run_until([&] { return one.world->hint_time() != before; }, 3.0));
+    Player seeker = h.game->role_of(1) == SEEKER ? host : one;
+    Player hider = h.game->role_of(1) == SEEKER ? one : host;
+    peers.step(FRAME);
+    EXPECT_EQ(seeker.hud().message.text, "삐삐! 숨은 사람이 반짝였어요");
+    EXPECT_EQ(hider.hud().message.text, "삐삐! 내 위치가 반짝였어요 (힌트)");
+    EXPECT_GT(seeker.world->fx->child_count(), 0u);
+}
+
+TEST_F(WorldTest, PawnsNeverHeardFromAreNotListedAndLeaversAreFreed) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    h.game->parts[77] = Participant{"유령", 0, false, HIDER, 0};
+    h.game->parts_changed.emit();
+    ASSERT_TRUE(host.world->remotes.contains(77));
+    EXPECT_EQ(host.world->all_pawns(false).size(), 0u);
+    EXPECT_EQ(host.world->pawn_pos(77), glm::vec3(0.0f));
+    host.world->remotes.at(77)->apply_state({3, 0, 4}, 0, 0, -1);
+    ASSERT_EQ(host.world->all_pawns(false).size(), 1u);
+    EXPECT_EQ(host.world->pawn_pos(77), glm::vec3(3, 0, 4));
+    ASSERT_EQ(host.world->all_pawns(true).size(), 2u);
+    EXPECT_EQ(host.world->all_pawns(true)[0].id, 1);
+    h.game->parts.erase(77);
+    h.game->parts_changed.emit();
+    EXPECT_FALSE(host.world->remotes.contains(77));
+    EXPECT_EQ(host.world->pawn_pos(12345), glm::vec3(0.0f));
+}
+
+TEST_F(WorldTest, BackTogglesThePauseMenuAndLeavingResetsTheGame) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    host.world->on_back();
+    EXPECT_TRUE(host.hud().paused);
+    host.world->on_back();
+    EXPECT_FALSE(host.hud().paused);
+    host.world->leave();
+    EXPECT_FALSE(h.net->online);
+    EXPECT_TRUE(h.game->parts.empty());
+}
+
+TEST_F(WorldTest, RelayedBotStatesMoveOnlyBotsAndBrokenOnesAreDropped) {
+    start_host(1);
+    testpeers::Peer& c = join("하나");
+    Player one = open_world(c);
+    RemotePawn* bot = one.world->remotes.at(BOT_BASE);
+    RemotePawn* host_pawn = one.world->remotes.at(1);
+    const float nan = std::nanf("");
+    c.game->bots_received.emit({
+        BotState{BOT_BASE, {4, 0, 5}, 1.0f, 1, props::BOX},
+        BotState{BOT_BASE, {nan, 0, 5}, 1.0f, 1, -1},
+        BotState{1, {70, 0, 70}, 0.0f, 1, props::BOX},
+    });
+    EXPECT_TRUE(bot->visible);
+    EXPECT_EQ(bot->position, glm::vec3(4, 0, 5));
+    EXPECT_EQ(bot->form, props::BOX);
+    EXPECT_NE(host_pawn->position, glm::vec3(70, 0, 70));
+    EXPECT_EQ(host_pawn->form, -1);
+}
+
+TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
+    testpeers::Peer& h = start_host(0);
+    tob::App app(peers.tree, {});
+    Main::Screens screens;
+    screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+    auto* shell = peers.tree.root()->add<Main>(app, *h.net, std::move(screens));
+    shell->go_world();
+    auto* world = dynamic_cast<World*>(shell->current());
+    ASSERT_NE(world, nullptr);
+    HeadlessHud& hud = *dynamic_cast<HeadlessHud*>(world->hud);
+    peers.step(FRAME);
+    const int before = hud.messages;
+
+    tob::InputEvent f;
+    f.type = tob::InputEvent::Type::KeyDown;
+    f.scancode = tob::key::F;
+    f.handled = true;  // a control took it
+    app.event.emit(f);
+    peers.step(FRAME);
+    EXPECT_EQ(hud.messages, before);
+    f.handled = false;
+    app.event.emit(f);
+    peers.step(FRAME);
+    EXPECT_EQ(hud.message.text, "물건 가까이 가서 눌러요!");
+
+    // A key held this frame walks in this frame's ticks.
+    world->cam->yaw = 0.0f;
+    app.input().keys[tob::key::W] = true;
+    peers.step(FRAME);
+    EXPECT_LT(world->me->velocity.z, -15.0f);
+    app.input().keys[tob::key::W] = false;
+}
