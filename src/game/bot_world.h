@@ -22,15 +22,6 @@ struct BotCandidate {
     float radius = 0.0f;
 };
 
-// One pawn as the world lists it for targeting and for the bots.
-struct PawnSnapshot {
-    int id = 0;
-    glm::vec3 pos{0.0f};
-    int form = -1;
-    int role = 0;
-    double moved = -100.0;  // server time of its last movement
-};
-
 // Everything a bot asks of the level and the round around it; the world answers on the host, a
 // test can answer with a small fake.
 class BotWorld {

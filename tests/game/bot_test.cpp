@@ -10,6 +10,7 @@
 #include "game/pawn_visual.h"
 #include "game/player_local.h"
 #include "game/props.h"
+#include "game/world.h"
 #include "peers.h"
 
 using namespace game;
