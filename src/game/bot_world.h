@@ -39,6 +39,8 @@ class BotWorld {
     virtual maps::Rect bounds() const = 0;
     virtual glm::vec3 random_place(tob::Pcg32& rng) const = 0;
     virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
+    // Whether nothing of the static level stands between the two points.
+    virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
 
     // The pawns.
     virtual double nearest_seeker_dist(const glm::vec3& pos) const = 0;

@@ -1,5 +1,7 @@
 #include "game/world_bots.h"
 
+#include <algorithm>
+
 #include "engine/physics/collision_world.h"
 #include "game/bot.h"
 #include "game/game.h"
@@ -81,7 +83,9 @@ void WorldBots::process(double dt) {
     if (_bots.empty() || !_net.is_host()) return;
     _bot_send_t -= dt;
     if (_bot_send_t > 0.0) return;
-    _bot_send_t = RELAY_INTERVAL;
+    // Keeping the remainder holds the rate at 15 a second; restarting from the full interval would
+    // round four 60 Hz frames up to five.
+    _bot_send_t = std::max(_bot_send_t + RELAY_INTERVAL, 0.0);
     std::vector<BotState> entries;
     entries.reserve(_bots.size());
     for (const auto& [id, b] : _bots)
