@@ -184,16 +184,16 @@ void TouchControls::set_enabled(bool v) {
 void TouchControls::_draw(tob::Canvas& canvas) {
     if (!show_controls || !enabled) return;
     glm::vec2 c = joy_center();
-    canvas.circle(c, JOY_R, {0, 0, 0, 0.28f});
-    ring(canvas, c, JOY_R, 3.0f, {1, 1, 1, 0.55f});
-    canvas.circle(_joy_idx >= 0 ? c + joy_vec * JOY_R : c, 44.0f, {1, 1, 1, 0.6f});
+    canvas.circle(c, JOY_R, _modulated({0, 0, 0, 0.28f}));
+    ring(canvas, c, JOY_R, 3.0f, _modulated({1, 1, 1, 0.55f}));
+    canvas.circle(_joy_idx >= 0 ? c + joy_vec * JOY_R : c, 44.0f, _modulated({1, 1, 1, 0.6f}));
 
     glm::vec2 j = jump_center();
-    canvas.circle(j, JUMP_R, jump_held ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f));
-    ring(canvas, j, JUMP_R, 3.0f, {1, 1, 1, 0.6f});
+    canvas.circle(j, JUMP_R, _modulated(jump_held ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
+    ring(canvas, j, JUMP_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     std::vector<glm::vec2> arrow = {{0, -36}, {30, 2}, {12, 2}, {12, 30}, {-12, 30}, {-12, 2}, {-30, 2}};
     for (glm::vec2& q : arrow) q += j;
-    canvas.polygon(arrow, {1, 1, 1, 0.9f});
+    canvas.polygon(arrow, _modulated({1, 1, 1, 0.9f}));
 
     if (!action_text.empty()) _draw_action(canvas);
 }
@@ -201,8 +201,8 @@ void TouchControls::_draw(tob::Canvas& canvas) {
 void TouchControls::_draw_action(tob::Canvas& canvas) {
     glm::vec2 a = action_center();
     glm::vec4 color = _action_idx >= 0 ? ui::lightened(action_color, 0.3f) : action_color;
-    canvas.circle(a, ACT_R, {color.r, color.g, color.b, 0.85f});
-    ring(canvas, a, ACT_R, 4.0f, {1, 1, 1, 0.9f});
+    canvas.circle(a, ACT_R, _modulated({color.r, color.g, color.b, 0.85f}));
+    ring(canvas, a, ACT_R, 4.0f, _modulated({1, 1, 1, 0.9f}));
     tob::Font* font = get_font();
     if (!font) return;
     auto lines = split_lines(action_text);
@@ -210,8 +210,8 @@ void TouchControls::_draw_action(tob::Canvas& canvas) {
     for (size_t i = 0; i < lines.size(); ++i) {
         float w = font->measure(lines[i], int(ACTION_FONT));
         float baseline = a.y + (float(i) - (n - 1.0f) * 0.5f) * ACTION_LINE + 10.5f;
-        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(ACTION_FONT), WHITE,
-                    tob::outline_radius(6), {0, 0, 0, 0.8f});
+        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(ACTION_FONT), _modulated(WHITE),
+                    tob::outline_radius(6), _modulated({0, 0, 0, 0.8f}));
     }
 }
 

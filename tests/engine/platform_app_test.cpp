@@ -145,6 +145,19 @@ TEST_F(AppPump, FirstMotionAfterCapturingOrReleasingIsDropped) {
     }
 }
 
+TEST_F(AppPump, LongCompositionsArriveAsTextEditing) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.text = SDL_strdup("한글 입력");
+    e.editExt.start = 2;
+    push(e);
+    app->frame();
+    ASSERT_EQ(app->input().events.size(), 1u);
+    EXPECT_EQ(app->input().events[0].type, InputEvent::Type::TextEditing);
+    EXPECT_EQ(app->input().events[0].text, "한글 입력");
+    EXPECT_EQ(app->input().events[0].cursor, 2);
+}
+
 TEST_F(AppPump, UserArgumentsAreKeptInOrder) {
     const std::vector<std::string> expected = {"--bots=2", "x"};
     EXPECT_EQ(app->user_args(), expected);

@@ -201,7 +201,8 @@ struct ScrollTest : tob::testing::UiFixture {
 
 TEST_F(ScrollTest, WheelScrollsThroughButtonsAndStopsAtTheEnds) {
     EXPECT_EQ(scroll->max_scroll(), 400.0f);
-    EXPECT_EQ(column->size(), glm::vec2(300, 600));
+    // Scrolling content leaves room for the bar.
+    EXPECT_EQ(column->size(), glm::vec2(300 - 12, 600));
     EXPECT_TRUE(wheel({150, 100}, -1));
     frame();
     EXPECT_EQ(scroll->scroll_vertical(), ScrollContainer::WHEEL_STEP);

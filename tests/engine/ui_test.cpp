@@ -301,3 +301,24 @@ TEST_F(UiFixture, FreedControlsAreForgottenByHoverCaptureAndFocus) {
     EXPECT_EQ(layer->focus(), nullptr);
     EXPECT_EQ(layer->hovered(), nullptr);
 }
+
+TEST_F(UiFixture, ModulateFadesABranchAndEveryColourInIt) {
+    auto* panel = add<ColorRect>(glm::vec4(1, 0, 0, 1));
+    panel->set_rect({{0, 0}, {200, 200}});
+    auto* inner = panel->add<ColorRect>(glm::vec4(0, 1, 0, 0.5f));
+    inner->set_rect({{50, 50}, {50, 50}});
+    auto* other = add<ColorRect>(glm::vec4(0, 0, 1, 1));
+    other->set_rect({{300, 0}, {50, 50}});
+    frame();
+    panel->modulate = {1, 1, 1, 0.5f};
+    inner->modulate = {0.5f, 1, 1, 1};
+    Canvas c;
+    ui.draw(c);
+    EXPECT_EQ(tob::testing::color_at(c, {10, 10}), glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_EQ(tob::testing::color_at(c, {60, 60}), glm::vec4(0, 1, 0, 0.25f));
+    EXPECT_EQ(tob::testing::color_at(c, {310, 10}), glm::vec4(0, 0, 1, 1));
+    panel->modulate.a = 0.0f;
+    c.clear();
+    ui.draw(c);
+    EXPECT_FALSE(tob::testing::color_at(c, {60, 60}));
+}

@@ -335,7 +335,6 @@ TEST_P(MapTable, WalksBetweenDoorsAndRoomCentresAreClear) {
     for (size_t i = 0; i < m.doors.size(); ++i) {
         const maps::Door& d = m.doors[i];
         for (maps::DoorSide s : {d.a, d.b}) {
-            if (s.is_yard && GetParam() == 0) continue;  // the house's yard keeps its given car and doghouse
             const glm::vec2 to = side_point(m, s);
             const int steps = int(glm::length(to - d.pos) / 0.25f) + 1;
             for (int k = 0; k <= steps; ++k) {

@@ -34,7 +34,7 @@ class ListedHosts : public HostFinder {
     void start_discovery() override {}
     void stop_discovery() override {}
     std::vector<FoundHost> found_hosts() const override {
-        return {{"192.168.0.5", "민수", 3}, {"192.168.0.23", "지우", 6}, {"192.168.0.40", "?", 1}};
+        return {{"192.168.0.5", "민수", 3}, {"192.168.0.23", "지우", 6}, {"192.168.0.40", "?", 1}, {"192.168.0.41", "하늘", 2}};
     }
 };
 

@@ -177,7 +177,12 @@ void App::_poll() {
     if (!_sdl_video) return;
     std::vector<InputEvent> events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) _handle(e, events);
+    while (SDL_PollEvent(&e)) {
+        _handle(e, events);
+        // These two carry text that SDL hands over to us to free.
+        if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+        if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
+    }
     for (InputEvent& ev : events) {
         if (interface_input) ev.handled = interface_input(ev);
         _input.apply(ev);

@@ -4,12 +4,23 @@
 
 namespace tob {
 
-std::unique_ptr<HeadlessGl> HeadlessGl::create(glm::ivec2 size, std::string* error) {
+namespace {
+// Video and the GL driver stay loaded for the rest of the process once started: loading Mesa again
+// for every picture is slow, and each unload strands allocations that leak checkers then report.
+bool start_video(std::string* error) {
+    if (SDL_GetCurrentVideoDriver()) return true;
     // The offscreen driver gives GL without a display; otherwise whatever SDL would pick.
     if (SDL_VideoInit("offscreen") != 0 && SDL_VideoInit(nullptr) != 0) {
         if (error) *error = std::string("no video driver: ") + SDL_GetError();
-        return nullptr;
+        return false;
     }
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+}  // namespace
+
+std::unique_ptr<HeadlessGl> HeadlessGl::create(glm::ivec2 size, std::string* error) {
+    if (!start_video(error)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -31,7 +42,6 @@ std::unique_ptr<HeadlessGl> HeadlessGl::create(glm::ivec2 size, std::string* err
 HeadlessGl::~HeadlessGl() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_VideoQuit();
 }
 
 }  // namespace tob

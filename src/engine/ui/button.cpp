@@ -30,11 +30,17 @@ const StyleBox* Button::_style_for(DrawMode m) const {
     return get_style("normal");
 }
 
+const std::vector<TextLine>& Button::_lines(Font* font, int size) const {
+    if (_cache.text != text || _cache.size != size || _cache.font != font)
+        _cache = {text, size, font, layout_text(font, text, size, 0.0f)};
+    return _cache.lines;
+}
+
 glm::vec2 Button::_content_minimum_size() const {
     glm::vec2 m(0.0f);
     if (Font* font = get_font()) {
         int size = get_font_size();
-        for (const TextLine& l : layout_text(font, text, size, 0.0f)) {
+        for (const TextLine& l : _lines(font, size)) {
             m.x = std::max(m.x, l.width);
             m.y += font->line_height(size);
         }
@@ -49,7 +55,7 @@ void Button::_draw(Canvas& canvas) {
     DrawMode mode = draw_mode();
     Rect2 r = global_rect();
     const StyleBox* sb = _style_for(mode);
-    if (sb) canvas.style_box(r, *sb);
+    if (sb) canvas.style_box(r, _modulated(*sb));
     Font* font = get_font();
     if (!font || text.empty()) return;
     const StyleBox* margins = sb ? sb : get_style("normal");
@@ -64,9 +70,9 @@ void Button::_draw(Canvas& canvas) {
     if (mode == DrawMode::Disabled)
         color = get_color("font_disabled_color", glm::vec4(color.r, color.g, color.b, 0.5f));
     int size = get_font_size();
-    draw_text_block(canvas, font, layout_text(font, text, size, 0.0f), size, r, alignment, VAlign::Center,
-                    color, int(get_constant("outline_size")),
-                    get_color("font_outline_color", glm::vec4(0, 0, 0, 1)));
+    draw_text_block(canvas, font, _lines(font, size), size, r, alignment, VAlign::Center, _modulated(color),
+                    int(get_constant("outline_size")),
+                    _modulated(get_color("font_outline_color", glm::vec4(0, 0, 0, 1))));
 }
 
 bool Button::_gui_input(const UiEvent& e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/ui/control.h"
@@ -37,8 +38,17 @@ class Button : public Control {
 
   private:
     const StyleBox* _style_for(DrawMode m) const;
+    // The text's lines, laid out again only when the text, size or font changes.
+    const std::vector<TextLine>& _lines(Font* font, int size) const;
     bool _held = false;
     bool _held_inside = false;
+    struct Cache {
+        std::string text;
+        int size = -1;
+        Font* font = nullptr;
+        std::vector<TextLine> lines;
+    };
+    mutable Cache _cache;
 };
 
 }  // namespace tob

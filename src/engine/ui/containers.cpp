@@ -174,7 +174,7 @@ void PanelContainer::_layout_children() {
 }
 
 void PanelContainer::_draw(Canvas& canvas) {
-    if (const StyleBox* sb = get_style("panel")) canvas.style_box(global_rect(), *sb);
+    if (const StyleBox* sb = get_style("panel")) canvas.style_box(global_rect(), _modulated(*sb));
 }
 
 }  // namespace tob

@@ -251,11 +251,21 @@ void Control::_layout(glm::vec2 origin) {
     for (Control* c : _visible_children()) c->_layout(_global_position);
 }
 
-void Control::_draw_tree(Canvas& canvas) {
+StyleBox Control::_modulated(const StyleBox& sb) const {
+    StyleBox out = sb;
+    out.bg *= _draw_modulate;
+    out.border_color *= _draw_modulate;
+    return out;
+}
+
+void Control::_draw_tree(Canvas& canvas, glm::vec4 inherited) {
     if (!visible || is_queued_for_deletion()) return;
+    _draw_modulate = inherited * modulate;
+    // A branch faded out entirely draws nothing.
+    if (_draw_modulate.a <= 0.0f) return;
     _draw(canvas);
     if (clip_contents) canvas.push_clip(global_rect());
-    for (Control* c : _visible_children()) c->_draw_tree(canvas);
+    for (Control* c : _visible_children()) c->_draw_tree(canvas, _draw_modulate);
     if (clip_contents) canvas.pop_clip();
     _draw_over(canvas);
 }

@@ -82,6 +82,8 @@ class Control : public Node {
     float stretch_ratio = 1.0f;
     MouseFilter mouse_filter = MouseFilter::Stop;
     bool clip_contents = false;
+    // Multiplies the colours of this control and everything below it (alpha fades a whole branch).
+    glm::vec4 modulate{1.0f};
     // Whether a click gives it keyboard focus.
     bool focusable = false;
 
@@ -148,6 +150,10 @@ class Control : public Node {
     // from it, and later moves and the release come here.
     virtual bool _take_drag(glm::vec2 /*press_pos*/, glm::vec2 /*pos*/) { return false; }
 
+    // A colour as drawn now: times the modulate of this control and its ancestors.
+    glm::vec4 _modulated(glm::vec4 c) const { return c * _draw_modulate; }
+    StyleBox _modulated(const StyleBox& sb) const;
+
     // Puts a child in the given rectangle (relative to this control).
     void _fit_child(Control* child, Rect2 r);
     // Places a child inside a cell according to the child's size flags.
@@ -161,11 +167,12 @@ class Control : public Node {
     friend class UiLayer;
     void _update_minimum();
     void _layout(glm::vec2 origin);
-    void _draw_tree(Canvas& canvas);
+    void _draw_tree(Canvas& canvas, glm::vec4 inherited = glm::vec4(1.0f));
     std::string _key(std::string_view item) const;
 
     glm::vec2 _position{0.0f}, _size{0.0f}, _global_position{0.0f};
     glm::vec2 _min_cache{0.0f};
+    glm::vec4 _draw_modulate{1.0f};
     std::map<std::string, StyleBox, std::less<>> _style_over;
     std::map<std::string, glm::vec4, std::less<>> _color_over;
     std::map<std::string, float, std::less<>> _const_over;

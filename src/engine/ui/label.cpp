@@ -35,9 +35,9 @@ void Label::_draw(Canvas& canvas) {
     if (!font || text.empty()) return;
     if (clip_text) canvas.push_clip(global_rect());
     draw_text_block(canvas, font, lines(), get_font_size(), global_rect(), horizontal_alignment,
-                    vertical_alignment, get_color("font_color", glm::vec4(1.0f)),
+                    vertical_alignment, _modulated(get_color("font_color", glm::vec4(1.0f))),
                     int(get_constant("outline_size")),
-                    get_color("font_outline_color", glm::vec4(0, 0, 0, 1)));
+                    _modulated(get_color("font_outline_color", glm::vec4(0, 0, 0, 1))));
     if (clip_text) canvas.pop_clip();
 }
 

@@ -234,7 +234,7 @@ void LineEdit::_follow_caret(float caret_x, float content_w) {
 }
 
 void LineEdit::_draw(Canvas& canvas) {
-    if (const StyleBox* sb = _style()) canvas.style_box(global_rect(), *sb);
+    if (const StyleBox* sb = _style()) canvas.style_box(global_rect(), _modulated(*sb));
     Font* font = get_font();
     if (!font) return;
     int size = get_font_size();
@@ -253,15 +253,15 @@ void LineEdit::_draw(Canvas& canvas) {
     if (_text.empty() && _composition.empty()) {
         if (!placeholder_text.empty())
             canvas.text(*font, {r.pos.x, baseline}, placeholder_text, size,
-                        get_color("font_placeholder_color", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f)));
+                        _modulated(get_color("font_placeholder_color", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f))));
     } else {
         if (has_selection()) {
             float a = width_of(std::u32string_view(_text).substr(0, size_t(_sel_from)));
             float b = width_of(std::u32string_view(_text).substr(0, size_t(_sel_to)));
             canvas.rect({{x0 + a, top}, {b - a, height}},
-                        get_color("selection_color", glm::vec4(0.3f, 0.55f, 1.0f, 0.35f)));
+                        _modulated(get_color("selection_color", glm::vec4(0.3f, 0.55f, 1.0f, 0.35f))));
         }
-        glm::vec4 color = get_color("font_color", glm::vec4(0, 0, 0, 1));
+        glm::vec4 color = _modulated(get_color("font_color", glm::vec4(0, 0, 0, 1)));
         std::u32string shown(before);
         shown += _composition;
         shown += after;
@@ -273,7 +273,7 @@ void LineEdit::_draw(Canvas& canvas) {
     }
     if (has_focus() && editable && _blink < BLINK_PERIOD * 0.5)
         canvas.rect({{x0 + caret_x, top}, {CARET_WIDTH, height}},
-                    get_color("caret_color", glm::vec4(0, 0, 0, 1)));
+                    _modulated(get_color("caret_color", glm::vec4(0, 0, 0, 1))));
     canvas.pop_clip();
 }
 

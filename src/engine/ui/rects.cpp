@@ -3,7 +3,7 @@
 namespace tob {
 
 void Panel::_draw(Canvas& canvas) {
-    if (const StyleBox* sb = get_style("panel")) canvas.style_box(global_rect(), *sb);
+    if (const StyleBox* sb = get_style("panel")) canvas.style_box(global_rect(), _modulated(*sb));
 }
 
 }  // namespace tob

@@ -21,7 +21,7 @@ class ColorRect : public Control {
     glm::vec4 color;
 
   protected:
-    void _draw(Canvas& canvas) override { canvas.rect(global_rect(), color); }
+    void _draw(Canvas& canvas) override { canvas.rect(global_rect(), _modulated(color)); }
 };
 
 // A linear gradient from `from` to `to`, across (horizontal) or down.
@@ -34,17 +34,18 @@ class GradientRect : public Control {
     bool horizontal;
 
   protected:
-    void _draw(Canvas& canvas) override { canvas.gradient_rect(global_rect(), from, to, horizontal); }
+    void _draw(Canvas& canvas) override {
+        canvas.gradient_rect(global_rect(), _modulated(from), _modulated(to), horizontal);
+    }
 };
 
 // An image stretched over the control.
 class TextureRect : public Control {
   public:
     std::shared_ptr<const Image> texture;
-    glm::vec4 modulate{1.0f};
 
   protected:
-    void _draw(Canvas& canvas) override { canvas.image(global_rect(), texture, modulate); }
+    void _draw(Canvas& canvas) override { canvas.image(global_rect(), texture, _modulated(glm::vec4(1.0f))); }
 };
 
 }  // namespace tob

@@ -40,10 +40,12 @@ glm::vec2 ScrollContainer::_content_minimum_size() const {
 void ScrollContainer::_layout_children() {
     set_scroll_vertical(_scroll);
     auto kids = _visible_children();
+    // Content that scrolls leaves room for the bar beside it.
+    float width = max_scroll() > 0.0f ? std::max(size().x - BAR_WIDTH - 2.0f * BAR_MARGIN, 0.0f) : size().x;
     for (size_t i = 0; i < kids.size(); ++i)
         // Only the first child scrolls; any others are not shown.
         _fit_child(kids[i],
-                   i == 0 ? Rect2{{0.0f, -std::round(_scroll)}, {size().x, _content_height()}} : Rect2{});
+                   i == 0 ? Rect2{{0.0f, -std::round(_scroll)}, {width, _content_height()}} : Rect2{});
 }
 
 void ScrollContainer::_draw_over(Canvas& canvas) {
@@ -56,7 +58,7 @@ void ScrollContainer::_draw_over(Canvas& canvas) {
     StyleBox sb;
     sb.bg = get_color("scroll_bar_color", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
     sb.corner_radius = glm::vec4(BAR_WIDTH * 0.5f);
-    canvas.style_box({{r.pos.x + r.size.x - BAR_WIDTH - BAR_MARGIN, y}, {BAR_WIDTH, bar}}, sb);
+    canvas.style_box({{r.pos.x + r.size.x - BAR_WIDTH - BAR_MARGIN, y}, {BAR_WIDTH, bar}}, _modulated(sb));
 }
 
 bool ScrollContainer::_gui_input(const UiEvent& e) {
