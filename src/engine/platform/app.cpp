@@ -14,16 +14,23 @@ namespace tob {
 
 namespace {
 
+// The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
+// allocations where leak checks can no longer tell them from ours, and windows open faster after.
+void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+
 // SDL picks the first driver that works; with no display none does, and the offscreen driver
 // still gives a GL context, so it is tried before giving up on video.
 bool init_video() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (forced && *forced) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && !(forced && *forced)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (ok) keep_gl_loaded();
+    return ok;
 }
 
 void request_gl_33_core() {
