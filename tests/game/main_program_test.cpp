@@ -1,12 +1,15 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/main_program.h"
 #include "game/menu.h"
 #include "game/net.h"
+#include "game/world.h"
 
 using namespace game;
 
@@ -38,6 +41,30 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
     // The menu with no dialog open ends the program on the back request.
     p.app().back_requested.emit();
     EXPECT_FALSE(p.app().frame());
+}
+
+TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
+    Program p({});
+    p.main().go_world();
+    p.app().frame();
+    auto* world = dynamic_cast<World*>(p.main().current());
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->input, &p.app().input());
+    ASSERT_NE(world->cam, nullptr);
+    const float start = world->cam->dist;
+    bool interface_takes = true;
+    p.app().interface_input = [&](const tob::InputEvent&) { return interface_takes; };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    SDL_PushEvent(&wheel);
+    p.app().frame();
+    EXPECT_EQ(world->cam->dist, start) << "the interface took the wheel";
+    interface_takes = false;
+    SDL_PushEvent(&wheel);
+    p.app().frame();
+    EXPECT_LT(world->cam->dist, start);
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {
