@@ -1,5 +1,7 @@
 #include "game/world.h"
 
+#include <cmath>
+
 #include "engine/platform/app.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
@@ -79,9 +81,7 @@ void World::ready() {
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
-        for (const BotState& b : entries)
-            if (auto it = remotes.find(b.id); it != remotes.end())
-                it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
+        for (const BotState& b : entries) _apply_bot_state(b);
     });
     _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
         if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
@@ -91,7 +91,8 @@ void World::ready() {
 }
 
 void World::_load_map(int id) {
-    if (house) remove_child(house);  // freed here: the new level replaces it at once
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
+    if (house) house->queue_free();
     auto level = std::make_unique<House>(physics);
     house = level.get();
     add_child(std::move(level));
@@ -161,6 +162,15 @@ void World::_start_round() {
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
     _play("round");
+}
+
+void World::_apply_bot_state(const BotState& b) {
+    // The relay speaks for bots only, and a broken position must never reach the physics.
+    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
+        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
+        return;
+    if (auto it = remotes.find(b.id); it != remotes.end())
+        it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
 
 std::string World::_name_of(int id) const {
@@ -255,12 +265,14 @@ void World::_play(const char* sound, double db) {
     if (_sfx) _sfx->play(sound, db);
 }
 
+void World::physics_process(double) {
+    // Before the player's own tick (parents go first), so keys held this frame count at once.
+    if (input) me->poll_keys(*input);
+}
+
 void World::process(double dt) {
     _t += dt;
-    if (input) {
-        me->poll_keys(*input);
-        cam->poll_keys(*input);
-    }
+    if (input) cam->poll_keys(*input);
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();

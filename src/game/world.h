@@ -24,6 +24,7 @@ class MeshInstance3D;
 namespace game {
 
 class CameraRig;
+struct BotState;
 class Game;
 class House;
 class Net;
@@ -93,6 +94,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     glm::vec3 seeker_spawn() override;
 
     void ready() override;
+    void physics_process(double dt) override;
     void process(double dt) override;
 
   private:
@@ -102,6 +104,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
+    void _apply_bot_state(const BotState& b);
     void _start_round();
     std::string _name_of(int id) const;
     void _play(const char* sound, double db = 0.0);

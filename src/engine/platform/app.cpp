@@ -14,16 +14,33 @@ namespace tob {
 
 namespace {
 
+// The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
+// allocations where leak checks can no longer tell them from ours, and windows open faster after.
+void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 // SDL picks the first driver that works; with no display none does, and the offscreen driver
-// still gives a GL context, so it is tried before giving up on video.
+// still gives a GL context, so it is tried before giving up on video. On a desktop Linux with no
+// display at all it goes first, sparing the others' failed attempts (and their noise on stderr).
 bool init_video() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (forced && *forced) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const bool forced = env_set("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!forced && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && !forced) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (ok) keep_gl_loaded();
+    return ok;
 }
 
 void request_gl_33_core() {
@@ -115,10 +132,14 @@ void App::set_pointer_captured(bool captured) {
     _translator.drop_next_motion();
 }
 
+bool App::fullscreen() const {
+    return _window &&
+           (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void App::toggle_fullscreen() {
     if (!_window) return;
-    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     _update_size();
 }
 
