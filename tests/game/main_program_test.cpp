@@ -43,6 +43,34 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
     EXPECT_FALSE(p.app().frame());
 }
 
+TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
+    Program p({});
+    p.app().frame();
+    auto* first = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(first, nullptr);
+    first->_open_join();
+    ASSERT_TRUE(first->join_layer->visible);
+    const std::string msg = "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.";
+    p.net().join_failed.emit(msg);
+    auto* fresh = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_FALSE(fresh->join_layer->visible);
+    EXPECT_EQ(fresh->msg_label->text, msg);
+    p.app().frame();
+    EXPECT_EQ(p.main().child_count(), 1u) << "the old menu is gone after the frame";
+}
+
+TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
+    Program p({});
+    p.main().go_world();
+    p.app().frame();
+    for (int i = 0; i < 3; ++i) {
+        p.app().back_requested.emit();
+        EXPECT_TRUE(p.app().frame());
+    }
+}
+
 TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     Program p({});
     p.main().go_world();
