@@ -118,8 +118,9 @@ void Menu::_build_main_panel(tob::Control* root) {
     name_row->add_constant_override("separation", 10);
     auto* name_text = ui::put(name_row, ui::label("이름", 24));
     name_text->size_flags_v = tob::SIZE_SHRINK_CENTER;
-    name_edit = name_row->add<tob::LineEdit>(_net.my_name);
+    name_edit = name_row->add<tob::LineEdit>();
     name_edit->max_length = NAME_CHARS;
+    name_edit->set_text(_net.my_name);
     name_edit->custom_minimum_size = {300, 54};
     name_edit->placeholder_text = "이름을 입력하세요";
     name_edit->select_all_on_focus = true;

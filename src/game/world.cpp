@@ -91,7 +91,8 @@ void World::ready() {
 }
 
 void World::_load_map(int id) {
-    if (house) remove_child(house);  // freed here: the new level replaces it at once
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
+    if (house) house->queue_free();
     auto level = std::make_unique<House>(physics);
     house = level.get();
     add_child(std::move(level));

@@ -322,3 +322,22 @@ TEST_F(UiFixture, ModulateFadesABranchAndEveryColourInIt) {
     ui.draw(c);
     EXPECT_FALSE(tob::testing::color_at(c, {60, 60}));
 }
+
+TEST_F(UiFixture, ExpandingCellsShareTheRoomEquallyWhateverTheirMinimum) {
+    auto* row = add<HBoxContainer>();
+    row->set_rect({{0, 0}, {600, 20}});
+    Control* wide = sized(row, {250, 10}, SIZE_EXPAND_FILL);
+    Control* narrow = sized(row, {50, 10}, SIZE_EXPAND_FILL);
+    Control* huge = sized(row, {100, 10}, SIZE_EXPAND_FILL);
+    frame();
+    EXPECT_EQ(wide->size().x, 250.0f);  // above the equal share of 200: kept at its minimum
+    EXPECT_EQ(narrow->size().x, 175.0f);
+    EXPECT_EQ(huge->size().x, 175.0f);
+    auto* grid = add<GridContainer>();
+    grid->columns = 3;
+    grid->set_rect({{0, 100}, {330, 40}});
+    grid->add_constant_override("h_separation", 15);
+    for (float w : {90.0f, 40.0f, 60.0f}) sized(grid, {w, 10}, SIZE_EXPAND_FILL);
+    frame();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(static_cast<Control*>(grid->child(i))->size().x, 100.0f) << i;
+}

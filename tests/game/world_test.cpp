@@ -370,3 +370,21 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     EXPECT_LT(world->me->velocity.z, -15.0f);
     app.input().keys[tob::key::W] = false;
 }
+
+TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    ASSERT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
+    House* old = host.world->house;
+    const int next = (h.game->map_id + 4) % maps::count();
+    h.game->map_id = next;
+    h.game->phase_changed.emit();
+    EXPECT_EQ(host.world->house->map_id, next);
+    EXPECT_EQ(host.world->child(0), host.world->house);
+    EXPECT_TRUE(old->is_queued_for_deletion());
+    const glm::vec2 spawn = host.world->house->def->hider_spawn;
+    EXPECT_LE(std::abs(host.world->me->position.x - spawn.x), 4.0f);
+    EXPECT_LE(std::abs(host.world->me->position.z - spawn.y), 4.0f);
+    peers.step(FRAME);
+    EXPECT_EQ(host.world->house->map_id, next);
+}

@@ -15,6 +15,10 @@ namespace tob {
 
 namespace {
 
+// The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
+// allocations where leak checks can no longer tell them from ours, and windows open faster after.
+void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+
 bool env_set(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -31,10 +35,13 @@ bool init_video() {
     if (!forced && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    if (forced) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && !forced) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (ok) keep_gl_loaded();
+    return ok;
 }
 
 // OpenGL 3.3 core on desktops; OpenGL ES 3.0 on phones, and where a desktop driver offers no core
