@@ -61,8 +61,10 @@ AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
 void AutoMode::ready() {
     _set_up();
     // What the fresh menu says after a failed join or a lost host, for whoever reads the report.
-    _net.join_failed.connect(lifetime(), [this](const std::string& msg) { _print("[auto] message: " + msg); });
-    _net.disconnected.connect(lifetime(), [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.join_failed.connect(lifetime(),
+                             [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.disconnected.connect(lifetime(),
+                              [this](const std::string& msg) { _print("[auto] message: " + msg); });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
     if (_main.args().contains("map")) _game.map_choice = arg_int(_main.args(), "map", -1);

@@ -79,7 +79,7 @@ class Hostile {
         tob::WireWriter w;
         w.varint(static_cast<uint64_t>(_pick(0, CALL_INDICES) << 1 | _pick(0, 1)));
         switch (_pick(0, 4)) {  // 0 and 4: nothing after the header but noise
-            case 1:  // a relayed sender id claiming to be the host or a bot
+            case 1:             // a relayed sender id claiming to be the host or a bot
                 w.u32(static_cast<uint32_t>(_pick(0, 1) ? 1 : 1001));
                 break;
             case 2:  // a length field far past the end
@@ -123,7 +123,8 @@ class Hostile {
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         ::inet_pton(AF_INET, _ip.c_str(), &to.sin_addr);
-        if (::sendto(_udp, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0) ++datagrams;
+        if (::sendto(_udp, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0)
+            ++datagrams;
     }
 
     std::string _ip;
@@ -151,11 +152,13 @@ int main(int argc, char** argv) {
     }
     Hostile h(ip, static_cast<uint16_t>(game::arg_int(args, "game-port", 24690)),
               static_cast<uint16_t>(game::arg_int(args, "disc-port", 24691)));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(game::arg_real(args, "seconds", 10));
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(game::arg_real(args, "seconds", 10));
     while (std::chrono::steady_clock::now() < end) {
         h.round();
         std::this_thread::sleep_for(ROUND);
     }
-    std::printf("sent %ld calls over %ld connections and %ld datagrams\n", h.calls, h.connections, h.datagrams);
+    std::printf("sent %ld calls over %ld connections and %ld datagrams\n", h.calls, h.connections,
+                h.datagrams);
     return 0;
 }
