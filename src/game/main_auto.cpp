@@ -56,6 +56,9 @@ AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
         // Whoever reads the report may be waiting on a pipe.
         std::fflush(stdout);
     };
+    take_shot = [&main](const std::string& path, std::function<void(bool)> done) {
+        main.app().request_screenshot(path, std::move(done));
+    };
 }
 
 void AutoMode::ready() {
@@ -200,7 +203,7 @@ void AutoMode::_wait(double t, std::function<void()> then) {
 void AutoMode::_shot(const std::string& tag, std::function<void()> then) {
     if (_shots.empty()) return then();
     const std::string path = (std::filesystem::path(_shots) / (_prefix + "_" + tag + ".png")).string();
-    _main.app().request_screenshot(path, [this, tag, then = std::move(then)](bool written) {
+    take_shot(path, [this, tag, then = std::move(then)](bool written) {
         if (written) _print("[auto] shot " + tag);
         then();
     });

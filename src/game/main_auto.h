@@ -34,6 +34,9 @@ class AutoMode : public tob::Node {
     // Where report lines go, one call per line without its line break; standard output unless
     // replaced.
     std::function<void(const std::string&)> out;
+    // Writes the next drawn frame to a PNG at path and then says whether it did; the app's
+    // screenshot unless replaced.
+    std::function<void(const std::string& path, std::function<void(bool)> done)> take_shot;
 
     // The report line for tag: phase, time left, the local player and every other pawn shown.
     std::string _status(const std::string& tag) const;
