@@ -104,6 +104,8 @@ class Hud : public tob::Node, public HudApi {
     void _build_middle();
     void _build_pause();
     void _update_pause();
+    // The grid's columns share its width equally: every map button as wide as the widest.
+    void _even_map_columns();
     void _update_top(int ph, double rem);
     void _update_role_chip();
     void _update_blindfold(int ph, double rem);

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "engine/ui/text_layout.h"
 #include "game/game.h"
 #include "game/hud.h"
 #include "game/maps.h"
@@ -14,6 +17,7 @@ constexpr glm::vec4 MAP_PICKED{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
 constexpr int MAP_COLUMNS = 5;
+constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
 constexpr float PANEL_WIDTH = 540.0f;
 // The inner margin of the theme's panels that size to their content.
 constexpr float PANEL_PAD = 18.0f;
@@ -73,7 +77,7 @@ void Hud::_build_pause() {
     for (int choice = -1; choice < maps::count(); ++choice) {
         const std::string& label = choice < 0 ? std::string("랜덤") : maps::name_of(choice);
         tob::Button* b = ui::put(grid, ui::button(_sfx, label, MAP_COLOUR, 20));
-        b->custom_minimum_size = {104.0f, 52.0f};
+        b->custom_minimum_size = MAP_BUTTON_SIZE;
         b->size_flags_h = tob::SIZE_EXPAND_FILL;
         b->pressed.connect(b->lifetime(), [this, choice] { _pick_map(choice); });
         _map_btns.push_back(b);
@@ -96,10 +100,22 @@ void Hud::_pick_map(int choice) {
     _update_pause();
 }
 
+void Hud::_even_map_columns() {
+    float widest = MAP_BUTTON_SIZE.x;
+    for (tob::Button* b : _map_btns) {
+        const tob::StyleBox* look = b->get_style("normal");
+        const float margins = look ? look->content_margin.x + look->content_margin.z : 0.0f;
+        for (const tob::TextLine& l : tob::layout_text(b->get_font(), b->text, b->get_font_size(), 0.0f))
+            widest = std::max(widest, l.width + margins);
+    }
+    for (tob::Button* b : _map_btns) b->custom_minimum_size.x = widest;
+}
+
 void Hud::_update_pause() {
     const bool host = _net.is_host();
     _p.host_box->visible = host;
     _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
+    _even_map_columns();
     for (size_t k = 0; k < _map_btns.size(); ++k) {
         const bool picked = static_cast<int>(k) - 1 == _game.map_choice;
         const glm::vec4 c = picked ? MAP_PICKED : MAP_COLOUR;

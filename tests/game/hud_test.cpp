@@ -456,8 +456,11 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
     glm::vec2 mid = panel->global_position() + panel->size() * 0.5f;
     EXPECT_NEAR(mid.x, 640.0f, 0.5f);
     EXPECT_NEAR(mid.y, 360.0f, 0.5f);
+    // The columns share the grid equally, however long a map's name is.
+    const float width = hud->map_buttons()[0]->size().x;
+    EXPECT_GE(width, 104.0f);
     for (tob::Button* b : hud->map_buttons()) {
-        EXPECT_GE(b->size().x, 104.0f);
+        EXPECT_FLOAT_EQ(b->size().x, width) << b->text;
         EXPECT_GE(b->size().y, 52.0f);
     }
 }
