@@ -144,7 +144,8 @@ glm::vec3 Bot::_steer() {
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
-    if (len < WAYPOINT_REACH) {
+    if (len < WAYPOINT_REACH &&
+        (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _bots.line_clear(position, _path[1]))) {
         _path.erase(_path.begin());
         return glm::vec3(0.0f);
     }

@@ -30,6 +30,9 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float GRAVITY = 196.2f;
     static constexpr float TERMINAL_FALL = 150.0f;
     static constexpr float WAYPOINT_REACH = 1.6f;
+    // A waypoint whose successor is out of sight (a door, a corner) is walked to this close first:
+    // turning early would slide the bot along the wall beside it.
+    static constexpr float WAYPOINT_REACH_BLIND = 0.5f;
     static constexpr double STUCK_INTERVAL = 1.0;
     static constexpr float STUCK_DISTANCE = 1.5f;
     static constexpr float FACING_RATE = 12.0f;

@@ -22,15 +22,6 @@ struct BotCandidate {
     float radius = 0.0f;
 };
 
-// One pawn as the world lists it for targeting and for the bots.
-struct PawnSnapshot {
-    int id = 0;
-    glm::vec3 pos{0.0f};
-    int form = -1;
-    int role = 0;
-    double moved = -100.0;  // server time of its last movement
-};
-
 // Everything a bot asks of the level and the round around it; the world answers on the host, a
 // test can answer with a small fake.
 class BotWorld {
@@ -48,6 +39,8 @@ class BotWorld {
     virtual maps::Rect bounds() const = 0;
     virtual glm::vec3 random_place(tob::Pcg32& rng) const = 0;
     virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
+    // Whether nothing of the static level stands between the two points.
+    virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
 
     // The pawns.
     virtual double nearest_seeker_dist(const glm::vec3& pos) const = 0;

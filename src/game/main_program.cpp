@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/menu.h"
 #include "game/net.h"
+#include "game/world.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ Program::Program(std::vector<std::string> user_args)
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
+    screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 

@@ -1,5 +1,11 @@
 #include "game/world.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/app.h"
+#include "engine/render/scene.h"
+#include "game/angles.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/house.h"
@@ -23,6 +29,8 @@ constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 // Faster than this across the ground counts as moving (the bots watch who moves).
 constexpr float MOVING_SPEED = 1.0f;
+// The map from above: a camera this high, seeing this far, the map filling this much of the view.
+constexpr float TOPDOWN_HEIGHT = 150.0f, TOPDOWN_FAR = 400.0f, TOPDOWN_FILL = 0.6f;
 
 // The map id as the level stores it.
 int wrapped_map(int id) {
@@ -48,7 +56,7 @@ void World::ready() {
     HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
     hud = made.api;
-    add_child(std::move(made.node));
+    _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
     auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
@@ -68,6 +76,8 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     me->teleport(house->hider_spawn());
+    if (main) _listen_to(main->app());
+    if (_sfx) _sfx->listen_in(this);
 
     _make_marker();
 
@@ -76,9 +86,7 @@ void World::ready() {
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
-        for (const BotState& b : entries)
-            if (auto it = remotes.find(b.id); it != remotes.end())
-                it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
+        for (const BotState& b : entries) _apply_bot_state(b);
     });
     _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
         if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
@@ -88,7 +96,8 @@ void World::ready() {
 }
 
 void World::_load_map(int id) {
-    if (house) remove_child(house);  // freed here: the new level replaces it at once
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
+    if (house) house->queue_free();
     auto level = std::make_unique<House>(physics);
     house = level.get();
     add_child(std::move(level));
@@ -160,6 +169,15 @@ void World::_start_round() {
     _play("round");
 }
 
+void World::_apply_bot_state(const BotState& b) {
+    // The relay speaks for bots only, and a broken position must never reach the physics.
+    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
+        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
+        return;
+    if (auto it = remotes.find(b.id); it != remotes.end())
+        it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
+}
+
 std::string World::_name_of(int id) const {
     const Participant* p = _game.parts.find(id);
     return p ? p->name : "?";
@@ -216,8 +234,31 @@ void World::leave() {
     if (main) main->go_menu("");
 }
 
+void World::debug_topdown(int id) {
+    _load_map(id);
+    _hud_node->visible = false;
+    const maps::Rect b = house->bounds;
+    const glm::vec2 c = b.centre();
+    auto* top = add<tob::Camera3D>();
+    top->name = "topdown";
+    top->projection = tob::Projection::Orthographic;
+    top->ortho_size = std::max(b.width, b.depth * 16.0f / 9.0f) * TOPDOWN_FILL;
+    top->far_plane = TOPDOWN_FAR;
+    top->position = {c.x, TOPDOWN_HEIGHT, c.y};
+    top->rotation = {-PI / 2.0f, 0.0f, 0.0f};  // straight down
+    top->make_current();
+}
+
 void World::on_back() {
     hud->toggle_pause();
+}
+
+void World::_listen_to(tob::App& app) {
+    input = &app.input();
+    app.event.connect(lifetime(), [this](const tob::InputEvent& e) {
+        if (!e.handled) unhandled_input(e);
+    });
+    cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
@@ -244,12 +285,14 @@ void World::_play(const char* sound, double db) {
     if (_sfx) _sfx->play(sound, db);
 }
 
+void World::physics_process(double) {
+    // Before the player's own tick (parents go first), so keys held this frame count at once.
+    if (input) me->poll_keys(*input);
+}
+
 void World::process(double dt) {
     _t += dt;
-    if (input) {
-        me->poll_keys(*input);
-        cam->poll_keys(*input);
-    }
+    if (input) cam->poll_keys(*input);
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();

@@ -17,12 +17,14 @@
 #include "game/world_target.h"
 
 namespace tob {
+class App;
 class MeshInstance3D;
 }  // namespace tob
 
 namespace game {
 
 class CameraRig;
+struct BotState;
 class Game;
 class House;
 class Net;
@@ -64,15 +66,17 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     std::map<int, RemotePawn*> remotes;
     std::optional<ActionTarget> target;
 
-    // The held keys, read every frame when set.
+    // The held keys, read every frame when set; the app's own once Main has shown the world.
     const tob::InputState* input = nullptr;
-    // An input event that the interface did not take.
+    // An input event that the interface did not take (the app's come by themselves).
     void unhandled_input(const tob::InputEvent& e);
 
     std::vector<PawnSnapshot> all_pawns(bool include_me) const;
     glm::vec3 pawn_pos(int id) const;
     void leave();
     void on_back() override;
+    // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
+    void debug_topdown(int id);
 
     tob::CollisionWorld& collision() { return physics; }
     Net& net() const { return _net; }
@@ -90,14 +94,17 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     glm::vec3 seeker_spawn() override;
 
     void ready() override;
+    void physics_process(double dt) override;
     void process(double dt) override;
 
   private:
+    void _listen_to(tob::App& app);
     void _load_map(int id);
     void _on_parts();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
+    void _apply_bot_state(const BotState& b);
     void _start_round();
     std::string _name_of(int id) const;
     void _play(const char* sound, double db = 0.0);
@@ -111,6 +118,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     Game& _game;
     Sfx* _sfx;
     HudFactory _make_hud;
+    tob::Node* _hud_node = nullptr;
     tob::MeshInstance3D* _marker = nullptr;
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;

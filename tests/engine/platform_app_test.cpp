@@ -145,6 +145,18 @@ TEST_F(AppPump, FirstMotionAfterCapturingOrReleasingIsDropped) {
     }
 }
 
+TEST_F(AppPump, F11TogglesFullscreenAndRepeatsDoNot) {
+    ASSERT_FALSE(app->fullscreen());
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_F11, true);
+    app->frame();
+    EXPECT_TRUE(app->fullscreen());
+    push_key(SDL_KEYUP, SDL_SCANCODE_F11);
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    app->frame();
+    EXPECT_FALSE(app->fullscreen());
+}
+
 TEST_F(AppPump, LongCompositionsArriveAsTextEditing) {
     SDL_Event e{};
     e.type = SDL_TEXTEDITING_EXT;

@@ -10,6 +10,7 @@
 #include "game/pawn_visual.h"
 #include "game/player_local.h"
 #include "game/props.h"
+#include "game/world.h"
 #include "peers.h"
 
 using namespace game;
@@ -44,6 +45,7 @@ struct FakeBotWorld : BotWorld {
         return place;
     }
     std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to) const override { return {to}; }
+    bool line_clear(const glm::vec3&, const glm::vec3&) const override { return true; }
     double nearest_seeker_dist(const glm::vec3& pos) const override {
         double best = 1e9;
         for (auto& p : pawns)

@@ -1,12 +1,15 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/main_program.h"
 #include "game/menu.h"
 #include "game/net.h"
+#include "game/world.h"
 
 using namespace game;
 
@@ -38,6 +41,58 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
     // The menu with no dialog open ends the program on the back request.
     p.app().back_requested.emit();
     EXPECT_FALSE(p.app().frame());
+}
+
+TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
+    Program p({});
+    p.app().frame();
+    auto* first = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(first, nullptr);
+    first->_open_join();
+    ASSERT_TRUE(first->join_layer->visible);
+    const std::string msg = "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.";
+    p.net().join_failed.emit(msg);
+    auto* fresh = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_FALSE(fresh->join_layer->visible);
+    EXPECT_EQ(fresh->msg_label->text, msg);
+    p.app().frame();
+    EXPECT_EQ(p.main().child_count(), 1u) << "the old menu is gone after the frame";
+}
+
+TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
+    Program p({});
+    p.main().go_world();
+    p.app().frame();
+    for (int i = 0; i < 3; ++i) {
+        p.app().back_requested.emit();
+        EXPECT_TRUE(p.app().frame());
+    }
+}
+
+TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
+    Program p({});
+    p.main().go_world();
+    p.app().frame();
+    auto* world = dynamic_cast<World*>(p.main().current());
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->input, &p.app().input());
+    ASSERT_NE(world->cam, nullptr);
+    const float start = world->cam->dist;
+    bool interface_takes = true;
+    p.app().interface_input = [&](const tob::InputEvent&) { return interface_takes; };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    SDL_PushEvent(&wheel);
+    p.app().frame();
+    EXPECT_EQ(world->cam->dist, start) << "the interface took the wheel";
+    interface_takes = false;
+    SDL_PushEvent(&wheel);
+    p.app().frame();
+    EXPECT_LT(world->cam->dist, start);
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {

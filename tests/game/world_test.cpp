@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/app.h"
+#include "engine/platform/keys.h"
+#include "engine/render/scene.h"
 #include "game/camera_rig.h"
 #include "game/house.h"
+#include "game/main.h"
 #include "game/maps.h"
 #include "game/props.h"
 #include "game/remote_pawn.h"
@@ -314,4 +318,94 @@ TEST_F(WorldTest, BackTogglesThePauseMenuAndLeavingResetsTheGame) {
     host.world->leave();
     EXPECT_FALSE(h.net->online);
     EXPECT_TRUE(h.game->parts.empty());
+}
+
+TEST_F(WorldTest, RelayedBotStatesMoveOnlyBotsAndBrokenOnesAreDropped) {
+    start_host(1);
+    testpeers::Peer& c = join("하나");
+    Player one = open_world(c);
+    RemotePawn* bot = one.world->remotes.at(BOT_BASE);
+    RemotePawn* host_pawn = one.world->remotes.at(1);
+    const float nan = std::nanf("");
+    c.game->bots_received.emit({
+        BotState{BOT_BASE, {4, 0, 5}, 1.0f, 1, props::BOX},
+        BotState{BOT_BASE, {nan, 0, 5}, 1.0f, 1, -1},
+        BotState{1, {70, 0, 70}, 0.0f, 1, props::BOX},
+    });
+    EXPECT_TRUE(bot->visible);
+    EXPECT_EQ(bot->position, glm::vec3(4, 0, 5));
+    EXPECT_EQ(bot->form, props::BOX);
+    EXPECT_NE(host_pawn->position, glm::vec3(70, 0, 70));
+    EXPECT_EQ(host_pawn->form, -1);
+}
+
+TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
+    testpeers::Peer& h = start_host(0);
+    tob::App app(peers.tree, {});
+    Main::Screens screens;
+    screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+    auto* shell = peers.tree.root()->add<Main>(app, *h.net, std::move(screens));
+    shell->go_world();
+    auto* world = dynamic_cast<World*>(shell->current());
+    ASSERT_NE(world, nullptr);
+    HeadlessHud& hud = *dynamic_cast<HeadlessHud*>(world->hud);
+    peers.step(FRAME);
+    const int before = hud.messages;
+
+    tob::InputEvent f;
+    f.type = tob::InputEvent::Type::KeyDown;
+    f.scancode = tob::key::F;
+    f.handled = true;  // a control took it
+    app.event.emit(f);
+    peers.step(FRAME);
+    EXPECT_EQ(hud.messages, before);
+    f.handled = false;
+    app.event.emit(f);
+    peers.step(FRAME);
+    EXPECT_EQ(hud.message.text, "물건 가까이 가서 눌러요!");
+
+    // A key held this frame walks in this frame's ticks.
+    world->cam->yaw = 0.0f;
+    app.input().keys[tob::key::W] = true;
+    peers.step(FRAME);
+    EXPECT_LT(world->me->velocity.z, -15.0f);
+    app.input().keys[tob::key::W] = false;
+}
+
+TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    ASSERT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
+    House* old = host.world->house;
+    const int next = (h.game->map_id + 4) % maps::count();
+    h.game->map_id = next;
+    h.game->phase_changed.emit();
+    EXPECT_EQ(host.world->house->map_id, next);
+    EXPECT_EQ(host.world->child(0), host.world->house);
+    EXPECT_TRUE(old->is_queued_for_deletion());
+    const glm::vec2 spawn = host.world->house->def->hider_spawn;
+    EXPECT_LE(std::abs(host.world->me->position.x - spawn.x), 4.0f);
+    EXPECT_LE(std::abs(host.world->me->position.z - spawn.y), 4.0f);
+    peers.step(FRAME);
+    EXPECT_EQ(host.world->house->map_id, next);
+}
+
+TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    for (int id = 0; id < maps::count(); ++id) {
+        host.world->debug_topdown(id);
+        const maps::Rect b = host.world->house->bounds;
+        auto* top = dynamic_cast<tob::Camera3D*>(host.world->child(host.world->child_count() - 1));
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(host.world->house->map_id, id);
+        EXPECT_EQ(top->projection, tob::Projection::Orthographic);
+        EXPECT_FLOAT_EQ(top->ortho_size, std::max(b.width, b.depth * 16.0f / 9.0f) * 0.6f);
+        EXPECT_EQ(top->position, glm::vec3(b.centre().x, 150.0f, b.centre().y));
+        const glm::vec3 looking = glm::mat3(top->global_transform()) * glm::vec3(0, 0, -1);
+        EXPECT_NEAR(looking.y, -1.0f, 1e-5f);
+        EXPECT_GT(top->current_serial, host.world->cam->camera()->current_serial);
+        EXPECT_FALSE(dynamic_cast<HeadlessHud*>(host.world->hud)->is_visible_in_tree());
+        peers.step(FRAME);
+    }
 }

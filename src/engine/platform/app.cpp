@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
@@ -14,25 +15,52 @@ namespace tob {
 
 namespace {
 
+// The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
+// allocations where leak checks can no longer tell them from ours, and windows open faster after.
+void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 // SDL picks the first driver that works; with no display none does, and the offscreen driver
-// still gives a GL context, so it is tried before giving up on video.
+// still gives a GL context, so it is tried before giving up on video. On a desktop Linux with no
+// display at all it goes first, sparing the others' failed attempts (and their noise on stderr).
 bool init_video() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (forced && *forced) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const bool forced = env_set("SDL_VIDEODRIVER");
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!forced && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && !forced) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (ok) keep_gl_loaded();
+    return ok;
 }
 
-void request_gl_33_core() {
+// OpenGL 3.3 core on desktops; OpenGL ES 3.0 on phones, and where a desktop driver offers no core
+// profile. The renderer's shaders compile for both.
+enum class GlFlavour { Core33, Es30 };
+
+void request_gl(GlFlavour f) {
+    const bool es = f == GlFlavour::Es30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+bool gl_good_enough() {
+    return epoxy_gl_version() >= (epoxy_is_desktop_gl() ? 33 : 30);
 }
 
 }  // namespace
@@ -60,19 +88,23 @@ bool App::open(const WindowConfig& config) {
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (tob::is_mobile() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    request_gl_33_core();
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.size.x, config.size.y, flags | SDL_WINDOW_OPENGL);
-    if (_window) {
+    const std::vector<GlFlavour> flavours = tob::is_mobile()
+                                                ? std::vector<GlFlavour>{GlFlavour::Es30}
+                                                : std::vector<GlFlavour>{GlFlavour::Core33, GlFlavour::Es30};
+    for (GlFlavour f : flavours) {
+        request_gl(f);
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.size.x, config.size.y, flags | SDL_WINDOW_OPENGL);
+        if (!_window) break;
         _gl = SDL_GL_CreateContext(_window);
-        if (_gl && epoxy_gl_version() < 33) {
-            SDL_GL_DeleteContext(_gl);
-            _gl = nullptr;
-        }
+        if (_gl && gl_good_enough()) break;
+        if (_gl) SDL_GL_DeleteContext(_gl);
+        _gl = nullptr;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
     if (!_gl) {
         // A window that cannot carry GL is still a window: events arrive, nothing is drawn.
-        if (_window) SDL_DestroyWindow(_window);
         _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.size.x, config.size.y, flags);
     }
@@ -115,10 +147,14 @@ void App::set_pointer_captured(bool captured) {
     _translator.drop_next_motion();
 }
 
+bool App::fullscreen() const {
+    return _window &&
+           (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void App::toggle_fullscreen() {
     if (!_window) return;
-    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     _update_size();
 }
 

@@ -88,7 +88,9 @@ class App {
     // Relative pointer mode for camera drags: the pointer is hidden and held in place.
     void set_pointer_captured(bool captured);
     bool pointer_captured() const { return _captured; }
+    // F11 on a desktop.
     void toggle_fullscreen();
+    bool fullscreen() const;
     // Typed text and input-method composition for the focused text field at `rect` (window
     // pixels: x, y, width, height), where the candidate window goes; on phones this shows the
     // on-screen keyboard.

@@ -1,0 +1,53 @@
+// Bot figures: CPU of one physics tick of eight bots while they seek on "학교", and how bot-only
+// rounds play out on every map (hiders' win rate, catches per round, hiders that reached their
+// spot, the longest time any bot was stuck).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "../tests/game/bot_rounds.h"
+
+namespace {
+
+constexpr int SCHOOL = 1;
+constexpr int BOTS = 8;
+constexpr size_t ROUNDS = 50;
+
+void BM_SeekTick8BotsSchool(benchmark::State& state) {
+    botrounds::BotArena arena(SCHOOL, BOTS, 11);
+    while (arena.game->phase != game::SEEK) arena.step();
+    for (int i = 0; i < 600; ++i) arena.step();  // well into the search
+    std::vector<game::Bot*> bots;
+    for (const auto& [id, b] : arena.bots->bots()) bots.push_back(b);
+    for (auto _ : state)
+        for (game::Bot* b : bots) b->physics_process(botrounds::BotArena::TICK);
+    state.counters["bots"] = double(bots.size());
+}
+BENCHMARK(BM_SeekTick8BotsSchool)->Unit(benchmark::kMicrosecond);
+
+void BM_BotRounds(benchmark::State& state) {
+    const int map = int(state.range(0));
+    botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3);
+    for (auto _ : state) arena.play_rounds(ROUNDS, double(ROUNDS) * 400.0);
+    const auto& done = arena.finished;
+    double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0;
+    for (const auto& r : done) {
+        wins += r.winner == game::HIDER;
+        catches += r.catches;
+        hiders += r.hiders;
+        reached += r.reached_spot;
+        stuck = std::max(stuck, r.longest_stuck);
+    }
+    const double n = std::max<double>(1.0, double(done.size()));
+    state.SetLabel(game::maps::get_map(map).name);
+    state.counters["rounds"] = double(done.size());
+    state.counters["hider_win_rate"] = wins / n;
+    state.counters["catches_per_round"] = catches / n;
+    state.counters["reached_spot"] = reached / std::max(1.0, hiders);
+    state.counters["longest_stuck_s"] = stuck;
+}
+BENCHMARK(BM_BotRounds)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

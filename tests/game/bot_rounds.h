@@ -1,0 +1,194 @@
+#pragma once
+// Bot-only rounds on a host in one process, stepped by a fake clock. A small stand-in plays the
+// world screen's part for the bots: it loads each round's map, rebuilds the props, starts the
+// bots' rounds and hands them catches and hints, and it keeps score of how the bots play.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/net/memory_transport.h"
+#include "engine/physics/collision_world.h"
+#include "game/bot.h"
+#include "game/game.h"
+#include "game/house.h"
+#include "game/maps.h"
+#include "game/net.h"
+#include "game/world.h"
+#include "game/world_bots.h"
+
+namespace botrounds {
+
+struct RoundStats {
+    int map_id = 0;
+    int winner = -1;
+    int catches = 0;
+    int hiders = 0;
+    int reached_spot = 0;    // hiders already hidden when the seeking began
+    int hidden_at_seek = 0;  // hiders disguised after the first tick of the seeking phase
+    double longest_stuck = 0.0;
+};
+
+class BotArena {
+  public:
+    static constexpr double TICK = 1.0 / 60.0;
+    // Moving less than this in a second while steering toward a waypoint counts as stuck.
+    static constexpr float STUCK_SPEED = 1.5f;
+
+    BotArena(int map_id, int bot_count, uint64_t seed) : _network(_clock), _dir(_temp_dir()) {
+        _clock.set_usec(1'000'000'000);
+        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        net->game_port = 31500;
+        game = _tree.root()->add<game::Game>(*net);
+        game->seed(seed);
+        tob::global_rng().seed(seed * 31 + 5);
+        game->map_choice = map_id;
+        net->host_game();
+        game->host_begin(bot_count);
+        // The host only watches: every participant is a bot.
+        game->parts.erase(net->my_id());
+        _load(game->map_id);
+        bots = _tree.root()->add<game::WorldBots>(
+            physics, *net, *game,
+            game::WorldBots::Hooks{[this] { return house; },
+                                   [this] {
+                                       std::vector<game::PawnSnapshot> out;
+                                       bots->append_snapshots(out);
+                                       return out;
+                                   },
+                                   [this](int id) {
+                                       game::Bot* b = bots->find(id);
+                                       return b ? b->global_position() : glm::vec3(0.0f);
+                                   },
+                                   [this] { return _hint_time; }});
+        game->parts_changed.connect(bots->lifetime(), [this] { bots->sync(); });
+        game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
+        game->caught.connect(bots->lifetime(), [this](int target, int) {
+            bots->on_caught(target);
+            ++_round.catches;
+        });
+        game->hint.connect(bots->lifetime(), [this] {
+            _hint_time = net->server_time();
+            std::vector<game::PawnSnapshot> all;
+            bots->append_snapshots(all);
+            for (const auto& p : all)
+                if (p.role == game::HIDER) bots->on_hint(p.pos);
+        });
+        bots->sync();
+    }
+    ~BotArena() { std::filesystem::remove_all(_dir); }
+
+    void step() {
+        const int before = game->phase;
+        _clock.advance_sec(TICK);
+        _tree.step(TICK);
+        _watch_stuck();
+        if (before == game::HIDE && game->phase == game::SEEK)
+            _first_seek_tick = true;
+        else if (_first_seek_tick)
+            _count_hidden();
+    }
+    // Plays until `n` rounds have ended or `limit` seconds passed; false when time ran out.
+    bool play_rounds(size_t n, double limit) {
+        for (double t = 0.0; t < limit; t += TICK) {
+            step();
+            if (finished.size() >= n) return true;
+        }
+        return false;
+    }
+
+    tob::CollisionWorld physics;
+    game::Net* net = nullptr;
+    game::Game* game = nullptr;
+    game::House* house = nullptr;
+    game::WorldBots* bots = nullptr;
+    std::vector<RoundStats> finished;
+
+  private:
+    static std::filesystem::path _temp_dir() {
+        static std::atomic<int> n{0};
+        auto p = std::filesystem::temp_directory_path() /
+                 ("tob_bots_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        std::filesystem::create_directories(p);
+        return p;
+    }
+    void _load(int id) {
+        if (house) _tree.root()->remove_child(house);
+        house = _tree.root()->add<game::House>(physics);
+        _tree.root()->move_child(house, 0);
+        house->build_static(id);
+        house->build_props(game->map_seed);
+    }
+    void _on_phase() {
+        const int ph = game->phase;
+        if (game->round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
+            _round_seen = game->round_id;
+            if (house->map_id != game->map_id % game::maps::count())
+                _load(game->map_id);
+            else
+                house->build_props(game->map_seed);
+            bots->start_round();
+            _round = RoundStats{};
+            _round.map_id = house->map_id;
+            _stuck.clear();
+        }
+        if (ph == game::SEEK) {
+            for (const auto& [id, b] : bots->bots())
+                if (b->role == game::HIDER) {
+                    ++_round.hiders;
+                    if (b->state() == "hidden") ++_round.reached_spot;
+                }
+        }
+        if (ph == game::RESULT && _round_seen >= 0) {
+            _round.winner = game->winner;
+            finished.push_back(_round);
+        }
+    }
+    void _count_hidden() {
+        _first_seek_tick = false;
+        for (const auto& [id, b] : bots->bots())
+            if (b->state() == "hidden" && b->form >= 0) ++_round.hidden_at_seek;
+    }
+    // Every second, a bot that steered all along but covered less than STUCK_SPEED has been stuck
+    // for one more second in a row.
+    void _watch_stuck() {
+        for (const auto& [id, b] : bots->bots()) {
+            Watch& w = _stuck[id];
+            if (w.ticks == 0) {
+                w.from = b->position;
+                w.steered = true;
+            }
+            w.steered = w.steered && b->wants_move();
+            if (++w.ticks < 60) continue;
+            const glm::vec2 moved(b->position.x - w.from.x, b->position.z - w.from.z);
+            w.run = w.steered && glm::length(moved) < STUCK_SPEED ? w.run + 1.0 : 0.0;
+            _round.longest_stuck = std::max(_round.longest_stuck, w.run);
+            w.ticks = 0;
+        }
+    }
+
+    struct Watch {
+        glm::vec3 from{0.0f};
+        bool steered = true;
+        int ticks = 0;
+        double run = 0.0;
+    };
+
+    tob::FakeClock _clock;
+    tob::MemoryNetwork _network;
+    tob::Tree _tree;
+    std::filesystem::path _dir;
+    int _round_seen = -1;
+    double _hint_time = -100.0;
+    bool _first_seek_tick = false;
+    RoundStats _round;
+    std::map<int, Watch> _stuck;
+};
+
+}  // namespace botrounds

@@ -1,0 +1,319 @@
+#include "game/world_bots.h"
+
+#include <gtest/gtest.h>
+
+#include "bot_rounds.h"
+#include "engine/physics/collision_body.h"
+#include "engine/physics/collision_world.h"
+#include "game/bot.h"
+#include "game/house.h"
+#include "game/props.h"
+#include "game/world.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+constexpr double TICK = 1.0 / 60.0;
+constexpr int HOST = 1;
+constexpr int BOT0 = BOT_BASE;
+constexpr int BOT1 = BOT_BASE + 1;
+
+glm::vec3 at(glm::vec2 p) {
+    return {p.x, 0.3f, p.y};
+}
+
+// The host with two bot participants, "집" as the level and a pawn listing the test writes.
+struct WorldBotsTest : ::testing::Test {
+    tob::CollisionWorld physics;
+    testpeers::Peers peers;
+    testpeers::Peer& host = peers.host("방장", 2);
+    Game& game = *host.game;
+    House* house = peers.tree.root()->add<House>(physics);
+    std::vector<PawnSnapshot> pawns;
+    double hint_time = -100.0;
+    WorldBots* bots = nullptr;
+
+    WorldBotsTest() {
+        house->build_static(0);
+        house->build_props(12345);
+        bots = peers.tree.root()->add<WorldBots>(
+            physics, *host.net, game,
+            WorldBots::Hooks{[this] { return house; }, [this] { return pawns; },
+                             [this](int id) {
+                                 for (auto& p : pawns)
+                                     if (p.id == id) return p.pos;
+                                 return glm::vec3(0.0f);
+                             },
+                             [this] { return hint_time; }});
+    }
+    double now() const { return host.net->server_time(); }
+    void seeking() {
+        game.phase = SEEK;
+        game.phase_end = now() + 1e6;
+        game.parts.find(BOT0)->role = SEEKER;
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldBotsTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
+    EXPECT_EQ(bots->nearest_seeker_dist({0, 0, 0}), 1e9);
+    pawns = {{HOST, {3, 0, 4}, -1, HIDER, 0},
+             {BOT0, {0, 0, 20}, -1, SEEKER, 0},
+             {BOT1, {0, 0, -12}, 5, SEEKER, 0}};
+    EXPECT_DOUBLE_EQ(bots->nearest_seeker_dist({0, 0, 0}), 12.0);
+}
+
+TEST_F(WorldBotsTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
+    glm::vec3 a = at(house->_room_center(0));
+    glm::vec3 yard = at(house->def->yard[0]);
+    EXPECT_FALSE(bots->_line_clear(a, yard)) << "the house's walls stand between";
+    glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(bots->_line_clear(a, near_a));
+}
+
+TEST_F(WorldBotsTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
+    glm::vec3 me = at(house->_room_center(0));
+    glm::vec3 outside = at(house->def->yard[0]);
+    pawns = {{HOST, outside, -1, HIDER, 0},
+             {BOT1, me + glm::vec3(6, 0, 0), props::BOX, HIDER, 0},
+             {BOT0, me + glm::vec3(0, 0, 2), -1, SEEKER, 0}};
+    EXPECT_FALSE(bots->visible_human_hider(me, 1000.0f)) << "behind a wall, disguised, or a seeker";
+    pawns.push_back({7, me + glm::vec3(5, 0, 0), -1, HIDER, 0});
+    pawns.push_back({8, me + glm::vec3(-4, 0, 0), -1, HIDER, 0});
+    auto v = bots->visible_human_hider(me, 18.0f);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->kind, BotCandidate::Kind::Pawn);
+    EXPECT_EQ(v->id, 8);
+    EXPECT_EQ(v->radius, 1.0f);
+    EXPECT_FALSE(bots->visible_human_hider(me, 4.0f)) << "nobody closer than the range";
+}
+
+TEST_F(WorldBotsTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
+    glm::vec3 c = at(house->_room_center(0));
+    std::vector<PropRecord> room;
+    for (int i = 0; i < 4; ++i)
+        room.push_back({props::CHAIR, c + glm::vec3(float(i) * 2.0f - 3.0f, -0.3f, 5.0f), 0,
+                        props::radius(props::CHAIR), nullptr});
+    house->props = room;
+    peers.run(10.0);
+    pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 2.0},
+             {BOT1, at(house->_room_center(1)), -1, HIDER, now()},
+             {BOT0, c, -1, SEEKER, now()}};
+    hint_time = now() - 4.0;
+    tob::Pcg32 rng(99);
+    int player = 0, draws = 20000;
+    for (int i = 0; i < draws; ++i) {
+        auto cand = bots->pick_candidate(c, rng);
+        ASSERT_TRUE(cand);
+        if (cand->kind == BotCandidate::Kind::Pawn) {
+            ASSERT_EQ(cand->id, HOST) << "the hider in another room is no candidate";
+            EXPECT_EQ(cand->radius, props::radius(props::BOX));
+            ++player;
+        }
+    }
+    EXPECT_NEAR(double(player) / draws, 0.75, 0.015);
+    // Without the hint and the recent move the player weighs 2 against the props' 4.
+    hint_time = now() - 6.0;
+    pawns[0].moved = now() - 3.5;
+    player = 0;
+    for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
+    EXPECT_NEAR(double(player) / draws, 1.0 / 3.0, 0.015);
+}
+
+TEST_F(WorldBotsTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
+    glm::vec3 y = at(house->def->yard[0]);
+    house->props.clear();
+    pawns = {{HOST, y + glm::vec3(30, 0, 0), -1, HIDER, 0}};
+    tob::Pcg32 rng(1);
+    EXPECT_FALSE(bots->pick_candidate(y, rng));
+    pawns[0].pos = y + glm::vec3(15, 0, 0);
+    auto cand = bots->pick_candidate(y, rng);
+    ASSERT_TRUE(cand);
+    EXPECT_EQ(cand->id, HOST);
+    EXPECT_EQ(cand->radius, 1.0f);
+}
+
+TEST_F(WorldBotsTest, SeekDestinationsGoNearAHiderAboutThreeTimesInTen) {
+    tob::Pcg32 rng(3);
+    glm::vec3 hider{500.0f, 0.3f, 500.0f};
+    pawns = {{HOST, hider, -1, HIDER, 0}, {BOT0, {0, 0, 0}, -1, SEEKER, 0}};
+    int near = 0, draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        glm::vec3 d = bots->seek_destination(rng);
+        if (glm::length(d - hider) < 100.0f) {
+            ++near;
+            EXPECT_LE(std::abs(d.x - hider.x), 6.0f);
+            EXPECT_LE(std::abs(d.z - hider.z), 6.0f);
+        }
+    }
+    EXPECT_NEAR(double(near) / draws, 0.3, 0.03);
+    // With nobody hiding the chance is still drawn, then a random place of the level.
+    pawns.erase(pawns.begin());
+    tob::Pcg32 mine(5), level(5);
+    level.randf();
+    EXPECT_EQ(bots->seek_destination(mine), house->random_place(level));
+}
+
+TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
+    seeking();
+    bots->sync();
+    Bot* seeker = bots->find(BOT0);
+    ASSERT_TRUE(seeker);
+    seeker->position = at(house->_room_center(0));
+    struct Case {
+        float away;
+        bool kind_pawn;
+        bool caught;
+    } cases[] = {{7.5f, true, false}, {6.5f, false, false}, {6.5f, true, true}};
+    for (auto c : cases) {
+        game.parts.find(HOST)->role = HIDER;
+        glm::vec3 where = seeker->position + glm::vec3(c.away, 0, 0);
+        pawns = {{HOST, where, -1, HIDER, 0}};
+        BotCandidate cand{c.kind_pawn ? BotCandidate::Kind::Pawn : BotCandidate::Kind::Prop, props::CHAIR,
+                          HOST, seeker->position, 1.0f};
+        bots->bot_catch(*seeker, cand);
+        EXPECT_EQ(game.role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
+    }
+}
+
+TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
+    game.parts.find(BOT1)->role = SEEKER;
+    bots->sync();
+    ASSERT_EQ(bots->bots().size(), 2u);
+    EXPECT_EQ(bots->find(BOT0)->role, HIDER);
+    EXPECT_EQ(bots->find(BOT1)->role, SEEKER);
+    EXPECT_FALSE(bots->find(HOST));
+    glm::vec2 spawn = house->def->hider_spawn;
+    for (auto& [id, b] : bots->bots()) {
+        EXPECT_LE(std::abs(b->position.x - spawn.x), 4.0f);
+        EXPECT_LE(std::abs(b->position.z - spawn.y), 4.0f);
+    }
+    game.set_bot_count(1);
+    bots->sync();
+    EXPECT_EQ(bots->bots().size(), 1u);
+    EXPECT_TRUE(bots->find(BOT0));
+    game.parts.find(BOT0)->role = SEEKER;
+    bots->sync();
+    EXPECT_EQ(bots->find(BOT0)->role, SEEKER);
+}
+
+TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
+    game.parts.find(BOT1)->role = SEEKER;
+    bots->sync();
+    bots->start_round();
+    Bot* s = bots->find(BOT1);
+    EXPECT_EQ(s->state(), "wait");
+    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
+    EXPECT_EQ(bots->find(BOT0)->state(), "go");
+    std::vector<PawnSnapshot> list;
+    bots->append_snapshots(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].id, BOT1);
+    EXPECT_EQ(list[1].role, SEEKER);
+}
+
+TEST_F(WorldBotsTest, ACaughtBotBecomesASeekerAndSearches) {
+    bots->sync();
+    bots->start_round();
+    peers.run(5.0);
+    seeking();
+    game.parts.find(BOT1)->role = SEEKER;
+    peers.step(TICK);
+    Bot* b = bots->find(BOT1);
+    bots->on_caught(BOT1);
+    EXPECT_EQ(b->form, -1);
+    EXPECT_EQ(b->role, SEEKER);
+    peers.step(TICK);
+    EXPECT_EQ(b->state(), "search");
+}
+
+TEST_F(WorldBotsTest, StatesAreRelayedFifteenTimesASecond) {
+    testpeers::Peer& client = peers.join("친구");
+    peers.run(1.0);
+    ASSERT_EQ(host.net->players.size(), 2u);
+    bots->sync();
+    std::vector<std::vector<BotState>> got;
+    client.game->bots_received.connect(bots->lifetime(), [&](std::vector<BotState> e) { got.push_back(e); });
+    peers.run(2.0);
+    EXPECT_NEAR(double(got.size()), 30.0, 2.0);
+    ASSERT_FALSE(got.empty());
+    ASSERT_EQ(got.back().size(), 2u);
+    Bot* b = bots->find(got.back()[0].id);
+    ASSERT_TRUE(b);
+    EXPECT_LT(glm::length(got.back()[0].pos - b->position), 0.5f);
+    EXPECT_EQ(got.back()[0].form, b->form);
+}
+
+// A seeker bot and an undisguised hider 10 apart on open ground, with or without a wall between.
+struct ChaseTest : ::testing::Test {
+    tob::CollisionWorld physics;
+    testpeers::Peers peers;
+    testpeers::Peer& host = peers.host("방장", 1);
+    Game& game = *host.game;
+    std::vector<PawnSnapshot> pawns;
+    WorldBots* bots = nullptr;
+    int caught = 0;
+    float caught_at = -1.0f;
+
+    ChaseTest() {
+        peers.tree.root()->add<tob::StaticBody3D>(
+            physics, tob::CollisionShape::box({400.0f, 1.0f, 400.0f}, {0.0f, -0.5f, 0.0f}), 1);
+        bots = peers.tree.root()->add<WorldBots>(
+            physics, *host.net, game,
+            WorldBots::Hooks{[] { return nullptr; },
+                             [this] {
+                                 std::vector<PawnSnapshot> out = pawns;
+                                 bots->append_snapshots(out);
+                                 return out;
+                             },
+                             [this](int id) { return id == HOST ? pawns[0].pos : bots->find(id)->position; },
+                             [] { return -100.0; }});
+        game.caught.connect(bots->lifetime(), [this](int, int) {
+            ++caught;
+            caught_at = glm::length(pawns[0].pos - bots->find(BOT0)->position);
+        });
+        game.phase = SEEK;
+        game.phase_end = host.net->server_time() + 1e6;
+        game.parts.find(BOT0)->role = SEEKER;
+        bots->sync();
+        bots->start_round();
+        pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
+        game.last_pos[HOST] = pawns[0].pos;
+        bots->find(BOT0)->position = {0.0f, 0.3f, 0.0f};
+    }
+};
+
+TEST_F(ChaseTest, AHiderBehindAWallIsIgnored) {
+    peers.tree.root()->add<tob::StaticBody3D>(physics,
+                                              tob::CollisionShape::box({30.0f, 8.0f, 1.0f}, {0, 4, -5}), 2);
+    peers.run(3.0);
+    EXPECT_EQ(caught, 0);
+    EXPECT_EQ(game.role_of(HOST), HIDER);
+    EXPECT_NE(bots->find(BOT0)->path(), std::vector<glm::vec3>{pawns[0].pos});
+}
+
+TEST_F(ChaseTest, AHiderInClearSightIsChasedAndStruckAt3point5) {
+    peers.run(3.0);
+    EXPECT_EQ(caught, 1);
+    EXPECT_EQ(game.role_of(HOST), SEEKER);
+    EXPECT_LT(caught_at, 3.5f);
+    EXPECT_GT(caught_at, 3.0f) << "struck as soon as it came within reach";
+}
+
+// Whole rounds of bots only, one on every map.
+TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
+    for (int map = 0; map < maps::count(); ++map) {
+        botrounds::BotArena arena(map, 8, uint64_t(map) + 1);
+        arena.game->seek_time = 90.0;
+        ASSERT_TRUE(arena.play_rounds(1, 400.0)) << maps::get_map(map).name;
+        const botrounds::RoundStats& r = arena.finished[0];
+        EXPECT_EQ(r.map_id, map);
+        EXPECT_GT(r.hiders, 0);
+        EXPECT_EQ(r.hidden_at_seek, r.hiders) << maps::get_map(map).name;
+        // A bot wedged against props loses one waypoint a second until it can move or has none.
+        EXPECT_LE(r.longest_stuck, 6.0) << maps::get_map(map).name;
+    }
+}
