@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,8 +71,6 @@ class Hud : public tob::Node, public HudApi {
     // The world screen this HUD sits on; set by its creator before the HUD is added. Without one
     // the phase line shows the phase alone and "나가기" does nothing.
     World* world = nullptr;
-    // The device's LAN IPv4 addresses for the host's info line.
-    std::function<std::vector<std::string>()> local_ipv4s;
 
     // A HUD factory for the world screen of a running program: touch controls as the device and
     // the user arguments want them, fed the raw touches of `app` in canvas pixels of `ui`.

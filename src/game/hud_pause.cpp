@@ -127,8 +127,7 @@ void Hud::_update_pause() {
         return;
     }
     std::string addresses;
-    for (const std::string& a : local_ipv4s ? local_ipv4s() : std::vector<std::string>{})
-        addresses += (addresses.empty() ? "" : ", ") + a;
+    for (const std::string& a : _net.local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
     if (addresses.empty()) addresses = "와이파이 연결 확인";
     _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
 }

@@ -8,6 +8,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include "engine/net/udp_socket.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
@@ -24,6 +25,15 @@ using namespace game;
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
+
+// A device on a home network, for the addresses the host's pause menu shows.
+class HomeLan : public tob::DatagramNetwork {
+  public:
+    std::unique_ptr<tob::DatagramSocket> open(uint16_t) override { return nullptr; }
+    std::vector<tob::InterfaceAddress> interfaces() const override {
+        return {{"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"}};
+    }
+};
 
 struct Shot {
     tob::Image picture;
@@ -47,6 +57,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         ASSERT_TRUE(renderer) << why;
         ui.set_window_size(size);
         host = &peers.host("지우", 3);
+        host->net->datagrams = &lan;
         host->game->hide_time = 1000.0;
         host->game->wait_time = 1000.0;
     }
@@ -63,7 +74,6 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
             auto h =
                 std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown));
             h->world = &w;
-            h->local_ipv4s = [] { return std::vector<std::string>{"192.168.0.5"}; };
             hud = h.get();
             return HudMade::of(std::move(h));
         });
@@ -116,6 +126,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     testpeers::Peers peers;
     tob::UiRoot ui{peers.tree};
     Sfx sfx;
+    HomeLan lan;
     testpeers::Peer* host = nullptr;
     World* world = nullptr;
     Hud* hud = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/udp_socket.h"
 #include "engine/platform/input.h"
 #include "game/game.h"
 #include "game/maps.h"
@@ -365,13 +366,23 @@ TEST_F(HudTest, ClientPauseMenuHoldsOnlyResumeAndLeave) {
     EXPECT_EQ(texts, (std::vector<std::string>{"메뉴", "지우 님의 방에 참가 중", "계속하기", "나가기"}));
 }
 
+// A device's network interfaces, with no sockets behind them.
+class Interfaces : public tob::DatagramNetwork {
+  public:
+    explicit Interfaces(std::vector<tob::InterfaceAddress> list) : _list(std::move(list)) {}
+    std::unique_ptr<tob::DatagramSocket> open(uint16_t) override { return nullptr; }
+    std::vector<tob::InterfaceAddress> interfaces() const override { return _list; }
+
+  private:
+    std::vector<tob::InterfaceAddress> _list;
+};
+
 struct HostHud : HudTest {
     testpeers::Peer* host = nullptr;
     Hud* hud = nullptr;
     void SetUp() override {
         host = &peers.host("지우", 4);
         hud = open_hud(*host);
-        hud->local_ipv4s = [] { return std::vector<std::string>{}; };
         frame();
         hud->toggle_pause();
         frame();
@@ -382,11 +393,15 @@ TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     EXPECT_TRUE(hud->parts().host_box->visible);
     EXPECT_EQ(hud->parts().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 와이파이 연결 확인");
-    hud->local_ipv4s = [] { return std::vector<std::string>{"192.168.0.5", "10.1.2.3"}; };
+    Interfaces lan({{"lo", "127.0.0.1", "255.0.0.0", ""},
+                    {"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"},
+                    {"eth0", "10.1.2.3", "255.0.0.0", "10.255.255.255"}});
+    host->net->datagrams = &lan;
     hud->toggle_pause();
     hud->toggle_pause();
     EXPECT_EQ(hud->parts().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 192.168.0.5, 10.1.2.3");
+    host->net->datagrams = nullptr;
 }
 
 TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
