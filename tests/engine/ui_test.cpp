@@ -341,3 +341,21 @@ TEST_F(UiFixture, ExpandingCellsShareTheRoomEquallyWhateverTheirMinimum) {
     frame();
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(static_cast<Control*>(grid->child(i))->size().x, 100.0f) << i;
 }
+
+TEST(UiGradient, ImageRunsFromStartToEndAlongItsAxis) {
+    glm::vec4 a{1, 0, 0, 1}, b{0, 0, 1, 0.5f};
+    auto img = linear_gradient_image({64, 64}, a, b, {0, 0}, {0.4f, 1.0f});
+    ASSERT_EQ(img->width, 64);
+    auto near = [](glm::vec4 got, glm::vec4 want) {
+        return glm::all(glm::lessThan(glm::abs(got - want), glm::vec4(0.02f)));
+    };
+    EXPECT_TRUE(near(img->get_pixel(0, 0), a));
+    EXPECT_TRUE(near(img->get_pixel(63, 63), b));  // beyond the end point: the end colour
+    // Halfway along the axis, (0.2, 0.5), is the mix; across the axis the colour stays.
+    glm::vec4 half = img->get_pixel(12, 31);
+    EXPECT_NEAR(half.r, 0.5f, 0.03f);
+    EXPECT_NEAR(half.a, 0.75f, 0.03f);
+    glm::vec2 across = glm::vec2(0.2f, 0.5f) + glm::vec2(1.0f, -0.4f) * 0.3f;
+    glm::vec4 same = img->get_pixel(int(across.x * 64), int(across.y * 64));
+    EXPECT_NEAR(same.r, half.r, 0.03f);
+}
