@@ -6,6 +6,7 @@
 #include "engine/platform/user_dir.h"
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
+#include "game/hud.h"
 #include "game/menu.h"
 #include "game/net.h"
 #include "game/world.h"
@@ -34,7 +35,10 @@ Program::Program(std::vector<std::string> user_args)
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
-    screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
+    screens.world = [this](Main&) {
+        return std::make_unique<World>(*_net, *_game, &_sfx,
+                                       [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
+    };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 
