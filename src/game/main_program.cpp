@@ -6,6 +6,7 @@
 #include "engine/platform/user_dir.h"
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
+#include "game/hud.h"
 #include "game/main_auto.h"
 #include "game/menu.h"
 #include "game/net.h"
@@ -38,7 +39,10 @@ Program::Program(std::vector<std::string> user_args)
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get()); };
-    screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
+    screens.world = [this](Main&) {
+        return std::make_unique<World>(*_net, *_game, &_sfx,
+                                       [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
+    };
     screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
