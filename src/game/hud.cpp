@@ -144,7 +144,11 @@ void Hud::_update_top(int ph, double rem) {
     }
     set_text(_p.phase, line);
     set_text(_p.timer, timer_text(rem));
-    _p.timer->add_color_override("font_color", ph == SEEK && rem < RED_BELOW ? TIMER_RED : WHITE);
+    const bool red = ph == SEEK && rem < RED_BELOW;
+    if (red != _timer_red) {
+        _timer_red = red;
+        _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
+    }
     const bool counting = ph == HIDE || ph == SEEK;
     set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.
