@@ -92,6 +92,9 @@ void Hud::_build_top() {
 
 void Hud::_build_middle() {
     _p.message = ui::put(_root(), ui::label("", 34, WHITE, 12));
+    // Wrapping follows the width of the last layout: a message shown before the first one would
+    // otherwise be laid out a glyph per line, far taller than its band.
+    _p.message->set_size(tob::UiRoot::BASE_SIZE - glm::vec2(2.0f * MESSAGE_MARGIN, 0.0f));
     _p.message->anchor = {0.0f, 0.0f, 1.0f, 0.0f};
     _p.message->offset = {MESSAGE_MARGIN, 170.0f, -MESSAGE_MARGIN, 290.0f};
     _p.message->autowrap = true;
@@ -144,7 +147,11 @@ void Hud::_update_top(int ph, double rem) {
     }
     set_text(_p.phase, line);
     set_text(_p.timer, timer_text(rem));
-    _p.timer->add_color_override("font_color", ph == SEEK && rem < RED_BELOW ? TIMER_RED : WHITE);
+    const bool red = ph == SEEK && rem < RED_BELOW;
+    if (red != _timer_red) {
+        _timer_red = red;
+        _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
+    }
     const bool counting = ph == HIDE || ph == SEEK;
     set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.

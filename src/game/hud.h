@@ -125,6 +125,7 @@ class Hud : public tob::Node, public HudApi {
     double _board_t = 0.0;
     std::string _action_text;
     int _chip_role = -1;
+    bool _timer_red = false;
 };
 
 }  // namespace game

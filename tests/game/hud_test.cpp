@@ -11,10 +11,13 @@
 #include "engine/net/udp_socket.h"
 #include "engine/platform/input.h"
 #include "game/game.h"
+#include "game/house.h"
 #include "game/maps.h"
 #include "game/net.h"
+#include "game/player_local.h"
 #include "game/sfx.h"
 #include "game/ui.h"
+#include "game/world.h"
 #include "peers.h"
 #include "support/box_font.h"
 
@@ -287,6 +290,9 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     Hud* hud = open_hud(p);
     hud->show_result("수색자 승리! 모두 찾았어요", true);
     hud->round_intro(SEEKER, "학교");
+    frame();
+    EXPECT_EQ(hud->parts().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
+    EXPECT_EQ(hud->parts().message->size(), glm::vec2(760.0f, 120.0f)) << "the band, even in the first frame";
     EXPECT_FALSE(hud->parts().result->visible);
     EXPECT_EQ(hud->parts().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");
@@ -478,6 +484,32 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
         EXPECT_FLOAT_EQ(b->size().x, width) << b->text;
         EXPECT_GE(b->size().y, 52.0f);
     }
+}
+
+TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
+    testpeers::Peer& h = peers.host("지우", 2);
+    Hud* hud = nullptr;
+    World* world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr, [&](World& w) {
+        auto made = std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(false));
+        made->world = &w;
+        hud = made.get();
+        return HudMade::of(std::move(made));
+    });
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(world->hud, hud);
+    EXPECT_TRUE(bool(world->me->joy_vec)) << "the player polls the HUD's touch controls";
+    frame();
+    const House& house = *world->house;
+    EXPECT_EQ(hud->parts().phase->text,
+              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me->global_position()));
+    world->me->teleport({9999.0f, 0.0f, 9999.0f});
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, std::string("준비 · ") + house.def->name + " 마당");
+
+    hud->toggle_pause();
+    click(hud->parts().leave);
+    EXPECT_FALSE(h.net->online);
+    EXPECT_TRUE(h.game->parts.empty());
 }
 
 }  // namespace
