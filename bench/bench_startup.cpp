@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "engine/core/tree.h"
+#include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "game/main_program.h"
 
@@ -50,7 +51,8 @@ void BM_ProcessStartupToFirstFrame(benchmark::State& state) {
 
 // One start-up to the first frame; the process ends at once, as the measurement ends there.
 int run_child() {
-    game::Program program({});
+    tob::UdpNetwork datagrams;
+    game::Program program({}, datagrams);
     finish_frame(program.app());
     std::_Exit(program.app().has_gl() ? 0 : 1);
 }
@@ -58,8 +60,9 @@ int run_child() {
 // What the game does from its first line: services, window and GL context, renderer and
 // interface, the screen holder, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+    tob::UdpNetwork datagrams;
     for (auto _ : state) {
-        game::Program program({});
+        game::Program program({}, datagrams);
         finish_frame(program.app());
         if (!program.app().has_gl()) state.SkipWithError("no GL context: nothing was drawn");
     }

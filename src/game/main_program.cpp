@@ -15,7 +15,7 @@
 
 namespace game {
 
-Program::Program(std::vector<std::string> user_args)
+Program::Program(std::vector<std::string> user_args, tob::DatagramNetwork& datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
@@ -34,7 +34,7 @@ Program::Program(std::vector<std::string> user_args)
 
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
-    _net->datagrams = &_datagrams;
+    _net->datagrams = &datagrams;
     _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;

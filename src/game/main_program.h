@@ -27,7 +27,9 @@ class NetHostFinder;
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
-    explicit Program(std::vector<std::string> user_args);
+    // Discovery datagrams go through `datagrams`: the real sockets in the game, an in-memory network
+    // in tests, which must never scan a real network.
+    Program(std::vector<std::string> user_args, tob::DatagramNetwork& datagrams);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -45,7 +47,6 @@ class Program {
   private:
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
-    tob::UdpNetwork _datagrams;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/net/udp_socket_memory.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/main_program.h"
@@ -25,10 +26,12 @@ class ProgramStart : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(_data); }
     std::filesystem::path _data;
+    // Never the real sockets: opening the join dialog scans for hosts.
+    tob::MemoryDatagramNetwork _datagrams;
 };
 
 TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
-    Program p({"--bots=2"});
+    Program p({"--bots=2"}, _datagrams);
     tob::Node* root = p.tree().root();
     ASSERT_EQ(root->child_count(), 3u);
     EXPECT_EQ(root->child(0), &p.net());
@@ -44,7 +47,7 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
 }
 
 TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
-    Program p({});
+    Program p({}, _datagrams);
     p.app().frame();
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
@@ -62,7 +65,7 @@ TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMess
 }
 
 TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
-    Program p({});
+    Program p({}, _datagrams);
     p.main().go_world();
     p.app().frame();
     for (int i = 0; i < 3; ++i) {
@@ -72,7 +75,7 @@ TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
 }
 
 TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
-    Program p({});
+    Program p({}, _datagrams);
     p.main().go_world();
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
@@ -96,7 +99,7 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {
-    auto p = std::make_unique<Program>(std::vector<std::string>{});
+    auto p = std::make_unique<Program>(std::vector<std::string>{}, _datagrams);
     p->app().frame();
     p->main().add<tob::Node>()->queue_free();
     p.reset();
