@@ -122,7 +122,7 @@ void Bot::physics_process(double dt) {
         _hider(dt);
     else
         _seeker(dt);
-    glm::vec3 m = _steer();
+    glm::vec3 m = _detour(dt, _steer());
     _move(dt, m);
     _stuck_test(dt, m);
     if (_wants_move) {
@@ -144,8 +144,7 @@ glm::vec3 Bot::_steer() {
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
-    if (len < WAYPOINT_REACH &&
-        (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _bots.line_clear(position, _path[1]))) {
+    if (len < WAYPOINT_REACH && (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _wide_clear(_path[1]))) {
         _path.erase(_path.begin());
         return glm::vec3(0.0f);
     }
@@ -153,7 +152,32 @@ glm::vec3 Bot::_steer() {
     return d / len;
 }
 
+bool Bot::_wide_clear(const glm::vec3& to) const {
+    glm::vec3 d = to - position;
+    d.y = 0.0f;
+    const float len = glm::length(d);
+    if (len < 1e-3f) return true;
+    const glm::vec3 side = glm::vec3(-d.z, 0.0f, d.x) / len * shape().radius;
+    return _bots.line_clear(position, to) && _bots.line_clear(position + side, to + side) &&
+           _bots.line_clear(position - side, to - side);
+}
+
+glm::vec3 Bot::_detour(double dt, const glm::vec3& m) {
+    if (m == glm::vec3(0.0f)) return m;
+    if (_detour_t <= 0.0 && _blocked_t > BLOCKED_TIME && _detours < MAX_DETOURS) {
+        _detour_t = DETOUR_TIME;
+        ++_detours;
+        _blocked_t = 0.0;
+    }
+    if (_detour_t <= 0.0) return m;
+    _detour_t -= dt;
+    const float turn = _detours % 2 == 1 ? DETOUR_TURN : -DETOUR_TURN;
+    const float c = std::cos(turn), s = std::sin(turn);
+    return {m.x * c + m.z * s, 0.0f, -m.x * s + m.z * c};
+}
+
 void Bot::_move(double dt, const glm::vec3& m) {
+    const glm::vec3 from = position;
     velocity.x = m.x * SPEED;
     velocity.z = m.z * SPEED;
     velocity.y = std::max(velocity.y - GRAVITY * float(dt), -TERMINAL_FALL);
@@ -162,6 +186,11 @@ void Bot::_move(double dt, const glm::vec3& m) {
     if (solid) _solid->set_collision_layer(0);
     move_and_slide(float(dt));
     if (solid) _solid->set_collision_layer(DISGUISED_LAYER);
+    const float covered = glm::length(glm::vec2(position.x - from.x, position.z - from.z));
+    const bool blocked = m != glm::vec3(0.0f) && covered < BLOCKED_SHARE * SPEED * float(dt);
+    _blocked_t = blocked ? _blocked_t + dt : 0.0;
+    _free_t = blocked ? 0.0 : _free_t + dt;
+    if (_free_t > DETOUR_RESET) _detours = 0;
 }
 
 void Bot::_stuck_test(double dt, const glm::vec3& m) {
