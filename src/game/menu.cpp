@@ -5,6 +5,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "engine/ui/font.h"
+#include "engine/ui/rects.h"
 #include "engine/ui/scroll_container.h"
 #include "game/chars.h"
 #include "game/game.h"
@@ -30,20 +31,6 @@ std::string trim(const std::string& s) {
     if (a == std::string::npos) return {};
     size_t b = s.find_last_not_of(blanks);
     return s.substr(a, b - a + 1);
-}
-
-// The background: a 64 x 64 gradient along the direction (0.4, 1) of the image's unit square.
-std::shared_ptr<tob::Image> gradient_image(glm::vec4 from, glm::vec4 to, glm::vec2 end) {
-    constexpr int N = 64;
-    auto img = std::make_shared<tob::Image>(N, N);
-    float len2 = glm::dot(end, end);
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            glm::vec2 p{(float(x) + 0.5f) / N, (float(y) + 0.5f) / N};
-            float t = glm::clamp(glm::dot(p, end) / len2, 0.0f, 1.0f);
-            img->set_pixel(x, y, glm::mix(from, to, t));
-        }
-    return img;
 }
 
 template <typename... A>
@@ -81,7 +68,7 @@ void Menu::process(double) {
 
 void Menu::_build_background(tob::Control* root) {
     auto* bg = root->add<tob::TextureRect>();
-    bg->texture = gradient_image(rgb("16324f"), rgb("2e6b4f"), {0.4f, 1.0f});
+    bg->texture = tob::linear_gradient_image({64, 64}, rgb("16324f"), rgb("2e6b4f"), {0, 0}, {0.4f, 1.0f});
     bg->mouse_filter = tob::MouseFilter::Ignore;
     bg->set_anchors_preset(tob::Preset::FullRect);
 }
@@ -118,8 +105,9 @@ void Menu::_build_main_panel(tob::Control* root) {
     name_row->add_constant_override("separation", 10);
     auto* name_text = ui::put(name_row, ui::label("이름", 24));
     name_text->size_flags_v = tob::SIZE_SHRINK_CENTER;
-    name_edit = name_row->add<tob::LineEdit>(_net.my_name);
+    name_edit = name_row->add<tob::LineEdit>();
     name_edit->max_length = NAME_CHARS;
+    name_edit->set_text(_net.my_name);
     name_edit->custom_minimum_size = {300, 54};
     name_edit->placeholder_text = "이름을 입력하세요";
     name_edit->select_all_on_focus = true;

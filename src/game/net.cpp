@@ -156,6 +156,7 @@ std::string Net::host_game() {
     host_name = my_name;
     players.clear();
     players[tob::PEER_HOST] = {my_name, my_char, 0};
+    _start_disc(DISC_HOST);
     return "";
 }
 
@@ -172,6 +173,7 @@ void Net::join_game(const std::string& ip) {
 }
 
 void Net::leave() {
+    stop_discovery();
     _joining = false;
     if (!_transport->is_offline()) _transport->close();
     _install(std::make_unique<tob::OfflineTransport>());
@@ -201,6 +203,7 @@ void Net::process(double dt) {
         if (_join_timeout <= 0.0) _on_connection_failed();
     }
     if (online && !is_host()) _sync_clock(dt);
+    if (_disc) _poll_disc(dt);
 }
 
 void Net::_sync_clock(double dt) {

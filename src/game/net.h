@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/signal.h"
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
+#include "engine/net/udp_socket.h"
 #include "game/net_table.h"
 
 namespace game {
@@ -26,6 +28,14 @@ void wire_put(tob::WireWriter& w, const PlayerInfo& p);
 void wire_get(tob::WireReader& r, PlayerInfo& p);
 
 using PlayerRegistry = IdTable<PlayerInfo>;
+
+// A host that answered a discovery query; `seen` is the local time of its last answer.
+struct FoundHostRecord {
+    std::string name;
+    int count = 0;
+    double seen = 0.0;
+    bool operator==(const FoundHostRecord&) const = default;
+};
 
 // The network service: hosting, joining, the player registry and the shared clock.
 class Net : public tob::Node {
@@ -43,12 +53,18 @@ class Net : public tob::Node {
 
     // Port of the game transport; tests move it off the default.
     uint16_t game_port = GAME_PORT;
+    // Port that hosts answer discovery queries on.
+    uint16_t disc_port = DISC_PORT;
+    // Where discovery sockets and the device's addresses come from; without one discovery stays off.
+    tob::DatagramNetwork* datagrams = nullptr;
 
     std::string my_name;
     int my_char = 0;
     PlayerRegistry players;
     bool online = false;
     std::string host_name;
+    // Hosts found by discovery, by address.
+    std::map<std::string, FoundHostRecord> found_hosts;
 
     // "" on success, else the message to show.
     std::string host_game();
@@ -60,6 +76,16 @@ class Net : public tob::Node {
     double server_time() const;
     void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
     bool save_settings();
+
+    // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
+    static constexpr double SCAN_INTERVAL = 2.0;
+    static constexpr double HOST_EXPIRY = 7.0;
+    enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
+    void start_discovery();
+    void stop_discovery();
+    int disc_mode() const { return _disc_mode; }
+    // The addresses other devices can reach this one at (no loopback, no link-local).
+    std::vector<std::string> local_ipv4s() const;
 
     // The remote-call layer that Game declares its calls on.
     tob::Rpc& rpc() { return _rpc; }
@@ -75,6 +101,7 @@ class Net : public tob::Node {
     tob::Signal<std::string> join_failed;
     tob::Signal<std::string> disconnected;
     tob::Signal<int, glm::vec3, float, int, int> state_received;
+    tob::Signal<> hosts_updated;
 
     void enter_tree() override;
     void exit_tree() override;
@@ -96,6 +123,10 @@ class Net : public tob::Node {
     void _on_ping(int from, double t);
     bool _on_pong(double t, double st);
     void _sync_clock(double dt);
+    void _start_disc(int mode);
+    void _poll_disc(double dt);
+    void _on_disc_reply(const std::string& address, const std::string& text);
+    void _scan();
 
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
@@ -113,6 +144,10 @@ class Net : public tob::Node {
     bool _joining = false;
     double _join_timeout = 0.0;
     uint64_t _flush_conn = 0;
+
+    std::unique_ptr<tob::DatagramSocket> _disc;
+    int _disc_mode = DISC_OFF;
+    double _scan_timer = 0.0;
 
     tob::RpcCall<std::string, int> _register;
     tob::RpcCall<double, std::string> _welcome;

@@ -34,6 +34,13 @@ bool TouchControls::wanted(bool touchscreen, bool mobile, const std::vector<std:
     return touchscreen || mobile || forces_touch_ui(user_args);
 }
 
+std::unique_ptr<TouchControls> TouchControls::for_device(bool touchscreen, bool mobile,
+                                                         const std::vector<std::string>& user_args) {
+    bool real_touch = touchscreen || mobile;
+    return std::make_unique<TouchControls>(wanted(touchscreen, mobile, user_args),
+                                           !real_touch && forces_touch_ui(user_args));
+}
+
 TouchControls::TouchControls(bool show, bool mouse_as_finger)
     : show_controls(show), _mouse_as_finger(mouse_as_finger) {
     mouse_filter = tob::MouseFilter::Ignore;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,12 @@ class TouchControls : public tob::Control {
 
     // `mouse_as_finger`: the left mouse button drives one finger, so a desktop can try the controls.
     explicit TouchControls(bool show_controls, bool mouse_as_finger = false);
+    // The controls as this device wants them: shown where `wanted` says so, and driven by the
+    // mouse on a desktop (no touch screen, not mobile) that was started with "--touchui".
+    static std::unique_ptr<TouchControls> for_device(bool touchscreen, bool mobile,
+                                                     const std::vector<std::string>& user_args);
+
+    bool mouse_as_finger() const { return _mouse_as_finger; }
 
     glm::vec2 joy_vec{0.0f};
     bool jump_held = false;

@@ -1,8 +1,11 @@
 #include "game/world.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/app.h"
+#include "engine/render/scene.h"
+#include "game/angles.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/house.h"
@@ -26,6 +29,8 @@ constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 // Faster than this across the ground counts as moving (the bots watch who moves).
 constexpr float MOVING_SPEED = 1.0f;
+// The map from above: a camera this high, seeing this far, the map filling this much of the view.
+constexpr float TOPDOWN_HEIGHT = 150.0f, TOPDOWN_FAR = 400.0f, TOPDOWN_FILL = 0.6f;
 
 // The map id as the level stores it.
 int wrapped_map(int id) {
@@ -51,7 +56,7 @@ void World::ready() {
     HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
     hud = made.api;
-    add_child(std::move(made.node));
+    _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
     auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
@@ -91,7 +96,8 @@ void World::ready() {
 }
 
 void World::_load_map(int id) {
-    if (house) remove_child(house);  // freed here: the new level replaces it at once
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
+    if (house) house->queue_free();
     auto level = std::make_unique<House>(physics);
     house = level.get();
     add_child(std::move(level));
@@ -226,6 +232,21 @@ void World::leave() {
     _net.leave();
     _game.reset();
     if (main) main->go_menu("");
+}
+
+void World::debug_topdown(int id) {
+    _load_map(id);
+    _hud_node->visible = false;
+    const maps::Rect b = house->bounds;
+    const glm::vec2 c = b.centre();
+    auto* top = add<tob::Camera3D>();
+    top->name = "topdown";
+    top->projection = tob::Projection::Orthographic;
+    top->ortho_size = std::max(b.width, b.depth * 16.0f / 9.0f) * TOPDOWN_FILL;
+    top->far_plane = TOPDOWN_FAR;
+    top->position = {c.x, TOPDOWN_HEIGHT, c.y};
+    top->rotation = {-PI / 2.0f, 0.0f, 0.0f};  // straight down
+    top->make_current();
 }
 
 void World::on_back() {

@@ -75,6 +75,8 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     glm::vec3 pawn_pos(int id) const;
     void leave();
     void on_back() override;
+    // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
+    void debug_topdown(int id);
 
     tob::CollisionWorld& collision() { return physics; }
     Net& net() const { return _net; }
@@ -116,6 +118,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     Game& _game;
     Sfx* _sfx;
     HudFactory _make_hud;
+    tob::Node* _hud_node = nullptr;
     tob::MeshInstance3D* _marker = nullptr;
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;

@@ -322,3 +322,40 @@ TEST_F(UiFixture, ModulateFadesABranchAndEveryColourInIt) {
     ui.draw(c);
     EXPECT_FALSE(tob::testing::color_at(c, {60, 60}));
 }
+
+TEST_F(UiFixture, ExpandingCellsShareTheRoomEquallyWhateverTheirMinimum) {
+    auto* row = add<HBoxContainer>();
+    row->set_rect({{0, 0}, {600, 20}});
+    Control* wide = sized(row, {250, 10}, SIZE_EXPAND_FILL);
+    Control* narrow = sized(row, {50, 10}, SIZE_EXPAND_FILL);
+    Control* huge = sized(row, {100, 10}, SIZE_EXPAND_FILL);
+    frame();
+    EXPECT_EQ(wide->size().x, 250.0f);  // above the equal share of 200: kept at its minimum
+    EXPECT_EQ(narrow->size().x, 175.0f);
+    EXPECT_EQ(huge->size().x, 175.0f);
+    auto* grid = add<GridContainer>();
+    grid->columns = 3;
+    grid->set_rect({{0, 100}, {330, 40}});
+    grid->add_constant_override("h_separation", 15);
+    for (float w : {90.0f, 40.0f, 60.0f}) sized(grid, {w, 10}, SIZE_EXPAND_FILL);
+    frame();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(static_cast<Control*>(grid->child(i))->size().x, 100.0f) << i;
+}
+
+TEST(UiGradient, ImageRunsFromStartToEndAlongItsAxis) {
+    glm::vec4 a{1, 0, 0, 1}, b{0, 0, 1, 0.5f};
+    auto img = linear_gradient_image({64, 64}, a, b, {0, 0}, {0.4f, 1.0f});
+    ASSERT_EQ(img->width, 64);
+    auto near = [](glm::vec4 got, glm::vec4 want) {
+        return glm::all(glm::lessThan(glm::abs(got - want), glm::vec4(0.02f)));
+    };
+    EXPECT_TRUE(near(img->get_pixel(0, 0), a));
+    EXPECT_TRUE(near(img->get_pixel(63, 63), b));  // beyond the end point: the end colour
+    // Halfway along the axis, (0.2, 0.5), is the mix; across the axis the colour stays.
+    glm::vec4 half = img->get_pixel(12, 31);
+    EXPECT_NEAR(half.r, 0.5f, 0.03f);
+    EXPECT_NEAR(half.a, 0.75f, 0.03f);
+    glm::vec2 across = glm::vec2(0.2f, 0.5f) + glm::vec2(1.0f, -0.4f) * 0.3f;
+    glm::vec4 same = img->get_pixel(int(across.x * 64), int(across.y * 64));
+    EXPECT_NEAR(same.r, half.r, 0.03f);
+}

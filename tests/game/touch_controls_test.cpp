@@ -210,6 +210,24 @@ TEST(TouchWanted, OnTouchDevicesAndWithTheExactArgumentOnly) {
             << c.touchscreen << c.mobile << c.args.size();
 }
 
+TEST(TouchForDevice, TheMousePlaysAFingerOnlyOnAForcedDesktop) {
+    struct Case {
+        bool touchscreen, mobile;
+        std::vector<std::string> args;
+        bool shown, mouse;
+    } cases[] = {
+        {false, false, {"--touchui"}, true, true},
+        {false, false, {}, false, false},
+        {true, false, {"--touchui"}, true, false},
+        {false, true, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        auto t = TouchControls::for_device(c.touchscreen, c.mobile, c.args);
+        EXPECT_EQ(t->show_controls, c.shown);
+        EXPECT_EQ(t->mouse_as_finger(), c.mouse);
+    }
+}
+
 namespace {
 struct HiddenTouchTest : TouchTest {
     HiddenTouchTest() : TouchTest(false) {}

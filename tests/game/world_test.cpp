@@ -9,6 +9,7 @@
 
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
+#include "engine/render/scene.h"
 #include "game/camera_rig.h"
 #include "game/house.h"
 #include "game/main.h"
@@ -369,4 +370,42 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     peers.step(FRAME);
     EXPECT_LT(world->me->velocity.z, -15.0f);
     app.input().keys[tob::key::W] = false;
+}
+
+TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    ASSERT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
+    House* old = host.world->house;
+    const int next = (h.game->map_id + 4) % maps::count();
+    h.game->map_id = next;
+    h.game->phase_changed.emit();
+    EXPECT_EQ(host.world->house->map_id, next);
+    EXPECT_EQ(host.world->child(0), host.world->house);
+    EXPECT_TRUE(old->is_queued_for_deletion());
+    const glm::vec2 spawn = host.world->house->def->hider_spawn;
+    EXPECT_LE(std::abs(host.world->me->position.x - spawn.x), 4.0f);
+    EXPECT_LE(std::abs(host.world->me->position.z - spawn.y), 4.0f);
+    peers.step(FRAME);
+    EXPECT_EQ(host.world->house->map_id, next);
+}
+
+TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
+    testpeers::Peer& h = start_host(0);
+    Player host = open_world(h);
+    for (int id = 0; id < maps::count(); ++id) {
+        host.world->debug_topdown(id);
+        const maps::Rect b = host.world->house->bounds;
+        auto* top = dynamic_cast<tob::Camera3D*>(host.world->child(host.world->child_count() - 1));
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(host.world->house->map_id, id);
+        EXPECT_EQ(top->projection, tob::Projection::Orthographic);
+        EXPECT_FLOAT_EQ(top->ortho_size, std::max(b.width, b.depth * 16.0f / 9.0f) * 0.6f);
+        EXPECT_EQ(top->position, glm::vec3(b.centre().x, 150.0f, b.centre().y));
+        const glm::vec3 looking = glm::mat3(top->global_transform()) * glm::vec3(0, 0, -1);
+        EXPECT_NEAR(looking.y, -1.0f, 1e-5f);
+        EXPECT_GT(top->current_serial, host.world->cam->camera()->current_serial);
+        EXPECT_FALSE(dynamic_cast<HeadlessHud*>(host.world->hud)->is_visible_in_tree());
+        peers.step(FRAME);
+    }
 }

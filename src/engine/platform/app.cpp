@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
@@ -13,6 +14,10 @@
 namespace tob {
 
 namespace {
+
+// The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
+// allocations where leak checks can no longer tell them from ours, and windows open faster after.
+void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
 
 bool env_set(const char* name) {
     const char* v = std::getenv(name);
@@ -30,19 +35,32 @@ bool init_video() {
     if (!forced && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
-    if (forced) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok && !forced) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (ok) keep_gl_loaded();
+    return ok;
 }
 
-void request_gl_33_core() {
+// OpenGL 3.3 core on desktops; OpenGL ES 3.0 on phones, and where a desktop driver offers no core
+// profile. The renderer's shaders compile for both.
+enum class GlFlavour { Core33, Es30 };
+
+void request_gl(GlFlavour f) {
+    const bool es = f == GlFlavour::Es30;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+bool gl_good_enough() {
+    return epoxy_gl_version() >= (epoxy_is_desktop_gl() ? 33 : 30);
 }
 
 }  // namespace
@@ -70,19 +88,23 @@ bool App::open(const WindowConfig& config) {
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (tob::is_mobile() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    request_gl_33_core();
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.size.x, config.size.y, flags | SDL_WINDOW_OPENGL);
-    if (_window) {
+    const std::vector<GlFlavour> flavours = tob::is_mobile()
+                                                ? std::vector<GlFlavour>{GlFlavour::Es30}
+                                                : std::vector<GlFlavour>{GlFlavour::Core33, GlFlavour::Es30};
+    for (GlFlavour f : flavours) {
+        request_gl(f);
+        _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   config.size.x, config.size.y, flags | SDL_WINDOW_OPENGL);
+        if (!_window) break;
         _gl = SDL_GL_CreateContext(_window);
-        if (_gl && epoxy_gl_version() < 33) {
-            SDL_GL_DeleteContext(_gl);
-            _gl = nullptr;
-        }
+        if (_gl && gl_good_enough()) break;
+        if (_gl) SDL_GL_DeleteContext(_gl);
+        _gl = nullptr;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
     if (!_gl) {
         // A window that cannot carry GL is still a window: events arrive, nothing is drawn.
-        if (_window) SDL_DestroyWindow(_window);
         _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    config.size.x, config.size.y, flags);
     }

@@ -187,9 +187,8 @@ Image Renderer::render_image(Node* world, glm::ivec2 size, bool transparent_back
 }
 
 void Renderer::_draw_viewports(const std::vector<Viewport3D*>& viewports) {
-    static int depth = 0;
-    if (depth >= MAX_VIEWPORT_DEPTH) return;
-    ++depth;
+    if (_viewport_depth >= MAX_VIEWPORT_DEPTH) return;
+    ++_viewport_depth;
     for (Viewport3D* vp : viewports) {
         WorldFrame vwf;
         _collector.collect(vp, vwf);
@@ -202,7 +201,7 @@ void Renderer::_draw_viewports(const std::vector<Viewport3D*>& viewports) {
         t.target.resolve();
         ++_stats.viewports;
     }
-    --depth;
+    --_viewport_depth;
     std::erase_if(_viewports, [](const auto& kv) { return kv.second.stand_in.expired(); });
 }
 

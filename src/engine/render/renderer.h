@@ -98,6 +98,7 @@ class Renderer {
     RenderTarget _scaled;
     RenderTarget _offscreen;
     std::unordered_map<const Image*, ViewportTarget> _viewports;
+    int _viewport_depth = 0;  // views inside views, drawn innermost first
     std::shared_ptr<Font> _font;
     RenderStats _stats;
     std::vector<glm::mat4> _scratch;

@@ -20,12 +20,31 @@ Rect2 inset(Rect2 r, glm::vec4 m) {
     return {r.pos + glm::vec2(m.x, m.y), glm::max(r.size - inset_size(m), glm::vec2(0.0f))};
 }
 
-// Splits `extra` room between the cells that expand, in proportion to their weights.
+// Gives the cells that expand the room they take at their minimum plus `extra`, split by their
+// weights, so that equal weights make equal cells; a cell whose share would be below its minimum
+// keeps its minimum and the rest is shared again among the others.
 void share_extra(std::vector<float>& sizes, const std::vector<float>& weights, float extra) {
-    float total = 0.0f;
-    for (float w : weights) total += w;
-    if (extra <= 0.0f || total <= 0.0f) return;
-    for (size_t i = 0; i < sizes.size(); ++i) sizes[i] += extra * weights[i] / total;
+    if (extra <= 0.0f) return;
+    float room = extra;
+    std::vector<bool> fixed(sizes.size(), true);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (weights[i] > 0.0f) fixed[i] = false, room += sizes[i];
+    for (bool changed = true; changed;) {
+        changed = false;
+        float total = 0.0f;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            if (!fixed[i]) total += weights[i];
+        if (total <= 0.0f) return;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            if (!fixed[i] && room * weights[i] / total < sizes[i]) {
+                fixed[i] = true;
+                room -= sizes[i];
+                changed = true;
+            }
+        if (!changed)
+            for (size_t i = 0; i < sizes.size(); ++i)
+                if (!fixed[i]) sizes[i] = room * weights[i] / total;
+    }
 }
 
 }  // namespace

@@ -184,14 +184,14 @@ struct FontFile {
 
 constexpr size_t MAX_FACES = 4;
 
-FcPattern* korean_pattern(const char* family) {
+FcPattern* korean_pattern(FcConfig* cfg, const char* family) {
     FcPattern* pat = FcPatternCreate();
     if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ko"));
     FcPatternAddLangSet(pat, FC_LANG, langs);
     FcLangSetDestroy(langs);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     return pat;
 }
@@ -209,23 +209,23 @@ std::optional<FontFile> korean_file(FcPattern* match) {
 }
 
 // NanumSquareRound first when installed, then other Korean-capable faces as fallbacks.
-std::vector<FontFile> korean_fonts() {
+std::vector<FontFile> korean_fonts(FcConfig* cfg) {
     std::vector<FontFile> files;
     auto add = [&](std::optional<FontFile> f) {
         if (f && files.size() < MAX_FACES && std::find(files.begin(), files.end(), *f) == files.end())
             files.push_back(*f);
     };
-    FcPattern* pat = korean_pattern("NanumSquareRound");
+    FcPattern* pat = korean_pattern(cfg, "NanumSquareRound");
     FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
+    if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
         add(korean_file(match));
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
-    pat = korean_pattern(nullptr);
-    if (FcFontSet* set = FcFontSort(nullptr, pat, FcTrue, nullptr, &res)) {
+    pat = korean_pattern(cfg, nullptr);
+    if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
         for (int i = 0; i < set->nfont; ++i) {
-            FcPattern* font = FcFontRenderPrepare(nullptr, pat, set->fonts[i]);
+            FcPattern* font = FcFontRenderPrepare(cfg, pat, set->fonts[i]);
             if (!font) continue;
             add(korean_file(font));
             FcPatternDestroy(font);
@@ -265,7 +265,12 @@ std::shared_ptr<Font> Font::system_default() {
     static std::weak_ptr<Font> shared;
     if (auto f = shared.lock()) return f;
     std::shared_ptr<Font> font;
-    if (FcInit()) font = open_faces(korean_fonts());
+    // A configuration of our own, dropped once the files are known: the library's shared one
+    // would stay allocated for the whole run.
+    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+        font = open_faces(korean_fonts(cfg));
+        FcConfigDestroy(cfg);
+    }
     if (!font) {
         std::fprintf(stderr, "tobbelin: no Korean font found (install fonts-nanum); no text will be drawn\n");
         return nullptr;

@@ -39,6 +39,12 @@ class GradientRect : public Control {
     }
 };
 
+// A picture of a linear gradient: colour `from` at the point `start` and `to` at `end` (unit
+// coordinates of the picture, x to the right, y down), constant beyond them. Drawn stretched by a
+// TextureRect, its pixels are blended smoothly.
+std::shared_ptr<Image> linear_gradient_image(glm::ivec2 size, glm::vec4 from, glm::vec4 to, glm::vec2 start,
+                                             glm::vec2 end);
+
 // An image stretched over the control.
 class TextureRect : public Control {
   public:

@@ -1,0 +1,64 @@
+// Levels as the top-down debug view draws them: GL tests, skipped where no GL context can be made.
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/physics/collision_world.h"
+#include "engine/render_gl_fixture.h"
+#include "game/house.h"
+#include "game/props_colour.h"
+#include "game/world_env.h"
+
+using namespace tob::testing;
+
+namespace {
+
+class RenderMaps : public GlTest {
+  protected:
+    // The static level of a map under its own sky, seen from above; no props, so floors show.
+    tob::Image top_view(int id, glm::ivec2 size) {
+        auto* env = tree->root()->add<game::WorldEnv>();
+        env->_setup_env();
+        house = tree->root()->add<game::House>(physics);
+        house->build_static(id);
+        env->_apply_sky(house->def->sky.value_or("day"));
+        cam = static_cast<tob::Camera3D*>(tree->root()->add_child(game::make_topdown_camera(house->bounds)));
+        cam->make_current();
+        sun_dir = env->sun()->direction();
+        tree->step(0.0);
+        return renderer->render_image(tree->root(), size, false, 1);
+    }
+    glm::ivec2 pixel_of(glm::vec3 p, glm::ivec2 size) const {
+        const float aspect = float(size.x) / float(size.y), h = cam->ortho_size * 0.5f;
+        const glm::mat4 proj = glm::ortho(-h * aspect, h * aspect, -h, h, cam->near_plane, cam->far_plane);
+        const glm::vec3 w =
+            glm::project(p, glm::inverse(cam->global_transform()), proj, glm::vec4(0, 0, size.x, size.y));
+        return {static_cast<int>(w.x), size.y - 1 - static_cast<int>(w.y)};
+    }
+
+    tob::CollisionWorld physics;
+    game::House* house = nullptr;
+    tob::Camera3D* cam = nullptr;
+    glm::vec3 sun_dir{0.0f};
+};
+
+TEST_F(RenderMaps, EveryRoomOfTheHouseShowsItsFloorColourAsLitFromAbove) {
+    const glm::ivec2 size{640, 360};
+    const tob::Image img = top_view(0, size);
+    ASSERT_FALSE(house->def->rooms.empty());
+    // Day light on a level floor: ambient (0.75, 0.78, 0.88) x 0.5 plus the white sun at 0.9.
+    const glm::vec3 ambient(0.75f, 0.78f, 0.88f);
+    const float sun = 0.9f * std::max(0.0f, -sun_dir.y);
+    for (const auto& room : house->def->rooms) {
+        const glm::vec2 c = room.rect.centre();
+        const glm::ivec2 px = pixel_of({c.x, 0.06f, c.y}, size);
+        const glm::vec3 floor = game::props::hex(room.floor);
+        glm::vec3 want;
+        for (int i = 0; i < 3; ++i)
+            want[i] = linear_to_srgb(srgb_to_linear(floor[i]) * (srgb_to_linear(ambient[i]) * 0.5f + sun));
+        // A touch of highlight from the floors' roughness 0.8 is allowed for.
+        EXPECT_TRUE(near_colour(img.get_pixel(px.x, px.y), want, 8.0f / 255.0f)) << room.name;
+    }
+}
+
+}  // namespace
