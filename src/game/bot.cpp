@@ -122,7 +122,7 @@ void Bot::physics_process(double dt) {
         _hider(dt);
     else
         _seeker(dt);
-    glm::vec3 m = _detour(dt, _steer());
+    glm::vec3 m = _steer();
     _move(dt, m);
     _stuck_test(dt, m);
     if (_wants_move) {
@@ -162,22 +162,7 @@ bool Bot::_wide_clear(const glm::vec3& to) const {
            _bots.line_clear(position - side, to - side);
 }
 
-glm::vec3 Bot::_detour(double dt, const glm::vec3& m) {
-    if (m == glm::vec3(0.0f)) return m;
-    if (_detour_t <= 0.0 && _blocked_t > BLOCKED_TIME && _detours < MAX_DETOURS) {
-        _detour_t = DETOUR_TIME;
-        ++_detours;
-        _blocked_t = 0.0;
-    }
-    if (_detour_t <= 0.0) return m;
-    _detour_t -= dt;
-    const float turn = _detours % 2 == 1 ? DETOUR_TURN : -DETOUR_TURN;
-    const float c = std::cos(turn), s = std::sin(turn);
-    return {m.x * c + m.z * s, 0.0f, -m.x * s + m.z * c};
-}
-
 void Bot::_move(double dt, const glm::vec3& m) {
-    const glm::vec3 from = position;
     velocity.x = m.x * SPEED;
     velocity.z = m.z * SPEED;
     velocity.y = std::max(velocity.y - GRAVITY * float(dt), -TERMINAL_FALL);
@@ -186,11 +171,6 @@ void Bot::_move(double dt, const glm::vec3& m) {
     if (solid) _solid->set_collision_layer(0);
     move_and_slide(float(dt));
     if (solid) _solid->set_collision_layer(DISGUISED_LAYER);
-    const float covered = glm::length(glm::vec2(position.x - from.x, position.z - from.z));
-    const bool blocked = m != glm::vec3(0.0f) && covered < BLOCKED_SHARE * SPEED * float(dt);
-    _blocked_t = blocked ? _blocked_t + dt : 0.0;
-    _free_t = blocked ? 0.0 : _free_t + dt;
-    if (_free_t > DETOUR_RESET) _detours = 0;
 }
 
 void Bot::_stuck_test(double dt, const glm::vec3& m) {

@@ -36,16 +36,6 @@ class Bot : public tob::CharacterBody3D {
     static constexpr double STUCK_INTERVAL = 1.0;
     static constexpr float STUCK_DISTANCE = 1.5f;
     static constexpr float FACING_RATE = 12.0f;
-    // A bot held up by something in its way (moving at under BLOCKED_SHARE of its speed for
-    // BLOCKED_TIME) turns aside by DETOUR_TURN for DETOUR_TIME, first one way, then the other. After
-    // MAX_DETOURS without DETOUR_RESET of free walking it only pushes on, and the stuck test drops
-    // its waypoints as usual.
-    static constexpr float BLOCKED_SHARE = 0.3f;
-    static constexpr double BLOCKED_TIME = 0.2;
-    static constexpr float DETOUR_TURN = 1.0f;
-    static constexpr double DETOUR_TIME = 0.5;
-    static constexpr int MAX_DETOURS = 2;
-    static constexpr double DETOUR_RESET = 1.0;
     static constexpr float HIDE_DISTANCE = 3.0f;
     static constexpr float SPOT_MARGIN = 3.0f;
     static constexpr int SPOT_TRIES = 8;
@@ -105,7 +95,6 @@ class Bot : public tob::CharacterBody3D {
     void _search();
     void _strike(const BotCandidate& c);
     glm::vec3 _steer();
-    glm::vec3 _detour(double dt, const glm::vec3& m);
     // Whether the whole width of the body has a clear line to `to`.
     bool _wide_clear(const glm::vec3& to) const;
     void _stuck_test(double dt, const glm::vec3& m);
@@ -134,10 +123,6 @@ class Bot : public tob::CharacterBody3D {
     bool _flee_decided = false;
     double _wait_t = 0.0;
     bool _wants_move = false;
-    double _blocked_t = 0.0;
-    double _detour_t = 0.0;
-    int _detours = 0;
-    double _free_t = 0.0;
 };
 
 }  // namespace game

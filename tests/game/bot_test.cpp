@@ -408,14 +408,3 @@ TEST_F(BotTest, ABlockedBotDropsWaypointsUntilItsPathIsEmpty) {
     EXPECT_LT(bot->position.x, 4.0f);
     EXPECT_EQ(bot->state(), "search") << "the stuck test emptied the path and the roam ended";
 }
-
-TEST_F(BotTest, ABotTurnsAsideAroundAPropInItsWay) {
-    peers.tree.root()->add<tob::StaticBody3D>(
-        world, tob::CollisionShape::box({4.0f, 4.0f, 4.0f}, {0.0f, 2.0f, -6.0f}), 1);
-    set_phase(SEEK);
-    level.destination = {0.0f, 0.3f, -14.0f};
-    bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
-    for (int i = 0; i < 240 && bot->state() == "wait"; ++i) tick();
-    for (int i = 0; i < 240 && bot->state() == "roam"; ++i) tick();
-    EXPECT_LT(bot->position.z, -12.0f) << "went round the box instead of giving up in front of it";
-}
