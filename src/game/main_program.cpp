@@ -6,8 +6,11 @@
 #include "engine/platform/user_dir.h"
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
+#include "game/hud.h"
+#include "game/main_auto.h"
 #include "game/menu.h"
 #include "game/net.h"
+#include "game/net_discovery_finder.h"
 #include "game/world.h"
 
 namespace game {
@@ -31,10 +34,16 @@ Program::Program(std::vector<std::string> user_args)
 
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
+    _net->datagrams = &_datagrams;
+    _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
-    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
-    screens.world = [this](Main&) { return std::make_unique<World>(*_net, *_game, &_sfx); };
+    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get()); };
+    screens.world = [this](Main&) {
+        return std::make_unique<World>(*_net, *_game, &_sfx,
+                                       [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
+    };
+    screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/transport.h"
+#include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_root.h"
 #include "game/main.h"
@@ -19,6 +20,7 @@ namespace game {
 
 class Game;
 class Net;
+class NetHostFinder;
 
 // The whole running game, built in start-up order: the clock and the transports, Sfx, the tree
 // and the window, the interface and the renderer, then Net and Game, and last the screen holder.
@@ -43,6 +45,7 @@ class Program {
   private:
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
+    tob::UdpNetwork _datagrams;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
@@ -50,6 +53,7 @@ class Program {
     std::unique_ptr<tob::FrameDrawer> _drawer;
     Net* _net = nullptr;
     Game* _game = nullptr;
+    std::unique_ptr<NetHostFinder> _finder;
     Main* _main = nullptr;
 };
 

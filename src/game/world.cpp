@@ -6,6 +6,7 @@
 #include "engine/platform/app.h"
 #include "engine/render/scene.h"
 #include "game/angles.h"
+#include "game/bot.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/house.h"
@@ -15,6 +16,7 @@
 #include "game/remote_pawn.h"
 #include "game/sfx.h"
 #include "game/touch_controls.h"
+#include "game/world_bots.h"
 #include "game/world_env.h"
 
 namespace game {
@@ -52,6 +54,10 @@ void World::ready() {
     fx = add<tob::Node>();
     fx->name = "fx";
     env->fx = fx;
+    bots = add<WorldBots>(
+        physics, _net, _game,
+        WorldBots::Hooks{[this] { return house; }, [this] { return all_pawns(true); },
+                         [this](int id) { return pawn_pos(id); }, [this] { return _hint_time; }});
 
     HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
@@ -116,6 +122,7 @@ void World::_on_parts() {
         if (host && p.bot) continue;
         remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
     }
+    bots->sync();
     std::erase_if(remotes, [this](const auto& entry) {
         if (_game.parts.contains(entry.first)) return false;
         entry.second->queue_free();
@@ -151,6 +158,7 @@ void World::_on_phase() {
     if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
         me->teleport(house->hider_spawn());
+        bots->place_all();
     }
     if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
     _last_phase = ph;
@@ -164,6 +172,7 @@ void World::_start_round() {
         house->build_props(_game.map_seed);
     const int role = _game.my_role();
     me->start_round(role, role == SEEKER ? house->seeker_spawn() : house->hider_spawn());
+    bots->start_round();
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
     _play("round");
@@ -195,6 +204,7 @@ void World::_on_caught(int target_id, int by) {
     } else {
         hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
     }
+    bots->on_caught(target_id);
     if (auto it = remotes.find(target_id); it != remotes.end()) it->second->set_form(-1);
     hud->refresh_board();
 }
@@ -205,6 +215,7 @@ void World::_on_hint() {
         if (p.role != HIDER) continue;
         env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));
         if (_sfx) _sfx->play_at("hint", p.pos, fx);
+        bots->on_hint(p.pos);
     }
     if (me->role == SEEKER)
         hud->show_message("삐삐! 숨은 사람이 반짝였어요", HINT_COLOUR, 1.8);
@@ -219,11 +230,13 @@ std::vector<PawnSnapshot> World::all_pawns(bool include_me) const {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
         out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
     }
+    bots->append_snapshots(out);
     return out;
 }
 
 glm::vec3 World::pawn_pos(int id) const {
     if (id == _net.my_id()) return me->global_position();
+    if (Bot* b = bots->find(id)) return b->global_position();
     if (auto it = remotes.find(id); it != remotes.end()) return it->second->global_position();
     return glm::vec3(0.0f);
 }

@@ -30,6 +30,7 @@ class House;
 class Net;
 class RemotePawn;
 class Sfx;
+class WorldBots;
 class WorldEnv;
 
 // What the world lists of each pawn it shows.
@@ -64,6 +65,8 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     tob::Node* fx = nullptr;
     WorldEnv* env = nullptr;
     std::map<int, RemotePawn*> remotes;
+    // The host's bots (none on a client).
+    WorldBots* bots = nullptr;
     std::optional<ActionTarget> target;
 
     // The held keys, read every frame when set; the app's own once Main has shown the world.

@@ -66,11 +66,12 @@ TEST(UdpSocket, OversizedDatagramIsDroppedAndTheNextStillArrives) {
     EXPECT_EQ(got[0].data, "short");
 }
 
+// Even the malformed ones stay on loopback, should a parser ever take them.
 TEST(UdpSocket, NamesAreNotAddresses) {
     tob::UdpNetwork net;
     auto a = net.open(0);
     ASSERT_TRUE(a);
-    for (const char* bad : {"localhost", "", "1.2.3", "256.1.1.1", "::1"})
+    for (const char* bad : {"localhost", "", "127.0.1", "127.0.0.1.5", "127.256.0.1", "::1"})
         EXPECT_FALSE(a->send_to(bad, 9, "x")) << bad;
 }
 

@@ -18,11 +18,6 @@ namespace {
 
 // The offscreen driver gives a software GL context without a display.
 TEST(Screenshot, WritesTheDrawnFrameTopRowFirst) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa's software driver leaves allocations behind when it is unloaded, from code the leak
-    // checker cannot even name; the plain build runs this test.
-    GTEST_SKIP() << "Mesa's driver leaks under LeakSanitizer";
-#endif
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Tree tree;
     FakeClock clock;

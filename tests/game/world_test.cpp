@@ -10,12 +10,14 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "game/bot.h"
 #include "game/camera_rig.h"
 #include "game/house.h"
 #include "game/main.h"
 #include "game/maps.h"
 #include "game/props.h"
 #include "game/remote_pawn.h"
+#include "game/world_bots.h"
 #include "peers.h"
 
 using namespace game;
@@ -217,8 +219,11 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     testpeers::Peer& h = start_host(1);
     Player host = open_world(h);
     ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
-    // A bot participant has no body on the host until bots exist: only humans are pawns here.
+    // The host runs its bot itself; only humans are remote pawns there.
     EXPECT_TRUE(host.world->remotes.empty());
+    ASSERT_NE(host.world->bots->find(BOT_BASE), nullptr);
+    EXPECT_EQ(host.world->pawn_pos(BOT_BASE), host.world->bots->find(BOT_BASE)->global_position());
+    EXPECT_EQ(host.world->all_pawns(false).size(), 1u);
 
     testpeers::Peer& c = join("늦게");
     ASSERT_EQ(c.game->phase, SEEK);
@@ -236,6 +241,9 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     EXPECT_TRUE(late.world->remotes.contains(1));
     peers.step(FRAME);
     EXPECT_TRUE(host.world->remotes.contains(c.net->my_id()));
+    // The host relays its bot's state, so the client sees it where the host has it.
+    ASSERT_TRUE(run_until([&] { return late.world->remotes.at(BOT_BASE)->visible; }, 1.0));
+    EXPECT_TRUE(late.world->bots->bots().empty());
 }
 
 TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
@@ -408,4 +416,30 @@ TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
         EXPECT_FALSE(dynamic_cast<HeadlessHud*>(host.world->hud)->is_visible_in_tree());
         peers.step(FRAME);
     }
+}
+
+TEST_F(WorldTest, OnTheHostBotsAreBodiesThatTheListingAndTargetingSee) {
+    testpeers::Peer& h = start_host(2);
+    h.game->hide_time = 12.0;  // time for the bots to find a disguise
+    Player host = open_world(h);
+    for (int tries = 0; tries < 40 && h.game->role_of(1) != SEEKER; ++tries) {
+        h.game->new_round_now();
+        peers.step(FRAME);
+    }
+    ASSERT_EQ(h.game->role_of(1), SEEKER);
+    ASSERT_EQ(host.world->bots->bots().size(), 2u);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    std::vector<PawnSnapshot> pawns = host.world->all_pawns(false);
+    ASSERT_EQ(pawns.size(), 2u);
+    const PawnSnapshot hider = pawns[0].role == HIDER ? pawns[0] : pawns[1];
+    ASSERT_EQ(hider.role, HIDER);
+    EXPECT_EQ(hider.form, host.world->bots->find(hider.id)->form);
+    const float r = hider.form >= 0 ? props::radius(hider.form) : 1.0f;
+    host.world->me->teleport(hider.pos + glm::vec3(0.0f, 0.5f, r + 1.0f));
+    host.world->cam->yaw = 0.0f;
+    host.world->house->props.clear();  // only the pawns are left to aim at
+    peers.step(FRAME);
+    ASSERT_TRUE(host.world->target);
+    EXPECT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn);
+    EXPECT_EQ(host.world->target->id, hider.id);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/shaders.h"
 #include "engine/render/viewport3d.h"
@@ -97,8 +98,8 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 
 bool Renderer::_init(std::string* error) {
     const bool es = context_is_es();
-    if (!_mesh.build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
-        !_mesh_cut.build(shaders::MESH_VS, shaders::MESH_FS, es, error, "#define ALPHA_CUT\n") ||
+    _mesh[0] = std::make_unique<GlProgram>();
+    if (!_mesh[0]->build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
         !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
         !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
         !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
@@ -228,8 +229,7 @@ void Renderer::_draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 si
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!wf.camera) return;
-    if (!transparent && env && env->background == Background::Sky) _draw_sky(wf, cam);
-    _mesh_pass(wf, cam, shadows);
+    _mesh_pass(wf, cam, shadows, !transparent && env && env->background == Background::Sky);
     _draw_labels(wf, cam);
 }
 
@@ -299,7 +299,9 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
 
 void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     const ProceduralSky& sky = wf.environment->sky;
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, drawn only where nothing nearer has been.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -312,6 +314,7 @@ void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     glBindVertexArray(_empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.draw_calls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -322,7 +325,6 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
     p.set("u_unshaded", m.unshaded ? 1 : 0);
     p.set("u_blend", m.transparency == Transparency::AlphaBlend ? 1 : 0);
     p.set("u_alpha_cut", m.alpha_cut);
-    p.set("u_has_texture", m.texture ? 1 : 0);
     if (m.texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _cache.texture(m.texture, false));
@@ -347,6 +349,24 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
     }
 }
 
+GlProgram* Renderer::_mesh_variant(int flags) {
+    if (_mesh[flags]) return _mesh[flags].get();
+    if (_mesh_failed[flags]) return nullptr;
+    std::string defines;
+    if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
+    if (flags & SHADOWS) defines += "#define SHADOWS\n";
+    if (flags & TEXTURE) defines += "#define TEXTURE\n";
+    auto p = std::make_unique<GlProgram>();
+    std::string error;
+    if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
+        std::fprintf(stderr, "tobbelin: shader variant %d failed: %s\n", flags, error.c_str());
+        _mesh_failed[flags] = true;
+        return nullptr;
+    }
+    _mesh[flags] = std::move(p);
+    return _mesh[flags].get();
+}
+
 void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
                                    const ShadowCascades& shadows) {
     const WorldEnvironment* env = wf.environment;
@@ -360,7 +380,6 @@ void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const Cam
     p.set("u_sun_dir", wf.sun_direction);
     p.set("u_texture", 0);
     p.set("u_shadow_map", 1);
-    p.set("u_shadows", shadows.count > 0 ? 1 : 0);
     if (shadows.count == 0) return;
     p.set("u_shadow_mat0", shadows.lookup[0]);
     p.set("u_shadow_mat1", shadows.lookup[1]);
@@ -370,7 +389,8 @@ void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const Cam
     p.set("u_shadow_atlas", 1.0f / glm::vec2(_shadow_atlas.size()));
 }
 
-void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows) {
+void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows,
+                          bool sky) {
     const glm::mat4 view = cam.view();
     const glm::mat4 view_proj = cam.projection_matrix() * view;
     const Planes planes(view_proj);
@@ -404,7 +424,10 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
                      [](const PassDraw& a, const PassDraw& b) { return a.depth < b.depth; });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const PassDraw& a, const PassDraw& b) { return a.depth > b.depth; });
-    if (_scratch.empty()) return;
+    if (_scratch.empty()) {
+        if (sky) _draw_sky(wf, cam);
+        return;
+    }
     _stream_instances(_scratch);
 
     if (shadows.count > 0) {
@@ -412,14 +435,27 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
         glBindTexture(GL_TEXTURE_2D, _shadow_atlas.texture());
         glActiveTexture(GL_TEXTURE0);
     }
-    _set_frame_uniforms(_mesh_cut, wf, cam, shadows);
-    _set_frame_uniforms(_mesh, wf, cam, shadows);
-    GlProgram* current = &_mesh;
-    for (const auto* list : {&solid, &blended, &overlay})
+    // Each variant gets the frame's uniforms the first time this pass uses it.
+    int prepared = 0;
+    GlProgram* current = nullptr;
+    for (const auto* list : {&solid, &blended, &overlay}) {
+        // The sky goes behind what is solid and under what is see-through: drawn between them, it
+        // shades only the pixels left uncovered.
+        if (list == &blended && sky) {
+            _draw_sky(wf, cam);
+            current = nullptr;
+        }
         for (const PassDraw& d : *list) {
             const Material& m = *d.group->material;
-            GlProgram* want = m.transparency == Transparency::AlphaCut ? &_mesh_cut : &_mesh;
-            if (want != current) {
+            const int flags = (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) |
+                              (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0);
+            GlProgram* want = _mesh_variant(flags);
+            if (!want) continue;
+            if (!(prepared & (1 << flags))) {
+                _set_frame_uniforms(*want, wf, cam, shadows);
+                prepared |= 1 << flags;
+                current = want;
+            } else if (want != current) {
                 current = want;
                 current->use();
             }
@@ -432,6 +468,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
             ++_stats.mesh_draws;
             _stats.instances += static_cast<int>(d.count);
         }
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

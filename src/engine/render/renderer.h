@@ -77,7 +77,7 @@ class Renderer {
     void _draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent);
     void _draw_viewports(const std::vector<Viewport3D*>& viewports);
     void _shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out);
-    void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows);
+    void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows, bool sky);
     void _draw_sky(const WorldFrame& wf, const CameraView& cam);
     void _draw_labels(const WorldFrame& wf, const CameraView& cam);
     void _draw_overlays(const FrameDesc& frame);
@@ -87,7 +87,13 @@ class Renderer {
                              const ShadowCascades& shadows);
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
-    GlProgram _mesh, _mesh_cut, _depth, _sky, _flat;
+    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, VARIANTS = 8 };
+    // Built on first use; null when the driver refused it.
+    GlProgram* _mesh_variant(int flags);
+
+    std::unique_ptr<GlProgram> _mesh[VARIANTS];
+    bool _mesh_failed[VARIANTS] = {};
+    GlProgram _depth, _sky, _flat;
     GLuint _instance_buffer = 0;
     GLuint _flat_vao = 0, _flat_vbo = 0;
     GLuint _canvas_vao = 0, _canvas_vbo = 0;

@@ -49,13 +49,11 @@ uniform vec3 u_emission;
 uniform int u_unshaded;
 uniform int u_blend;
 uniform float u_alpha_cut;
-uniform int u_has_texture;
 uniform sampler2D u_texture;
 uniform vec3 u_ambient;
 uniform vec3 u_sun_color;
 uniform vec3 u_sun_dir;  // the way the light travels
 uniform vec3 u_camera_pos;
-uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform mat4 u_shadow_mat0;
 uniform mat4 u_shadow_mat1;
@@ -65,39 +63,33 @@ uniform vec2 u_shadow_texel;   // world size of one texel per cascade
 uniform vec2 u_shadow_atlas;   // 1 / atlas size in texels
 out vec4 o_color;
 
-float shadow_tap(mat4 mat, vec3 p, float lo, float hi) {
-    vec4 s = mat * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w;
-    if (c.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * u_shadow_atlas;
-        vec2 uv = vec2(clamp(c.x + o.x, lo, hi), c.y + o.y);
-        sum += texture(u_shadow_map, vec3(uv, c.z));
-    }
-    return sum * 0.25;
-}
-
+#ifdef SHADOWS
 float sun_visibility(vec3 n, float ndl) {
-    if (u_shadows == 0 || v_depth > u_shadow_far) return 1.0;
-    int cascade = v_depth < u_shadow_split ? 0 : 1;
-    float texel = cascade == 0 ? u_shadow_texel.x : u_shadow_texel.y;
+    if (v_depth > u_shadow_far) return 1.0;
+    // Pick the cascade's values first and look up once: both sides of a branch would be run.
+    bool near = v_depth < u_shadow_split;
+    mat4 mat = near ? u_shadow_mat0 : u_shadow_mat1;
+    float texel = near ? u_shadow_texel.x : u_shadow_texel.y;
+    float margin = u_shadow_atlas.x * 2.0;
+    vec2 range = near ? vec2(margin, 0.5 - margin) : vec2(0.5 + margin, 1.0 - margin);
     // Pushing the lookup out along the normal keeps lit faces free of acne.
     vec3 p = v_world + n * texel * (1.5 + 2.0 * (1.0 - ndl));
-    float margin = u_shadow_atlas.x * 2.0;
-    float vis = cascade == 0 ? shadow_tap(u_shadow_mat0, p, margin, 0.5 - margin)
-                             : shadow_tap(u_shadow_mat1, p, 0.5 + margin, 1.0 - margin);
+    vec4 s = mat * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w;
+    // One comparison lookup: the sampler's bilinear filter already blends four texels' results.
+    float vis = c.z >= 1.0 ? 1.0 : texture(u_shadow_map, vec3(clamp(c.x, range.x, range.y), c.y, c.z));
     float fade = clamp((u_shadow_far - v_depth) / (u_shadow_far * 0.1), 0.0, 1.0);
     return mix(1.0, vis, fade);
 }
+#endif
 
 void main() {
     // u_albedo arrives in linear light already; only texels need decoding.
     vec4 base = u_albedo;
-    if (u_has_texture != 0) {
-        vec4 t = texture(u_texture, v_uv);
-        base *= vec4(srgb_to_linear(t.rgb), t.a);
-    }
+#ifdef TEXTURE
+    vec4 t = texture(u_texture, v_uv);
+    base *= vec4(srgb_to_linear(t.rgb), t.a);
+#endif
 #ifdef ALPHA_CUT
     // Only this variant may discard: a shader that can discard loses early depth rejection.
     if (base.a < u_alpha_cut) discard;
@@ -109,7 +101,11 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 l = -u_sun_dir;
         float ndl = max(dot(n, l), 0.0);
+#ifdef SHADOWS
         float vis = ndl > 0.0 ? sun_visibility(n, ndl) : 1.0;
+#else
+        float vis = 1.0;
+#endif
         vec3 v = normalize(u_camera_pos - v_world);
         vec3 h = normalize(l + v);
         float gloss = 1.0 - clamp(u_roughness, 0.0, 1.0);

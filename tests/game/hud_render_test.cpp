@@ -1,0 +1,202 @@
+// Draws the in-round HUD over a running round through the real renderer and checks what lands on
+// screen. With TOB_UI_SHOTS set to a directory, every picture is also written there as PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include "engine/net/udp_socket.h"
+#include "engine/platform/screenshot.h"
+#include "engine/render/headless_gl.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_root.h"
+#include "game/game.h"
+#include "game/hud.h"
+#include "game/net.h"
+#include "game/sfx.h"
+#include "game/world.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// A device on a home network, for the addresses the host's pause menu shows.
+class HomeLan : public tob::DatagramNetwork {
+  public:
+    std::unique_ptr<tob::DatagramSocket> open(uint16_t) override { return nullptr; }
+    std::vector<tob::InterfaceAddress> interfaces() const override {
+        return {{"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"}};
+    }
+};
+
+struct Shot {
+    tob::Image picture;
+    glm::ivec2 size;
+    float scale;
+    // The colour at a point in canvas pixels.
+    glm::vec3 at(glm::vec2 canvas_px) const {
+        glm::ivec2 p = glm::clamp(glm::ivec2(canvas_px * scale), glm::ivec2(0), size - 1);
+        return glm::vec3(picture.get_pixel(p.x, p.y));
+    }
+};
+
+class HudRender : public ::testing::TestWithParam<glm::ivec2> {
+  protected:
+    void SetUp() override {
+        std::string why;
+        size = GetParam();
+        gl = tob::HeadlessGl::create(size, &why);
+        if (!gl) GTEST_SKIP() << "no GL context here (" << why << ")";
+        renderer = tob::Renderer::create(&why);
+        ASSERT_TRUE(renderer) << why;
+        ui.set_window_size(size);
+        host = &peers.host("지우", 3);
+        host->net->datagrams = &lan;
+        host->game->hide_time = 1000.0;
+        host->game->wait_time = 1000.0;
+    }
+    void TearDown() override {
+        if (world) world->queue_free();
+        peers.tree.step(0.0);
+        renderer.reset();
+        gl.reset();
+    }
+
+    // The world screen of `p` with a HUD whose touch controls are drawn or not.
+    void open_world(testpeers::Peer& p, bool touch_shown = false) {
+        world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
+            auto h =
+                std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown));
+            h->world = &w;
+            hud = h.get();
+            return HudMade::of(std::move(h));
+        });
+        frames(3);
+    }
+    // The host's round in phase `ph` with `left` seconds to go; the local player has `role`, the
+    // first bot seeks and the others hide.
+    void stage(int ph, int role, double left) {
+        Game& g = *host->game;
+        if (g.phase == WAIT && ph != WAIT) g.new_round_now();
+        int bot = 0;
+        for (auto& [id, part] : g.parts)
+            part.role = id == host->net->my_id() ? role : (bot++ == 0 ? SEEKER : HIDER);
+        g.phase = ph;
+        g.phase_end = host->net->server_time() + left;
+        g.parts_changed.emit();
+        g.phase_changed.emit();
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) peers.tree.step(FRAME);
+    }
+
+    Shot shoot(const std::string& name) {
+        peers.tree.step(FRAME);
+        ui.update();
+        tob::Canvas canvas;
+        ui.draw(canvas);
+        tob::FrameDesc f;
+        f.world = world;
+        f.size = size;
+        f.overlays = {&canvas};
+        f.canvas_scale = ui.scale();
+        renderer->draw(f);
+        if (const char* dir = std::getenv("TOB_UI_SHOTS")) {
+            std::filesystem::create_directories(dir);
+            std::string file = std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" +
+                               std::to_string(size.y) + ".png";
+            EXPECT_TRUE(tob::save_screenshot(file, size.x, size.y)) << file;
+        }
+        return {tob::Renderer::read_window(size), size, ui.scale()};
+    }
+    glm::vec2 inside(const tob::Control* c, glm::vec2 frac) const {
+        return c->global_position() + c->size() * frac;
+    }
+
+    glm::ivec2 size;
+    std::unique_ptr<tob::HeadlessGl> gl;
+    std::unique_ptr<tob::Renderer> renderer;
+    testpeers::Peers peers;
+    tob::UiRoot ui{peers.tree};
+    Sfx sfx;
+    HomeLan lan;
+    testpeers::Peer* host = nullptr;
+    World* world = nullptr;
+    Hud* hud = nullptr;
+};
+
+bool near(glm::vec3 a, glm::vec3 b, float tol = 0.06f) {
+    glm::vec3 d = glm::abs(a - b);
+    return d.r <= tol && d.g <= tol && d.b <= tol;
+}
+
+}  // namespace
+
+TEST_P(HudRender, EachPhaseForAHider) {
+    open_world(*host);
+    Shot wait = shoot("hud_wait_hider");
+    // The role chip's blue under its text's left edge.
+    glm::vec3 chip = wait.at(inside(hud->parts().chip, {0.06f, 0.5f}));
+    EXPECT_GT(chip.b, 0.6f) << glm::to_string(chip);
+    EXPECT_LT(chip.r, 0.3f);
+    stage(HIDE, HIDER, 24.0);
+    shoot("hud_hide_hider");
+    stage(SEEK, HIDER, 95.0);
+    hud->set_action("변신|의자", {0.2f, 0.8f, 0.4f, 1.0f});
+    Shot seek = shoot("hud_seek_hider");
+    stage(RESULT, HIDER, 8.0);
+    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
+    Shot result = shoot("hud_result_won");
+    const glm::vec2 edge = inside(hud->parts().result, {0.02f, 0.5f});
+    const glm::vec3 open = seek.at(edge), panel = result.at(edge);
+    EXPECT_LT(panel.r + panel.g + panel.b, 0.5f * (open.r + open.g + open.b))
+        << "the result sits on a dark panel";
+}
+
+TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
+    open_world(*host, true);
+    stage(HIDE, SEEKER, 29.2);
+    Shot blind = shoot("hud_hide_seeker_blindfold");
+    EXPECT_TRUE(near(blind.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f));
+    EXPECT_TRUE(near(blind.at(ui.canvas_size() - glm::vec2(30.0f)), {0.03f, 0.03f, 0.06f}, 0.04f));
+    stage(SEEK, SEEKER, 15.0);
+    hud->set_action("잡기!", {1.0f, 0.3f, 0.25f, 1.0f});
+    Shot seek = shoot("hud_seek_seeker_touch");
+    EXPECT_FALSE(near(seek.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f)) << "the blindfold is gone";
+    stage(RESULT, SEEKER, 8.0);
+    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", false);
+    shoot("hud_result_lost");
+}
+
+TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
+    open_world(*host);
+    hud->toggle_pause();
+    Shot paused = shoot("hud_pause_host");
+    glm::vec3 resume = paused.at(inside(hud->parts().resume, {0.04f, 0.5f}));
+    EXPECT_TRUE(near(resume, {0.0f, 0.62f, 0.38f}, 0.08f)) << glm::to_string(resume);
+    glm::vec3 picked = paused.at(inside(hud->map_buttons()[0], {0.08f, 0.5f}));
+    EXPECT_TRUE(near(picked, {0.0f, 0.62f, 0.38f}, 0.08f)) << "랜덤 is the chosen map";
+    world->queue_free();
+    world = nullptr;
+    peers.tree.step(0.0);
+
+    testpeers::Peer& client = peers.join("민수");
+    for (int i = 0; i < 600 && (!client.net->online || client.game->parts.empty()); ++i) peers.step(FRAME);
+    ASSERT_TRUE(client.net->online);
+    open_world(client);
+    hud->toggle_pause();
+    shoot("hud_pause_client");
+    EXPECT_FALSE(hud->parts().host_box->visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudRender, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
