@@ -9,12 +9,14 @@
 #include "game/hud.h"
 #include "game/menu.h"
 #include "game/net.h"
+#include "game/net_discovery_finder.h"
 #include "game/world.h"
 
 namespace game {
 
-Program::Program(std::vector<std::string> user_args)
+Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
+      _datagrams(std::move(datagrams)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
     _app.open();
@@ -32,9 +34,11 @@ Program::Program(std::vector<std::string> user_args)
 
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
+    _net->datagrams = _datagrams.get();
+    _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
-    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx); };
+    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get()); };
     screens.world = [this](Main&) {
         return std::make_unique<World>(*_net, *_game, &_sfx,
                                        [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });

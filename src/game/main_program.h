@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/transport.h"
+#include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_root.h"
 #include "game/main.h"
@@ -19,13 +20,17 @@ namespace game {
 
 class Game;
 class Net;
+class NetHostFinder;
 
 // The whole running game, built in start-up order: the clock and the transports, Sfx, the tree
 // and the window, the interface and the renderer, then Net and Game, and last the screen holder.
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
-    explicit Program(std::vector<std::string> user_args);
+    // `datagrams` carries host discovery (the real sockets by default); without it discovery stays
+    // off, which is how tests keep clear of the machine's real networks.
+    explicit Program(std::vector<std::string> user_args,
+                     std::unique_ptr<tob::DatagramNetwork> datagrams = std::make_unique<tob::UdpNetwork>());
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -43,11 +48,13 @@ class Program {
   private:
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
+    std::unique_ptr<tob::DatagramNetwork> _datagrams;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
     tob::UiRoot _ui;
     std::unique_ptr<tob::FrameDrawer> _drawer;
+    std::unique_ptr<NetHostFinder> _finder;
     Net* _net = nullptr;
     Game* _game = nullptr;
     Main* _main = nullptr;
