@@ -92,6 +92,9 @@ void Hud::_build_top() {
 
 void Hud::_build_middle() {
     _p.message = ui::put(_root(), ui::label("", 34, WHITE, 12));
+    // Wrapping follows the width of the last layout: a message shown before the first one would
+    // otherwise be laid out a glyph per line, far taller than its band.
+    _p.message->set_size(tob::UiRoot::BASE_SIZE - glm::vec2(2.0f * MESSAGE_MARGIN, 0.0f));
     _p.message->anchor = {0.0f, 0.0f, 1.0f, 0.0f};
     _p.message->offset = {MESSAGE_MARGIN, 170.0f, -MESSAGE_MARGIN, 290.0f};
     _p.message->autowrap = true;

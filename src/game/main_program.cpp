@@ -7,6 +7,7 @@
 #include "engine/render/frame_drawer.h"
 #include "game/game.h"
 #include "game/hud.h"
+#include "game/main_auto.h"
 #include "game/menu.h"
 #include "game/net.h"
 #include "game/net_discovery_finder.h"
@@ -43,6 +44,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
         return std::make_unique<World>(*_net, *_game, &_sfx,
                                        [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
     };
+    screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
 }
 

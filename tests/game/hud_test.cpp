@@ -290,6 +290,9 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     Hud* hud = open_hud(p);
     hud->show_result("수색자 승리! 모두 찾았어요", true);
     hud->round_intro(SEEKER, "학교");
+    frame();
+    EXPECT_EQ(hud->parts().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
+    EXPECT_EQ(hud->parts().message->size(), glm::vec2(760.0f, 120.0f)) << "the band, even in the first frame";
     EXPECT_FALSE(hud->parts().result->visible);
     EXPECT_EQ(hud->parts().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");

@@ -145,8 +145,13 @@ bool chars_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
             a->setup(ch);
             a->anim = shots[k].anim;
             a->set_tool(shots[k].net);
-            // Long enough for the limbs to reach the pose; mid-stride for the walk.
-            for (int i = 0; i < 20; ++i) studio.tree().step(1.0 / 60.0);
+            // Long enough for the limbs to reach the pose, and on to the widest stride of a walk.
+            double best = 0.3;
+            for (double t = 0.3; t < 1.3; t += 1.0 / 60.0)
+                if (std::abs(game::Avatar::pose_targets(shots[k].anim, t).leg_l) >
+                    std::abs(game::Avatar::pose_targets(shots[k].anim, best).leg_l))
+                    best = t;
+            while (a->clock() < best) studio.tree().step(1.0 / 60.0);
             studio.frame({4.0f, 7.5f, 4.0f});
             const tob::Image pic = r.render_image(studio.tree().root(), {o.cell, o.cell});
             const std::string name(game::chars::get_char(ch).name);

@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/node.h"
+
+namespace game {
+
+class Game;
+class HostFinder;
+class Main;
+class Net;
+class World;
+
+// The automated test mode: with --auto on the command line the program drives itself through a
+// scripted run instead of waiting for a player, prints "[auto]" report lines, saves screenshots
+// when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
+// map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it);
+// any other value joins the address given by --ip.
+//
+// It lives beside the screens under Main, which adds it on start.
+class AutoMode : public tob::Node {
+  public:
+    static constexpr int DISCOVER_TRIES = 40;
+    static constexpr double DISCOVER_WAIT = 0.25;
+    static constexpr double MAP_WAIT = 0.8;
+    static constexpr double MENU_WAIT = 1.5;
+    static constexpr double BOTS_DIALOG_WAIT = 0.5;
+
+    // `finder` is what the menu's join dialog scans with; null when this build has none, and
+    // "discover" then finds nothing.
+    AutoMode(Main& main, Net& net, Game& game, HostFinder* finder);
+
+    // Where report lines go, one call per line without its line break; standard output unless
+    // replaced.
+    std::function<void(const std::string&)> out;
+    // Writes the next drawn frame to a PNG at path and then says whether it did; the app's
+    // screenshot unless replaced.
+    std::function<void(const std::string& path, std::function<void(bool)> done)> take_shot;
+
+    // The report line for tag: phase, time left, the local player and every other pawn shown.
+    std::string _status(const std::string& tag) const;
+
+    void ready() override;
+
+  private:
+    void _set_up();
+    void _run_menu();
+    void _run_maps();
+    void _run_host();
+    void _run_discover();
+    void _run_join();
+    void _show_map(int i);
+    void _discover_try(int tries_left);
+    void _timed_run();
+    void _timed_step();
+
+    void _wait(double t, std::function<void()> then);
+    void _shot(const std::string& tag, std::function<void()> then);
+    World* _world() const;
+    void _print(const std::string& line) const;
+    void _quit();
+
+    Main& _main;
+    Net& _net;
+    Game& _game;
+    HostFinder* _finder;
+    std::string _shots;
+    std::string _prefix;
+    double _total = 20.0;
+    double _step = 4.0;
+    double _t = 0.0;
+    int _k = 0;
+    bool _act = false;
+    bool _botdbg = false;
+};
+
+}  // namespace game

@@ -1,0 +1,189 @@
+#include "game/main_auto.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/app.h"
+#include "game/house.h"
+#include "game/main.h"
+#include "game/maps.h"
+#include "game/world.h"
+#include "peers.h"
+
+using namespace game;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+
+// A menu that only remembers what it was told.
+class ProbeMenu : public Screen {
+  public:
+    explicit ProbeMenu(std::vector<std::string>& messages) : _messages(messages) {}
+    void on_back() override {}
+    void set_message(const std::string& msg) override { _messages.push_back(msg); }
+
+  private:
+    std::vector<std::string>& _messages;
+};
+
+// One instance of the program in the test mode: a Net/Game pair of the shared in-memory network,
+// a shell with a probe menu and the real world, and the test mode's report and screenshots caught.
+struct Instance {
+    Instance(testpeers::Peers& peers, const std::string& name, std::vector<std::string> argv,
+             bool shot_ok = true) {
+        testpeers::Peer& p = peers.add(name);
+        net = p.net;
+        game = p.game;
+        app = std::make_unique<tob::App>(peers.tree, std::move(argv));
+        Main::Screens screens;
+        screens.menu = [this](Main&) { return std::make_unique<ProbeMenu>(menu_messages); };
+        screens.world = [this](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.auto_mode = [this, shot_ok](Main& m) {
+            auto mode = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            mode->out = [this](const std::string& line) { lines.push_back(line); };
+            mode->take_shot = [this, shot_ok](const std::string& path, std::function<void(bool)> done) {
+                shots.push_back(path);
+                done(shot_ok);
+            };
+            m.add_child(std::move(mode));
+        };
+        shell = peers.tree.root()->add<Main>(*app, *net, std::move(screens));
+    }
+
+    std::vector<std::string> report() const {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (l.rfind("[auto] t", 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    Net* net = nullptr;
+    Game* game = nullptr;
+    std::unique_ptr<tob::App> app;
+    Main* shell = nullptr;
+    std::vector<std::string> lines, shots, menu_messages;
+};
+
+struct AutoModeTest : ::testing::Test {
+    // Runs until the tree is asked to quit, at most `limit` seconds.
+    double run_until_quit(double limit) {
+        double t = 0.0;
+        while (!peers.tree.quit_requested() && t < limit) {
+            peers.step(FRAME);
+            t += FRAME;
+        }
+        return t;
+    }
+    testpeers::Peers peers;
+};
+
+TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
+    Instance a(peers, "x",
+               {"--auto=host", "--name=  별", "--char=7", "--hide=3", "--seek=4.5", "--waitphase=2",
+                "--hint=9", "--map=5", "--bots=0"});
+    EXPECT_EQ(a.net->my_name, "  별");
+    EXPECT_EQ(a.net->my_char, 7);
+    EXPECT_EQ(a.game->hide_time, 3.0);
+    EXPECT_EQ(a.game->seek_time, 4.5);
+    EXPECT_EQ(a.game->wait_time, 2.0);
+    EXPECT_EQ(a.game->hint_every, 9.0);
+    EXPECT_EQ(a.game->map_choice, 5);
+    EXPECT_EQ(a.game->map_id, 5);
+}
+
+TEST_F(AutoModeTest, DefaultsWithoutOptionsAndTheMenuModeLeavesTheMapAlone) {
+    Instance a(peers, "x", {"--auto=menu", "--map=3"});
+    EXPECT_EQ(a.net->my_name, "Tester");
+    EXPECT_EQ(a.net->my_char, 0);
+    EXPECT_EQ(a.game->hide_time, 30.0);
+    EXPECT_EQ(a.game->seek_time, 150.0);
+    EXPECT_EQ(a.game->wait_time, 6.0);
+    EXPECT_EQ(a.game->hint_every, 20.0);
+    EXPECT_EQ(a.game->map_choice, -1);
+}
+
+TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
+    Instance a(peers, "h", {"--auto=host", "--bots=0", "--time=8", "--step=2"});
+    ASSERT_NE(dynamic_cast<World*>(a.shell->current()), nullptr);
+    const double took = run_until_quit(20.0);
+    EXPECT_TRUE(peers.tree.quit_requested());
+    EXPECT_NEAR(took, 8.0, 0.2);
+    const std::vector<std::string> want = {
+        "[auto] t1 phase=준비 left=4 me(role=0 form=-1)", "[auto] t2 phase=준비 left=2 me(role=0 form=-1)",
+        "[auto] t3 phase=준비 left=2 me(role=0 form=-1)", "[auto] t4 phase=준비 left=0 me(role=0 form=-1)"};
+    EXPECT_EQ(a.report(), want);
+    EXPECT_EQ(a.lines, want);
+    EXPECT_TRUE(a.shots.empty());
+}
+
+TEST_F(AutoModeTest, ReportLinesListTheOtherPawnsWithNameRoleAndForm) {
+    Instance host(peers, "방장",
+                  {"--auto=host", "--name=방장", "--bots=0", "--time=30", "--step=1", "--waitphase=100"});
+    Instance joiner(peers, "손님", {"--auto=join", "--name=손님", "--time=3", "--step=1"});
+    run_until_quit(10.0);
+    ASSERT_TRUE(peers.tree.quit_requested());
+    const std::vector<std::string> lines = joiner.report();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "[auto] t3 phase=준비 left=97 me(role=0 form=-1) | 방장 r0 f-1");
+    EXPECT_EQ(host.report().back(), "[auto] t3 phase=준비 left=97 me(role=0 form=-1) | 손님 r0 f-1");
+}
+
+TEST_F(AutoModeTest, ScreenshotsAreNamedByPrefixAndTagAndOnlyWrittenOnesAreReported) {
+    Instance a(peers, "x",
+               {"--auto=host", "--bots=0", "--time=4", "--step=2", "--shots=/tmp/pics", "--name=a"}, false);
+    run_until_quit(10.0);
+    EXPECT_EQ(a.shots, (std::vector<std::string>{"/tmp/pics/a_t01.png", "/tmp/pics/a_t02.png"}));
+    for (const std::string& l : a.lines) EXPECT_EQ(l.rfind("[auto] shot", 0), std::string::npos) << l;
+}
+
+TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
+    Instance a(peers, "x", {"--auto=maps", "--shots=pics", "--name=a"});
+    auto* world = dynamic_cast<World*>(a.shell->current());
+    ASSERT_NE(world, nullptr);
+    std::vector<int> shown;
+    for (double t = 0; t < 20.0 && !peers.tree.quit_requested(); t += FRAME) {
+        if (shown.empty() || shown.back() != world->house->map_id) shown.push_back(world->house->map_id);
+        peers.step(FRAME);
+    }
+    ASSERT_TRUE(peers.tree.quit_requested());
+    std::vector<std::string> want_shots, want_lines;
+    std::vector<int> want_maps;
+    for (int i = 0; i < maps::count(); ++i) {
+        want_shots.push_back("pics/a_map" + std::to_string(i) + ".png");
+        want_lines.push_back("[auto] shot map" + std::to_string(i));
+        want_maps.push_back(i);
+    }
+    EXPECT_EQ(a.shots, want_shots);
+    EXPECT_EQ(a.lines, want_lines);
+    EXPECT_EQ(shown, want_maps);
+    EXPECT_EQ(a.game->bot_count, 0);
+}
+
+TEST_F(AutoModeTest, WithoutShotsTheMapsModeWritesAndPrintsNothing) {
+    Instance a(peers, "x", {"--auto=maps", "--shots="});
+    run_until_quit(20.0);
+    EXPECT_TRUE(peers.tree.quit_requested());
+    EXPECT_TRUE(a.shots.empty());
+    EXPECT_TRUE(a.lines.empty());
+}
+
+TEST_F(AutoModeTest, AFailedJoinKeepsItsTimedRunWithoutReportLines) {
+    Instance a(peers, "x", {"--auto=10.1.2.3", "--ip=127.0.0.1", "--time=12", "--step=3", "--shots=d"});
+    const double took = run_until_quit(30.0);
+    EXPECT_NEAR(took, 12.0, 0.2);
+    EXPECT_EQ(a.report(), std::vector<std::string>{});
+    const std::string failed = "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.";
+    EXPECT_EQ(a.lines, (std::vector<std::string>{"[auto] message: " + failed, "[auto] shot t01",
+                                                 "[auto] shot t02", "[auto] shot t03", "[auto] shot t04"}));
+    EXPECT_EQ(a.menu_messages.back(), failed);
+    EXPECT_EQ(a.shots.size(), 4u);
+}
+
+TEST_F(AutoModeTest, DiscoverWithoutAnyHostPrintsTheEmptyTableAndQuitsAfterTenSeconds) {
+    Instance a(peers, "x", {"--auto=discover", "--time=30"});
+    const double took = run_until_quit(30.0);
+    EXPECT_NEAR(took, 10.0, 0.2);
+    EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] discovered hosts: {}"});
+}
+
+}  // namespace
