@@ -51,8 +51,7 @@ void BM_ProcessStartupToFirstFrame(benchmark::State& state) {
 
 // One start-up to the first frame; the process ends at once, as the measurement ends there.
 int run_child() {
-    tob::UdpNetwork datagrams;
-    game::Program program({}, datagrams);
+    game::Program program({}, std::make_unique<tob::UdpNetwork>());
     finish_frame(program.app());
     std::_Exit(program.app().has_gl() ? 0 : 1);
 }
@@ -60,9 +59,8 @@ int run_child() {
 // What the game does from its first line: services, window and GL context, renderer and
 // interface, the screen holder, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    tob::UdpNetwork datagrams;
     for (auto _ : state) {
-        game::Program program({}, datagrams);
+        game::Program program({}, std::make_unique<tob::UdpNetwork>());
         finish_frame(program.app());
         if (!program.app().has_gl()) state.SkipWithError("no GL context: nothing was drawn");
     }

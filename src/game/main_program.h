@@ -27,9 +27,10 @@ class NetHostFinder;
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
-    // Discovery datagrams go through `datagrams`: the real sockets in the game, an in-memory network
-    // in tests, which must never scan a real network.
-    Program(std::vector<std::string> user_args, tob::DatagramNetwork& datagrams);
+    // `datagrams` carries host discovery: the real sockets in the game; in tests none (discovery stays
+    // off) or an in-memory network, so that no test ever scans the machine's real networks. There is
+    // no default, so that every caller decides.
+    Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -47,14 +48,15 @@ class Program {
   private:
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
+    std::unique_ptr<tob::DatagramNetwork> _datagrams;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
     tob::UiRoot _ui;
     std::unique_ptr<tob::FrameDrawer> _drawer;
+    std::unique_ptr<NetHostFinder> _finder;
     Net* _net = nullptr;
     Game* _game = nullptr;
-    std::unique_ptr<NetHostFinder> _finder;
     Main* _main = nullptr;
 };
 
