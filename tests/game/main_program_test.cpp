@@ -46,6 +46,8 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
 TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
     Program p({});
     p.app().frame();
+    // The join dialog would scan this machine's real networks.
+    p.net().datagrams = nullptr;
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
     first->_open_join();
