@@ -27,6 +27,22 @@ TEST(Tree, NodeFreedInItsOwnUpdateIsNeverCalledAgain) {
     EXPECT_EQ(t.root()->child_count(), 0u);
 }
 
+// A node taken out of the tree after it (or a child) was queued for freeing belongs to the caller:
+// the frame's end must neither free it again nor touch it once the caller has let it go.
+TEST(Tree, RemovingAQueuedSubtreeTakesItOffTheFreeQueue) {
+    Tree t;
+    auto* parent = t.root()->add<Node>();
+    auto* child = parent->add<Counter>();
+    auto* kept = t.root()->add<Node>();
+    child->queue_free();
+    kept->queue_free();
+    auto owned = t.root()->remove_child(parent);
+    ASSERT_NE(owned, nullptr);
+    owned.reset();
+    t.step(1.0 / 60);
+    EXPECT_EQ(t.root()->child_count(), 0u) << "other queued nodes still go";
+}
+
 TEST(Tree, NodeFreedInASignalHandlerGetsNoMoreCallsThatFrame) {
     Tree t;
     Signal<> sig;

@@ -39,7 +39,11 @@ void Node::move_child(Node* c, size_t index) {
 std::unique_ptr<Node> Node::remove_child(Node* c) {
     auto it = std::find_if(_children.begin(), _children.end(), [c](auto& p) { return p.get() == c; });
     if (it == _children.end()) return nullptr;
-    if (_tree) c->_propagate_exit();
+    if (_tree) {
+        // The caller owns it now: the tree must not free it at the frame's end.
+        _tree->_unqueue_subtree(c);
+        c->_propagate_exit();
+    }
     auto owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
@@ -72,7 +76,9 @@ Timer* Node::create_timer(double seconds, std::function<void()> fn) {
     return add<Timer>(seconds, std::move(fn));
 }
 
-Tween* Node::create_tween() { return add<Tween>(); }
+Tween* Node::create_tween() {
+    return add<Tween>();
+}
 
 void Node::_propagate_enter(Tree* t) {
     _tree = t;

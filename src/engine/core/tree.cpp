@@ -57,7 +57,17 @@ void Tree::_walk_physics(Node* n, double dt) {
     for (size_t i = 0; i < n->_children.size(); ++i) _walk_physics(n->_children[i].get(), dt);
 }
 
-void Tree::_queue(Node* n) { _free_queue.push_back(n); }
+void Tree::_queue(Node* n) {
+    _free_queue.push_back(n);
+}
+
+void Tree::_unqueue_subtree(const Node* top) {
+    std::erase_if(_free_queue, [top](const Node* n) {
+        for (; n; n = n->_parent)
+            if (n == top) return true;
+        return false;
+    });
+}
 
 void Tree::_flush_free() {
     while (!_free_queue.empty()) {

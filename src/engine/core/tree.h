@@ -15,7 +15,7 @@ namespace tob {
 //   3. `frame_end` listeners (deferred physics changes and the like);
 //   4. freeing of the nodes queued for freeing.
 class Tree {
-public:
+  public:
     static constexpr double PHYSICS_HZ = 60.0;
     static constexpr int MAX_PHYSICS_STEPS = 8;
 
@@ -42,9 +42,10 @@ public:
     void quit() { _quit = true; }
     bool quit_requested() const { return _quit; }
 
-private:
+  private:
     friend class Node;
     void _queue(Node* n);
+    void _unqueue_subtree(const Node* top);
     void _walk_process(Node* n, double dt);
     void _walk_physics(Node* n, double dt);
     void _flush_free();
