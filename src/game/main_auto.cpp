@@ -6,12 +6,14 @@
 
 #include "engine/core/timer.h"
 #include "engine/platform/app.h"
+#include "game/bot.h"
 #include "game/game.h"
 #include "game/main.h"
 #include "game/maps.h"
 #include "game/menu.h"
 #include "game/net.h"
 #include "game/world.h"
+#include "game/world_bots.h"
 
 namespace game {
 
@@ -192,6 +194,12 @@ std::string AutoMode::_status(const std::string& tag) const {
     for (const PawnSnapshot& p : world->all_pawns(false)) {
         const Participant* part = _game.parts.find(p.id);
         line += format(" | %s r%d f%d", part ? part->name.c_str() : "?", p.role, p.form);
+        if (!_botdbg || !world->bots) continue;
+        if (const Bot* bot = world->bots->find(p.id)) {
+            const glm::vec3 at = bot->global_position();
+            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
+                           static_cast<int>(bot->path().size()));
+        }
     }
     return line;
 }

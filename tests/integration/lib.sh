@@ -10,10 +10,22 @@ export ALSOFT_DRIVERS=null
 PIDS=()
 FAILS=0
 
+# With root the instances share a loopback of their own in a fresh network namespace, so the
+# game's fixed ports never meet another test run on this machine; without root they use the
+# machine's loopback and rely on CTest's lock.
+LOOP_NS=
+IN_LOOP=
+if [[ $EUID -eq 0 ]] && ip netns add "tobloop$$" 2>/dev/null; then
+    LOOP_NS=tobloop$$
+    ip -n "$LOOP_NS" link set lo up
+    IN_LOOP="ip netns exec $LOOP_NS"
+fi
+
 cleanup() {
     local pid
     for pid in "${PIDS[@]}" $(cat "$WORK"/*.pid 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
     wait 2>/dev/null
+    [[ -n $LOOP_NS ]] && ip netns del "$LOOP_NS"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -22,13 +34,14 @@ trap 'exit 1' INT TERM
 # start NAME [options...]: runs an instance named NAME in the background; its report goes to
 # $WORK/NAME.out, its errors to $WORK/NAME.err, its process id to $WORK/NAME.pid and its exit
 # code, once it ends, to $WORK/NAME.rc.
-# A command prefix (ip netns exec ...) can be given in RUN_PREFIX.
+# A command prefix (ip netns exec ...) can be given in RUN_PREFIX; it defaults to the private
+# loopback's.
 start() {
     local name=$1
     shift
     mkdir -p "$WORK/$name.data"
     (
-        XDG_DATA_HOME="$WORK/$name.data" ${RUN_PREFIX:-} "$GAME" --name="$name" "$@" \
+        XDG_DATA_HOME="$WORK/$name.data" ${RUN_PREFIX-$IN_LOOP} "$GAME" --name="$name" "$@" \
             >"$WORK/$name.out" 2>"$WORK/$name.err" &
         echo $! >"$WORK/$name.pid"
         { wait $!; } 2>/dev/null

@@ -11,9 +11,9 @@ wait_for_line host '^\[auto\] t1 ' 10 || fail "the host never reported"
 start p1 --auto=join --time=14 --step=1
 start p2 --auto=join --time=14 --step=1
 wait_for_line p1 '^\[auto\] t1 ' 10 && wait_for_line p2 '^\[auto\] t1 ' 5 || fail "the players never joined"
-"$HOSTILE" --seconds=10 >"$WORK/hostile.out" 2>&1 &
+$IN_LOOP "$HOSTILE" --seconds=10 >"$WORK/hostile.out" 2>&1 &
 PIDS+=($!)
-python3 "$(dirname "$0")/discovery_probe.py" 10 >"$WORK/probe.out" 2>&1 &
+$IN_LOOP python3 "$(dirname "$0")/discovery_probe.py" 10 >"$WORK/probe.out" 2>&1 &
 PIDS+=($!)
 wait_all
 

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 PHASES=(--hide=3 --seek=4 --waitphase=1)
-start host --auto=host --bots=4 "${PHASES[@]}" --time=14 --step=1
+start host --auto=host --bots=4 --botdbg "${PHASES[@]}" --time=14 --step=1
 wait_for_line host '^\[auto\] t1 ' 10 || fail "the host never reported"
 start p1 --auto=join --ip=127.0.0.1 --time=12 --step=1
 start p2 --auto=join --ip=127.0.0.1 --time=12 --step=1
@@ -21,5 +21,8 @@ for n in p1 p2; do
         check "$n lists $bot" grep -q " | $bot r[01] f" "$WORK/$n.out"
     done
 done
+check "the host's lines show where its bots are and what they do" \
+    test "$(report_lines host | tail -1 | grep -Eo ' \| 봇 [^|]* r[01] f-?[0-9]+ \(-?[0-9]+,-?[0-9]+ [a-z_]+ p[0-9]+\)' | wc -l)" -eq 4
+check "the players' lines carry no bot details" test "$(grep -c ' p[0-9]*)' "$WORK/p1.out" "$WORK/p2.out" | grep -vc ':0$')" -eq 0
 check "the host lists both players" grep -q ' | p[12] r.* | p[12] r' "$WORK/host.out"
 finish host p1 p2
