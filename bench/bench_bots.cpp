@@ -1,6 +1,6 @@
 // Bot figures: CPU of one physics tick of eight bots while they seek on "학교", and how bot-only
 // rounds play out on every map (hiders' win rate, catches per round, hiders that reached their
-// spot, the longest time any bot was stuck).
+// spot, the longest time any bot was stuck, how long the seeking lasted, disguises sunk into props).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,13 +30,18 @@ void BM_BotRounds(benchmark::State& state) {
     botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3);
     for (auto _ : state) arena.play_rounds(ROUNDS, double(ROUNDS) * 400.0);
     const auto& done = arena.finished;
-    double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0;
+    double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
+           overlapping = 0, stuck_total = 0;
     for (const auto& r : done) {
         wins += r.winner == game::HIDER;
         catches += r.catches;
         hiders += r.hiders;
         reached += r.reached_spot;
         stuck = std::max(stuck, r.longest_stuck);
+        seeking += r.seek_length;
+        stuck_total += r.stuck_total;
+        hidden += r.hidden_at_seek;
+        overlapping += r.overlapping;
     }
     const double n = std::max<double>(1.0, double(done.size()));
     state.SetLabel(game::maps::get_map(map).name);
@@ -45,6 +50,9 @@ void BM_BotRounds(benchmark::State& state) {
     state.counters["catches_per_round"] = catches / n;
     state.counters["reached_spot"] = reached / std::max(1.0, hiders);
     state.counters["longest_stuck_s"] = stuck;
+    state.counters["stuck_s_per_round"] = stuck_total / n;
+    state.counters["seek_length_s"] = seeking / n;
+    state.counters["overlapping"] = overlapping / std::max(1.0, hidden);
 }
 BENCHMARK(BM_BotRounds)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -144,13 +144,22 @@ glm::vec3 Bot::_steer() {
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
-    if (len < WAYPOINT_REACH &&
-        (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _bots.line_clear(position, _path[1]))) {
+    if (len < WAYPOINT_REACH && (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _wide_clear(_path[1]))) {
         _path.erase(_path.begin());
         return glm::vec3(0.0f);
     }
     _wants_move = true;
     return d / len;
+}
+
+bool Bot::_wide_clear(const glm::vec3& to) const {
+    glm::vec3 d = to - position;
+    d.y = 0.0f;
+    const float len = glm::length(d);
+    if (len < 1e-3f) return true;
+    const glm::vec3 side = glm::vec3(-d.z, 0.0f, d.x) / len * shape().radius;
+    return _bots.line_clear(position, to) && _bots.line_clear(position + side, to + side) &&
+           _bots.line_clear(position - side, to - side);
 }
 
 void Bot::_move(double dt, const glm::vec3& m) {

@@ -30,8 +30,8 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float GRAVITY = 196.2f;
     static constexpr float TERMINAL_FALL = 150.0f;
     static constexpr float WAYPOINT_REACH = 1.6f;
-    // A waypoint whose successor is out of sight (a door, a corner) is walked to this close first:
-    // turning early would slide the bot along the wall beside it.
+    // A waypoint whose successor the body's full width cannot see (a door, a corner) is walked to
+    // this close first: turning early would slide the bot along the wall beside it.
     static constexpr float WAYPOINT_REACH_BLIND = 0.5f;
     static constexpr double STUCK_INTERVAL = 1.0;
     static constexpr float STUCK_DISTANCE = 1.5f;
@@ -95,6 +95,8 @@ class Bot : public tob::CharacterBody3D {
     void _search();
     void _strike(const BotCandidate& c);
     glm::vec3 _steer();
+    // Whether the whole width of the body has a clear line to `to`.
+    bool _wide_clear(const glm::vec3& to) const;
     void _stuck_test(double dt, const glm::vec3& m);
     void _move(double dt, const glm::vec3& m);
     void _enter_hidden();

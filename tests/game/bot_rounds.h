@@ -20,6 +20,7 @@
 #include "game/house.h"
 #include "game/maps.h"
 #include "game/net.h"
+#include "game/props.h"
 #include "game/world.h"
 #include "game/world_bots.h"
 
@@ -32,7 +33,10 @@ struct RoundStats {
     int hiders = 0;
     int reached_spot = 0;    // hiders already hidden when the seeking began
     int hidden_at_seek = 0;  // hiders disguised after the first tick of the seeking phase
+    int overlapping = 0;     // of those, disguises sunk more than a unit into a placed prop
     double longest_stuck = 0.0;
+    double stuck_total = 0.0;  // stuck seconds of all bots together
+    double seek_length = 0.0;  // seconds from the start of the seeking to the round's end
 };
 
 class BotArena {
@@ -40,6 +44,7 @@ class BotArena {
     static constexpr double TICK = 1.0 / 60.0;
     // Moving less than this in a second while steering toward a waypoint counts as stuck.
     static constexpr float STUCK_SPEED = 1.5f;
+    static constexpr float OVERLAP = 1.0f;
 
     BotArena(int map_id, int bot_count, uint64_t seed) : _network(_clock), _dir(_temp_dir()) {
         _clock.set_usec(1'000'000'000);
@@ -139,6 +144,7 @@ class BotArena {
             _stuck.clear();
         }
         if (ph == game::SEEK) {
+            _seek_start = net->server_time();
             for (const auto& [id, b] : bots->bots())
                 if (b->role == game::HIDER) {
                     ++_round.hiders;
@@ -147,13 +153,24 @@ class BotArena {
         }
         if (ph == game::RESULT && _round_seen >= 0) {
             _round.winner = game->winner;
+            _round.seek_length = net->server_time() - _seek_start;
             finished.push_back(_round);
         }
     }
     void _count_hidden() {
         _first_seek_tick = false;
-        for (const auto& [id, b] : bots->bots())
-            if (b->state() == "hidden" && b->form >= 0) ++_round.hidden_at_seek;
+        for (const auto& [id, b] : bots->bots()) {
+            if (b->state() != "hidden" || b->form < 0) continue;
+            ++_round.hidden_at_seek;
+            const float r = game::props::radius(b->form);
+            for (const game::PropRecord& p : house->props) {
+                const glm::vec2 apart(p.pos.x - b->position.x, p.pos.z - b->position.z);
+                if (glm::length(apart) < r + p.radius - OVERLAP) {
+                    ++_round.overlapping;
+                    break;
+                }
+            }
+        }
     }
     // Every second, a bot that steered all along but covered less than STUCK_SPEED has been stuck
     // for one more second in a row.
@@ -169,6 +186,7 @@ class BotArena {
             const glm::vec2 moved(b->position.x - w.from.x, b->position.z - w.from.z);
             w.run = w.steered && glm::length(moved) < STUCK_SPEED ? w.run + 1.0 : 0.0;
             _round.longest_stuck = std::max(_round.longest_stuck, w.run);
+            if (w.run > 0.0) _round.stuck_total += 1.0;
             w.ticks = 0;
         }
     }
@@ -186,6 +204,7 @@ class BotArena {
     std::filesystem::path _dir;
     int _round_seen = -1;
     double _hint_time = -100.0;
+    double _seek_start = 0.0;
     bool _first_seek_tick = false;
     RoundStats _round;
     std::map<int, Watch> _stuck;
