@@ -15,8 +15,9 @@
 
 namespace game {
 
-Program::Program(std::vector<std::string> user_args)
+Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
+      _datagrams(std::move(datagrams)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
     _app.open();
@@ -34,7 +35,7 @@ Program::Program(std::vector<std::string> user_args)
 
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
-    _net->datagrams = &_datagrams;
+    _net->datagrams = _datagrams.get();
     _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;

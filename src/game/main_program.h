@@ -27,7 +27,10 @@ class NetHostFinder;
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
-    explicit Program(std::vector<std::string> user_args);
+    // `datagrams` carries host discovery (the real sockets by default); without it discovery stays
+    // off, which is how tests keep clear of the machine's real networks.
+    explicit Program(std::vector<std::string> user_args,
+                     std::unique_ptr<tob::DatagramNetwork> datagrams = std::make_unique<tob::UdpNetwork>());
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -45,15 +48,15 @@ class Program {
   private:
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
-    tob::UdpNetwork _datagrams;
+    std::unique_ptr<tob::DatagramNetwork> _datagrams;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
     tob::UiRoot _ui;
     std::unique_ptr<tob::FrameDrawer> _drawer;
+    std::unique_ptr<NetHostFinder> _finder;
     Net* _net = nullptr;
     Game* _game = nullptr;
-    std::unique_ptr<NetHostFinder> _finder;
     Main* _main = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/net/udp_socket_memory.h"
 #include "game/camera_rig.h"
 #include "game/game.h"
 #include "game/main_program.h"
@@ -15,6 +16,7 @@ using namespace game;
 
 namespace {
 
+// Every program here has no datagram network: the join dialog must never scan the real network.
 class ProgramStart : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -28,7 +30,7 @@ class ProgramStart : public ::testing::Test {
 };
 
 TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
-    Program p({"--bots=2"});
+    Program p({"--bots=2"}, nullptr);
     tob::Node* root = p.tree().root();
     ASSERT_EQ(root->child_count(), 3u);
     EXPECT_EQ(root->child(0), &p.net());
@@ -44,7 +46,7 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
 }
 
 TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
-    Program p({});
+    Program p({}, nullptr);
     p.app().frame();
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
@@ -61,8 +63,22 @@ TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMess
     EXPECT_EQ(p.main().child_count(), 1u) << "the old menu is gone after the frame";
 }
 
+TEST_F(ProgramStart, TheJoinDialogSearchesThroughTheProgramsDatagramNetwork) {
+    auto datagrams = std::make_unique<tob::MemoryDatagramNetwork>();
+    tob::MemoryDatagramNetwork* memory = datagrams.get();
+    Program p({}, std::move(datagrams));
+    auto* menu = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(p.net().disc_mode(), Net::DISC_OFF);
+    menu->_open_join();
+    EXPECT_EQ(p.net().disc_mode(), Net::DISC_SCAN);
+    EXPECT_FALSE(memory->sockets().empty());
+    menu->on_back();
+    EXPECT_EQ(p.net().disc_mode(), Net::DISC_OFF) << "closing the dialog stops the search";
+}
+
 TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
-    Program p({});
+    Program p({}, nullptr);
     p.main().go_world();
     p.app().frame();
     for (int i = 0; i < 3; ++i) {
@@ -72,7 +88,7 @@ TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
 }
 
 TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
-    Program p({});
+    Program p({}, nullptr);
     p.main().go_world();
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
@@ -96,7 +112,7 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {
-    auto p = std::make_unique<Program>(std::vector<std::string>{});
+    auto p = std::make_unique<Program>(std::vector<std::string>{}, nullptr);
     p->app().frame();
     p->main().add<tob::Node>()->queue_free();
     p.reset();
