@@ -48,6 +48,8 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
 TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {
     Program p({}, nullptr);
     p.app().frame();
+    // The join dialog would scan this machine's real networks.
+    p.net().datagrams = nullptr;
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
     first->_open_join();

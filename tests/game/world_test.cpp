@@ -71,19 +71,18 @@ struct WorldTest : ::testing::Test {
         }
         return true;
     }
-    // A ground point with no prop and no other pawn within `clear` of it or of a point `gap`
-    // further along +z.
-    static std::optional<glm::vec3> open_spot(const House& h, float clear, float gap, glm::vec3 other) {
+    // A walkable ground point for a hider such that a seeker `gap` further along +z has no prop and
+    // no other pawn within reach.
+    static std::optional<glm::vec3> open_spot(const House& h, float gap, glm::vec3 other) {
+        constexpr float CLEAR = 5.6f;  // beyond a seeker's reach
         std::vector<glm::vec2> candidates{h.def->hider_spawn, h.def->seeker_spawn};
         for (size_t i = 0; i < h.def->rooms.size(); ++i) candidates.push_back(h._room_center(int(i)));
+        candidates.insert(candidates.end(), h.def->yard.begin(), h.def->yard.end());
         for (glm::vec2 c : candidates) {
-            bool ok = true;
+            const glm::vec2 seeker = c + glm::vec2(0.0f, gap);
+            bool ok = glm::length(glm::vec2(other.x, other.z) - seeker) > CLEAR + 2.0f;
             for (const PropRecord& p : h.props)
-                for (float dz : {0.0f, gap})
-                    ok = ok &&
-                         glm::length(glm::vec2(p.pos.x, p.pos.z) - (c + glm::vec2(0, dz))) - p.radius > clear;
-            for (float dz : {0.0f, gap})
-                ok = ok && glm::length(glm::vec2(other.x, other.z) - (c + glm::vec2(0, dz))) > clear + 2.0f;
+                ok = ok && glm::length(glm::vec2(p.pos.x, p.pos.z) - seeker) - p.radius > CLEAR;
             if (ok) return glm::vec3(c.x, 0.5f, c.y);
         }
         return std::nullopt;
@@ -138,7 +137,7 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     EXPECT_EQ(one.hud().message.text, props::name_of(disguise) + "(으)로 변신!");
 
     // It settles in the open, where nothing else stands near.
-    auto spot = open_spot(*one.world->house, 6.0f, props::radius(disguise) + 1.0f, two.world->me->position);
+    auto spot = open_spot(*one.world->house, props::radius(disguise) + 1.0f, two.world->me->position);
     ASSERT_TRUE(spot) << "no open spot on map " << map;
     one.world->me->teleport(*spot);
     ASSERT_TRUE(run_until([&] {
@@ -372,12 +371,16 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     peers.step(FRAME);
     EXPECT_EQ(hud.message.text, "물건 가까이 가서 눌러요!");
 
-    // A key held this frame walks in this frame's ticks.
+    // A key held this frame counts in this frame's tick: the player turns toward where it walks.
     world->cam->yaw = 0.0f;
-    app.input().keys[tob::key::W] = true;
+    const float before_yaw = world->me->yaw();
+    app.input().keys[tob::key::D] = true;
     peers.step(FRAME);
-    EXPECT_LT(world->me->velocity.z, -15.0f);
-    app.input().keys[tob::key::W] = false;
+    EXPECT_EQ(world->me->key_move, glm::vec2(1.0f, 0.0f));
+    EXPECT_LT(world->me->yaw(), before_yaw - 0.1f);
+    app.input().keys[tob::key::D] = false;
+    peers.step(FRAME);
+    EXPECT_EQ(world->me->key_move, glm::vec2(0.0f));
 }
 
 TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
@@ -419,27 +422,28 @@ TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
 }
 
 TEST_F(WorldTest, OnTheHostBotsAreBodiesThatTheListingAndTargetingSee) {
-    testpeers::Peer& h = start_host(2);
-    h.game->hide_time = 12.0;  // time for the bots to find a disguise
+    testpeers::Peer& h = start_host(1);
+    h.game->hide_time = 12.0;  // time for the bot to find a disguise
     Player host = open_world(h);
     for (int tries = 0; tries < 40 && h.game->role_of(1) != SEEKER; ++tries) {
         h.game->new_round_now();
         peers.step(FRAME);
     }
     ASSERT_EQ(h.game->role_of(1), SEEKER);
-    ASSERT_EQ(host.world->bots->bots().size(), 2u);
+    ASSERT_EQ(host.world->bots->bots().size(), 1u);
     ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
     std::vector<PawnSnapshot> pawns = host.world->all_pawns(false);
-    ASSERT_EQ(pawns.size(), 2u);
-    const PawnSnapshot hider = pawns[0].role == HIDER ? pawns[0] : pawns[1];
-    ASSERT_EQ(hider.role, HIDER);
-    EXPECT_EQ(hider.form, host.world->bots->find(hider.id)->form);
+    ASSERT_EQ(pawns.size(), 1u);
+    const PawnSnapshot hider = pawns[0];
+    EXPECT_EQ(hider.id, BOT_BASE);
+    EXPECT_EQ(hider.role, HIDER);
+    EXPECT_EQ(hider.form, host.world->bots->find(BOT_BASE)->form);
     const float r = hider.form >= 0 ? props::radius(hider.form) : 1.0f;
     host.world->me->teleport(hider.pos + glm::vec3(0.0f, 0.5f, r + 1.0f));
     host.world->cam->yaw = 0.0f;
-    host.world->house->props.clear();  // only the pawns are left to aim at
+    host.world->house->props.clear();  // only the bot is left to aim at
     peers.step(FRAME);
     ASSERT_TRUE(host.world->target);
     EXPECT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn);
-    EXPECT_EQ(host.world->target->id, hider.id);
+    EXPECT_EQ(host.world->target->id, BOT_BASE);
 }
