@@ -313,7 +313,8 @@ TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
         EXPECT_EQ(r.map_id, map);
         EXPECT_GT(r.hiders, 0);
         EXPECT_EQ(r.hidden_at_seek, r.hiders) << maps::get_map(map).name;
-        // A bot wedged against props loses one waypoint a second until it can move or has none.
-        EXPECT_LE(r.longest_stuck, 6.0) << maps::get_map(map).name;
+        // A bot wedged against props loses one waypoint a second until it can move or has none;
+        // the longest paths have about ten.
+        EXPECT_LE(r.longest_stuck, 10.0) << maps::get_map(map).name;
     }
 }
