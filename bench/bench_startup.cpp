@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "engine/core/tree.h"
+#include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "game/main_program.h"
 
@@ -50,7 +51,7 @@ void BM_ProcessStartupToFirstFrame(benchmark::State& state) {
 
 // One start-up to the first frame; the process ends at once, as the measurement ends there.
 int run_child() {
-    game::Program program({});
+    game::Program program({}, std::make_unique<tob::UdpNetwork>());
     finish_frame(program.app());
     std::_Exit(program.app().has_gl() ? 0 : 1);
 }
@@ -59,7 +60,7 @@ int run_child() {
 // interface, the screen holder, one frame.
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        game::Program program({});
+        game::Program program({}, std::make_unique<tob::UdpNetwork>());
         finish_frame(program.app());
         if (!program.app().has_gl()) state.SkipWithError("no GL context: nothing was drawn");
     }

@@ -1,7 +1,10 @@
+#include <memory>
+
+#include "engine/net/udp_socket.h"
 #include "engine/platform/device.h"
 #include "game/main_program.h"
 
 int main(int argc, char** argv) {
-    game::Program program(tob::user_args(argc, argv));
+    game::Program program(tob::user_args(argc, argv), std::make_unique<tob::UdpNetwork>());
     return program.run();
 }

@@ -27,10 +27,10 @@ class NetHostFinder;
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
-    // `datagrams` carries host discovery (the real sockets by default); without it discovery stays
-    // off, which is how tests keep clear of the machine's real networks.
-    explicit Program(std::vector<std::string> user_args,
-                     std::unique_ptr<tob::DatagramNetwork> datagrams = std::make_unique<tob::UdpNetwork>());
+    // `datagrams` carries host discovery: the real sockets in the game; in tests none (discovery stays
+    // off) or an in-memory network, so that no test ever scans the machine's real networks. There is
+    // no default, so that every caller decides.
+    Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

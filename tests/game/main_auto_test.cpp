@@ -186,4 +186,25 @@ TEST_F(AutoModeTest, DiscoverWithoutAnyHostPrintsTheEmptyTableAndQuitsAfterTenSe
     EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] discovered hosts: {}"});
 }
 
+TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {
+    for (const bool act : {false, true}) {
+        testpeers::Peers run;
+        std::vector<std::string> argv = {"--auto=host", "--bots=3",        "--time=2", "--step=1",
+                                         "--map=0",     "--waitphase=0.1", "--hide=30"};
+        if (act) argv.push_back("--act");
+        Instance a(run, "x", argv);
+        auto* world = dynamic_cast<World*>(a.shell->current());
+        ASSERT_NE(world, nullptr);
+        while (a.game->phase != HIDE) run.step(FRAME);
+        ASSERT_EQ(world->me->role, HIDER) << "the draw of roles changed; pick another bot count";
+        // Beside a prop, a hider's action disguises it as that prop.
+        const PropRecord& prop = world->house->props.front();
+        world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
+        for (double t = 0; t < 5.0 && !run.tree.quit_requested(); t += FRAME) run.step(FRAME);
+        ASSERT_EQ(a.report().size(), 2u);
+        const std::string disguised = "me(role=0 form=" + std::to_string(prop.type) + ")";
+        EXPECT_EQ(a.report()[1].find(disguised) != std::string::npos, act) << a.report()[1];
+    }
+}
+
 }  // namespace
