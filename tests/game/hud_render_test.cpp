@@ -8,6 +8,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include "engine/core/rng.h"
 #include "engine/net/udp_socket.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render/headless_gl.h"
@@ -56,6 +57,9 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         renderer = tob::Renderer::create(&why);
         ASSERT_TRUE(renderer) << why;
         ui.set_window_size(size);
+        // Spawn points and bots draw from the program-wide generator: seeded, every run shows the
+        // same scene behind the HUD, so colour checks against the scene cannot flicker.
+        tob::global_rng().seed(7);
         host = &peers.host("지우", 3);
         host->net->datagrams = &lan;
         host->game->hide_time = 1000.0;
