@@ -91,12 +91,15 @@ void House::build_static(int id) {
     def = &maps::get_map(id);
     bounds = def->bounds;
 
-    // The slab sits on the props layer so that sight rays and the camera arm pass through it.
-    _box({0.0f, -1.0f, 0.0f}, {420.0f, 2.0f, 420.0f}, def->ground, LAYER_PROPS);
+    // The slab sits on the props layer so that sight rays and the camera arm pass through it. It and
+    // the room floors lie flat under everything else: they take shadows but have none to cast.
+    tob::StaticBody3D* slab = _box({0.0f, -1.0f, 0.0f}, {420.0f, 2.0f, 420.0f}, def->ground, LAYER_PROPS);
+    for (const auto& c : slab->children())
+        if (auto* m = dynamic_cast<tob::MeshInstance3D*>(c.get())) m->cast_shadow = false;
 
     for (const auto& room : def->rooms) {
         const glm::vec2 c = room.rect.centre();
-        _deco({c.x, 0.03f, c.y}, {room.rect.width, 0.06f, room.rect.depth}, room.floor);
+        _deco({c.x, 0.03f, c.y}, {room.rect.width, 0.06f, room.rect.depth}, room.floor)->cast_shadow = false;
     }
     for (const auto& d : def->decos) _deco(d.centre, d.size, d.colour, d.round);
 

@@ -27,8 +27,9 @@ PartList sofa() {
     return {
         box({0, 0.7, 0}, {7, 1.4, 4}, base),
         box({0, 2.5, 1.5}, {9, 3.0, 1.0}, base),
-        box({-4, 1.3, 0}, {1, 2.6, 4}, arms),
-        box({4, 1.3, 0}, {1, 2.6, 4}, arms),
+        // The arms stop a hair inside the back's side and rear faces, which would otherwise flicker.
+        box({-4, 1.3, 0}, {0.98, 2.6, 3.98}, arms),
+        box({4, 1.3, 0}, {0.98, 2.6, 3.98}, arms),
         box({-1.75, 1.7, -0.45}, {3.4, 0.6, 2.9}, cushions),
         box({1.75, 1.7, -0.45}, {3.4, 0.6, 2.9}, cushions),
         box({-1.75, 2.7, 0.75}, {3.4, 1.8, 0.5}, cushions),

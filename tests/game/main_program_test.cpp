@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +21,9 @@ namespace {
 class ProgramStart : public ::testing::Test {
   protected:
     void SetUp() override {
-        _data = std::filesystem::temp_directory_path() / "tob_program_test_data";
+        // One folder per process: CTest runs these tests side by side.
+        _data =
+            std::filesystem::temp_directory_path() / ("tob_program_test_data_" + std::to_string(getpid()));
         std::filesystem::remove_all(_data);
         setenv("XDG_DATA_HOME", _data.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
