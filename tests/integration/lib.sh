@@ -15,10 +15,16 @@ FAILS=0
 # machine's loopback and rely on CTest's lock.
 LOOP_NS=
 IN_LOOP=
+# A namespace that can be made but not entered (a chroot, a container without the rights) counts as
+# none.
 if [[ $EUID -eq 0 ]] && ip netns add "tobloop$$" 2>/dev/null; then
-    LOOP_NS=tobloop$$
-    ip -n "$LOOP_NS" link set lo up
-    IN_LOOP="ip netns exec $LOOP_NS"
+    if ip netns exec "tobloop$$" true 2>/dev/null; then
+        LOOP_NS=tobloop$$
+        ip -n "$LOOP_NS" link set lo up
+        IN_LOOP="ip netns exec $LOOP_NS"
+    else
+        ip netns del "tobloop$$"
+    fi
 fi
 
 cleanup() {

@@ -4,8 +4,9 @@
 # host's. Discovery runs only inside these namespaces. Needs root.
 source "$(dirname "$0")/lib.sh"
 
-if [[ $EUID -ne 0 ]] || ! ip netns list >/dev/null 2>&1 || ! command -v nft >/dev/null; then
-    echo "skipped: needs root, ip netns and nft to build a private network"
+# lib.sh made a namespace of its own only if namespaces can be made and entered here.
+if [[ $EUID -ne 0 ]] || [[ -z $LOOP_NS ]] || ! command -v nft >/dev/null; then
+    echo "skipped: needs root, network namespaces that can be entered, and nft to build a private network"
     exit 0
 fi
 
