@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -36,8 +38,11 @@ TEST(Screenshot, WritesTheDrawnFrameTopRowFirst) {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     };
-    const auto path = std::filesystem::temp_directory_path() / "tob_screenshot_test.png";
-    std::filesystem::remove(path);
+    // Into a folder that does not exist yet: it is made.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tob_screenshot_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const auto path = folder / "shots" / "frame.png";
     int written = 0;
     app.request_screenshot(path.string(), [&](bool ok) { written += ok ? 1 : 0; });
     app.frame();
@@ -54,7 +59,7 @@ TEST(Screenshot, WritesTheDrawnFrameTopRowFirst) {
     EXPECT_EQ(at(w / 2, 1), glm::ivec3(0, 0, 255));
     EXPECT_EQ(at(w / 2, h - 2), glm::ivec3(255, 0, 0));
     stbi_image_free(px);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

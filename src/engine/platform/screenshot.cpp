@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -40,6 +41,10 @@ bool save_screenshot(const std::string& path, int w, int h) {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
+    // A folder named for pictures that does not exist yet is made, as a user would expect.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     return stbi_write_png(path.c_str(), w, h, 3, pixels.data(), static_cast<int>(row)) != 0;
 }
 

@@ -4,7 +4,8 @@
 namespace tob {
 
 // Reads the default framebuffer of the current GL context (w x h pixels) and writes it as a PNG,
-// top row first. False when there is no GL context or the file cannot be written.
+// top row first, making its folder if needed. False when there is no GL context or the file cannot
+// be written.
 bool save_screenshot(const std::string& path, int w, int h);
 
 }  // namespace tob
