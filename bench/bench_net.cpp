@@ -1,10 +1,6 @@
 // Network figures: bytes of the state message and of a full participants table, host CPU per frame
 // while relaying a full game's states, and how fast the decoders take hostile input.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <deque>
@@ -14,6 +10,7 @@
 #include <thread>
 
 #include "../tests/fuzz/rpc_harness.h"
+#include "../tests/support/free_port.h"
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/memory_transport.h"
@@ -85,18 +82,7 @@ struct MemoryLan {
     Lan lan;
 };
 
-// A UDP port on loopback that nobody holds right now.
-uint16_t free_udp_port() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+using tob::testing::free_udp_port;
 
 void BM_StateMessageBytes(benchmark::State& state) {
     MemoryLan world(2, 0);

@@ -14,6 +14,7 @@
 #include "engine/render/scene.h"
 #include "game/props.h"
 #include "game/world_env.h"
+#include "render_frames.h"
 
 namespace {
 
@@ -81,22 +82,7 @@ void frames(benchmark::State& state, bool finish) {
     add_world(tree);
     Fill(tree);
     const tob::FrameDesc f{tree.root(), SIZE};
-    renderer->draw(f);
-    glFinish();
-    double submit = 0.0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer->draw(f);
-        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (finish) glFinish();
-    }
-    if (!finish) glFinish();
-    const auto& s = renderer->stats();
-    state.counters["draw_calls"] = s.draw_calls;
-    state.counters["mesh_draws"] = s.mesh_draws;
-    state.counters["shadow_draws"] = s.shadow_draws;
-    state.counters["instances"] = s.instances;
-    state.counters["submit_ms"] = benchmark::Counter(submit / static_cast<double>(state.iterations()));
+    time_frames(state, *renderer, f, finish);
 }
 
 void BM_BoxesSubmit(benchmark::State& s) {

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "game/house.h"
 #include "game/world_env.h"
+#include "render_frames.h"
 
 namespace {
 
@@ -62,22 +63,7 @@ void frames(benchmark::State& state, bool topdown, bool finish) {
     auto renderer = tob::Renderer::create();
     Level level(topdown);
     const tob::FrameDesc f{level.tree.root(), SIZE};
-    renderer->draw(f);
-    glFinish();
-    double submit = 0.0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer->draw(f);
-        submit += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (finish) glFinish();
-    }
-    if (!finish) glFinish();
-    const auto& s = renderer->stats();
-    state.counters["draw_calls"] = s.draw_calls;
-    state.counters["pairs_drawn"] = s.mesh_draws;
-    state.counters["shadow_draws"] = s.shadow_draws;
-    state.counters["instances"] = s.instances;
-    state.counters["submit_ms"] = benchmark::Counter(submit / static_cast<double>(state.iterations()));
+    time_frames(state, *renderer, f, finish);
 }
 
 void BM_SchoolTopdownSubmit(benchmark::State& s) {

@@ -31,8 +31,6 @@ constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 // Faster than this across the ground counts as moving (the bots watch who moves).
 constexpr float MOVING_SPEED = 1.0f;
-// The map from above: a camera this high, seeing this far, the map filling this much of the view.
-constexpr float TOPDOWN_HEIGHT = 150.0f, TOPDOWN_FAR = 400.0f, TOPDOWN_FILL = 0.6f;
 
 // The map id as the level stores it.
 int wrapped_map(int id) {
@@ -250,15 +248,8 @@ void World::leave() {
 void World::debug_topdown(int id) {
     _load_map(id);
     _hud_node->visible = false;
-    const maps::Rect b = house->bounds;
-    const glm::vec2 c = b.centre();
-    auto* top = add<tob::Camera3D>();
+    auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(house->bounds)));
     top->name = "topdown";
-    top->projection = tob::Projection::Orthographic;
-    top->ortho_size = std::max(b.width, b.depth * 16.0f / 9.0f) * TOPDOWN_FILL;
-    top->far_plane = TOPDOWN_FAR;
-    top->position = {c.x, TOPDOWN_HEIGHT, c.y};
-    top->rotation = {-PI / 2.0f, 0.0f, 0.0f};  // straight down
     top->make_current();
 }
 

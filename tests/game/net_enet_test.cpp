@@ -1,31 +1,17 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "engine/net/enet_transport.h"
 #include "peers.h"
+#include "support/free_port.h"
 
 using namespace game;
 
 namespace {
 
-// A UDP port on loopback that nobody holds right now.
-uint16_t free_udp_port() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+using tob::testing::free_udp_port;
 
 // Net/Game pairs over real ENet on loopback. Only the network is real: the loop waits for packets,
 // and the game clock is the system's, since ENet keeps its own time.
