@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/tree.h"
-#include "game/avatar.h"
+#include "game/pawns/avatar.h"
 
 namespace {
 

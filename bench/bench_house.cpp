@@ -3,8 +3,8 @@
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "engine/physics/collision_world.h"
-#include "game/house.h"
-#include "game/maps.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
 
 namespace {
 

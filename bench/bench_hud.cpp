@@ -11,10 +11,10 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/ui/ui_root.h"
-#include "game/game.h"
-#include "game/hud.h"
-#include "game/net.h"
-#include "game/sfx.h"
+#include "game/session/game.h"
+#include "game/ui/hud.h"
+#include "game/session/net.h"
+#include "game/sound/sfx.h"
 
 namespace {
 

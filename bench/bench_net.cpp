@@ -14,8 +14,8 @@
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/memory_transport.h"
-#include "game/game.h"
-#include "game/net.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 
 namespace {
 

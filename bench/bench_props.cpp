@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/props.h"
+#include "game/catalog/props.h"
 
 namespace {
 

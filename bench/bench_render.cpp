@@ -12,8 +12,8 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene.h"
-#include "game/props.h"
-#include "game/world_env.h"
+#include "game/catalog/props.h"
+#include "game/world/world_env.h"
 #include "render_frames.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/physics/collision_world.h"
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
-#include "game/house.h"
-#include "game/world_env.h"
+#include "game/level/house.h"
+#include "game/world/world_env.h"
 #include "render_frames.h"
 
 namespace {

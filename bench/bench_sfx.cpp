@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/sfx.h"
+#include "game/sound/sfx.h"
 
 namespace {
 

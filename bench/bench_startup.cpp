@@ -18,7 +18,7 @@
 #include "engine/core/tree.h"
 #include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
-#include "game/main_program.h"
+#include "game/shell/program.h"
 
 extern char** environ;
 

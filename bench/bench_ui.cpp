@@ -10,14 +10,14 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 #include "engine/ui/ui_root.h"
-#include "game/game.h"
-#include "game/menu.h"
-#include "game/net.h"
-#include "game/sfx.h"
-#include "game/touch_controls.h"
-#include "game/ui.h"
+#include "game/session/game.h"
+#include "game/ui/menu.h"
+#include "game/session/net.h"
+#include "game/sound/sfx.h"
+#include "game/ui/touch_controls.h"
+#include "game/ui/ui.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
-#include "game/game.h"
-#include "game/house.h"
-#include "game/maps.h"
-#include "game/net.h"
-#include "game/remote_pawn.h"
-#include "game/world.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/pawns/remote_pawn.h"
+#include "game/world/world.h"
 
 namespace {
 

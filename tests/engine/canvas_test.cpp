@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 #include "support/box_font.h"
 #include "support/canvas_probe.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 using namespace tob;
 

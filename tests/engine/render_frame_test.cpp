@@ -5,7 +5,7 @@
 #include "engine/core/tree.h"
 #include "engine/platform/app.h"
 #include "engine/render/environment.h"
-#include "engine/render/frame_drawer.h"
+#include "engine/frame/frame_drawer.h"
 #include "engine/render/scene.h"
 #include "engine/render/viewport3d.h"
 #include "engine/ui/rects.h"

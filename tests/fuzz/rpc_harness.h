@@ -13,8 +13,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
-#include "game/game.h"
-#include "game/net.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 
 namespace fuzzrpc {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/tree.h"
 #include "engine/render/scene.h"
-#include "game/avatar.h"
+#include "game/pawns/avatar.h"
 
 using game::Avatar;
 

@@ -15,14 +15,14 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/physics/collision_world.h"
-#include "game/bot.h"
-#include "game/game.h"
-#include "game/house.h"
-#include "game/maps.h"
-#include "game/net.h"
-#include "game/props.h"
-#include "game/world.h"
-#include "game/world_bots.h"
+#include "game/pawns/bot.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/catalog/props.h"
+#include "game/world/world.h"
+#include "game/world/world_bots.h"
 
 namespace botrounds {
 

@@ -1,4 +1,4 @@
-#include "game/bot.h"
+#include "game/pawns/bot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
-#include "game/avatar.h"
-#include "game/pawn_visual.h"
-#include "game/player_local.h"
-#include "game/props.h"
-#include "game/world.h"
+#include "game/pawns/avatar.h"
+#include "game/pawns/pawn_visual.h"
+#include "game/pawns/player_local.h"
+#include "game/catalog/props.h"
+#include "game/world/world.h"
 #include "peers.h"
 
 using namespace game;

@@ -1,4 +1,4 @@
-#include "game/camera_rig.h"
+#include "game/pawns/camera_rig.h"
 
 #include <gtest/gtest.h>
 

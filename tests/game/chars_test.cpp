@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/chars.h"
-#include "game/props_colour.h"
+#include "game/catalog/chars.h"
+#include "game/colour.h"
 
 using namespace game;
 

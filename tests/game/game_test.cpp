@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/maps.h"
+#include "game/level/maps.h"
 #include "peers.h"
 
 using namespace game;

@@ -3,7 +3,7 @@
 
 #include "engine/core/tree.h"
 #include "engine/physics/collision_world.h"
-#include "game/house.h"
+#include "game/level/house.h"
 
 // A level of one map inside a live scene, as the world screen makes it.
 struct LevelFixture {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/scene.h"
-#include "game/maps.h"
+#include "game/level/maps.h"
 #include "house_fixture.h"
 
 using game::House;

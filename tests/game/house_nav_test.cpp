@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/maps.h"
+#include "game/level/maps.h"
 #include "house_fixture.h"
 
 using game::House;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/rng.h"
-#include "game/maps.h"
-#include "game/props.h"
+#include "game/level/maps.h"
+#include "game/catalog/props.h"
 #include "house_fixture.h"
 
 using game::House;

@@ -4,7 +4,7 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/render/scene.h"
-#include "game/maps.h"
+#include "game/level/maps.h"
 #include "house_fixture.h"
 
 using game::House;

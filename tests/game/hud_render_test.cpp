@@ -14,11 +14,11 @@
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_root.h"
-#include "game/game.h"
-#include "game/hud.h"
-#include "game/net.h"
-#include "game/sfx.h"
-#include "game/world.h"
+#include "game/session/game.h"
+#include "game/ui/hud.h"
+#include "game/session/net.h"
+#include "game/sound/sfx.h"
+#include "game/world/world.h"
 #include "peers.h"
 
 using namespace game;

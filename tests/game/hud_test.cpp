@@ -1,4 +1,4 @@
-#include "game/hud.h"
+#include "game/ui/hud.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 #include "engine/net/udp_socket.h"
 #include "engine/platform/input.h"
-#include "game/game.h"
-#include "game/house.h"
-#include "game/maps.h"
-#include "game/net.h"
-#include "game/player_local.h"
-#include "game/sfx.h"
-#include "game/ui.h"
-#include "game/world.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/pawns/player_local.h"
+#include "game/sound/sfx.h"
+#include "game/ui/ui.h"
+#include "game/world/world.h"
 #include "peers.h"
 #include "support/box_font.h"
 

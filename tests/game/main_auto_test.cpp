@@ -1,12 +1,12 @@
-#include "game/main_auto.h"
+#include "game/shell/auto_mode.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/app.h"
-#include "game/house.h"
-#include "game/main.h"
-#include "game/maps.h"
-#include "game/world.h"
+#include "game/level/house.h"
+#include "game/shell/main.h"
+#include "game/level/maps.h"
+#include "game/world/world.h"
 #include "peers.h"
 
 using namespace game;

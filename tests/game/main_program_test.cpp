@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "engine/net/udp_socket_memory.h"
-#include "game/camera_rig.h"
-#include "game/game.h"
-#include "game/main_program.h"
-#include "game/menu.h"
-#include "game/net.h"
-#include "game/world.h"
+#include "game/pawns/camera_rig.h"
+#include "game/session/game.h"
+#include "game/shell/program.h"
+#include "game/ui/menu.h"
+#include "game/session/net.h"
+#include "game/world/world.h"
 
 using namespace game;
 

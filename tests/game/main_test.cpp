@@ -10,9 +10,9 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
-#include "game/main.h"
-#include "game/main_args.h"
-#include "game/net.h"
+#include "game/shell/main.h"
+#include "game/shell/command_line.h"
+#include "game/session/net.h"
 
 using namespace game;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/maps.h"
-#include "game/props.h"
+#include "game/level/maps.h"
+#include "game/catalog/props.h"
 
 namespace maps = game::maps;
 using namespace game::props;

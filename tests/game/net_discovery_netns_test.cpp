@@ -21,7 +21,7 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/udp_socket.h"
-#include "game/net.h"
+#include "game/session/net.h"
 #include "peers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/net/udp_socket_memory.h"
-#include "game/net_discovery_finder.h"
+#include "game/shell/net_host_finder.h"
 #include "peers.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
-#include "game/game.h"
-#include "game/net.h"
-#include "game/settings.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
+#include "game/session/settings.h"
 
 namespace testpeers {
 

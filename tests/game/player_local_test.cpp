@@ -1,4 +1,4 @@
-#include "game/player_local.h"
+#include "game/pawns/player_local.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "game/angles.h"
-#include "game/avatar.h"
-#include "game/camera_rig.h"
-#include "game/pawn_visual.h"
-#include "game/props.h"
+#include "game/pawns/avatar.h"
+#include "game/pawns/camera_rig.h"
+#include "game/pawns/pawn_visual.h"
+#include "game/catalog/props.h"
 #include "peers.h"
 
 using namespace game;

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "game/props.h"
-#include "game/props_colour.h"
+#include "game/catalog/props.h"
+#include "game/colour.h"
 
 using namespace game;
 

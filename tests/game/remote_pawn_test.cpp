@@ -1,11 +1,11 @@
-#include "game/remote_pawn.h"
+#include "game/pawns/remote_pawn.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
 #include "game/angles.h"
-#include "game/pawn_visual.h"
+#include "game/pawns/pawn_visual.h"
 #include "peers.h"
 
 using namespace game;

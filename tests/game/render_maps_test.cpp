@@ -5,9 +5,9 @@
 
 #include "engine/physics/collision_world.h"
 #include "engine/render_gl_fixture.h"
-#include "game/house.h"
-#include "game/props_colour.h"
-#include "game/world_env.h"
+#include "game/level/house.h"
+#include "game/colour.h"
+#include "game/world/world_env.h"
 
 using namespace tob::testing;
 

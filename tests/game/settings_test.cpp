@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "game/settings.h"
+#include "game/session/settings.h"
 
 using namespace game;
 

@@ -4,7 +4,7 @@
 #include "engine/core/node3d.h"
 #include "engine/core/tree.h"
 #include "engine/render/scene.h"
-#include "game/sfx.h"
+#include "game/sound/sfx.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "game/sfx.h"
+#include "game/sound/sfx.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/tree.h"
 #include "engine/ui/ui_root.h"
-#include "game/touch_controls.h"
+#include "game/ui/touch_controls.h"
 #include "support/box_font.h"
 #include "support/canvas_probe.h"
 

@@ -3,8 +3,8 @@
 #include "audio_loopback.h"
 #include "engine/core/tree.h"
 #include "engine/ui/ui_root.h"
-#include "game/sfx.h"
-#include "game/ui.h"
+#include "game/sound/sfx.h"
+#include "game/ui/ui.h"
 #include "support/box_font.h"
 
 namespace ui = game::ui;

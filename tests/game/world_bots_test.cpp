@@ -1,14 +1,14 @@
-#include "game/world_bots.h"
+#include "game/world/world_bots.h"
 
 #include <gtest/gtest.h>
 
 #include "bot_rounds.h"
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
-#include "game/bot.h"
-#include "game/house.h"
-#include "game/props.h"
-#include "game/world.h"
+#include "game/pawns/bot.h"
+#include "game/level/house.h"
+#include "game/catalog/props.h"
+#include "game/world/world.h"
 #include "peers.h"
 
 using namespace game;

@@ -4,7 +4,7 @@
 
 #include "engine/core/tree.h"
 #include "engine/render/scene.h"
-#include "game/world_env.h"
+#include "game/world/world_env.h"
 
 using namespace game;
 

@@ -7,11 +7,11 @@
 #include "engine/physics/collision_body.h"
 #include "engine/render/scene.h"
 #include "game/angles.h"
-#include "game/camera_rig.h"
-#include "game/house.h"
-#include "game/props.h"
-#include "game/remote_pawn.h"
-#include "game/world.h"
+#include "game/pawns/camera_rig.h"
+#include "game/level/house.h"
+#include "game/catalog/props.h"
+#include "game/pawns/remote_pawn.h"
+#include "game/world/world.h"
 #include "peers.h"
 
 using namespace game;

@@ -1,4 +1,4 @@
-#include "game/world.h"
+#include "game/world/world.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
-#include "game/bot.h"
-#include "game/camera_rig.h"
-#include "game/house.h"
-#include "game/main.h"
-#include "game/maps.h"
-#include "game/props.h"
-#include "game/remote_pawn.h"
-#include "game/world_bots.h"
+#include "game/pawns/bot.h"
+#include "game/pawns/camera_rig.h"
+#include "game/level/house.h"
+#include "game/shell/main.h"
+#include "game/level/maps.h"
+#include "game/catalog/props.h"
+#include "game/pawns/remote_pawn.h"
+#include "game/world/world_bots.h"
 #include "peers.h"
 
 using namespace game;

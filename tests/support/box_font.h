@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/render/image.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob::testing {
 

@@ -19,7 +19,7 @@
 
 #include "engine/net/enet_transport.h"
 #include "engine/net/wire.h"
-#include "game/main_args.h"
+#include "game/shell/command_line.h"
 
 namespace {
 

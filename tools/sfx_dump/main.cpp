@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sfx.h"
+#include "game/sound/sfx.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

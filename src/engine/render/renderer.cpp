@@ -8,7 +8,7 @@
 
 #include "engine/render/shaders.h"
 #include "engine/render/viewport3d.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

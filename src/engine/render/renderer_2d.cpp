@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/renderer.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/font.h"
-#include "engine/ui/text_layout.h"
+#include "engine/text/font.h"
+#include "engine/text/text_layout.h"
 
 namespace tob {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

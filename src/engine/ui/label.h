@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/ui/control.h"
-#include "engine/ui/text_layout.h"
+#include "engine/text/text_layout.h"
 
 namespace tob {
 

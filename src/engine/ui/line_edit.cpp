@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/keys.h"
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/theme.h"
 
-#include "engine/ui/font.h"
+#include "engine/text/font.h"
 
 namespace tob {
 

@@ -1,0 +1,356 @@
+#include "engine/text/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace tob {
+
+namespace {
+
+constexpr int PAGE_SIZE = 1024;
+constexpr int PAD = 1;  // blank texels between glyphs so bilinear sampling never bleeds
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Glyphs of one size and outline width, packed left to right on shelves; a full page starts another.
+class Atlas {
+  public:
+    // Reserves a w x h cell; returns its page and top-left corner.
+    std::pair<std::shared_ptr<Image>, glm::ivec2> place(int w, int h) {
+        if (_pages.empty() || !_fits(w, h)) _new_page_or_shelf(w, h);
+        glm::ivec2 at{_x, _shelf_y};
+        _x += w + PAD;
+        _shelf_h = std::max(_shelf_h, h);
+        return {_pages.back(), at};
+    }
+
+  private:
+    bool _fits(int w, int h) const {
+        return _x + w + PAD <= PAGE_SIZE && _shelf_y + std::max(_shelf_h, h) + PAD <= PAGE_SIZE;
+    }
+    void _new_page_or_shelf(int w, int h) {
+        if (!_pages.empty()) {
+            _shelf_y += _shelf_h + PAD;
+            _x = PAD;
+            _shelf_h = 0;
+            if (_shelf_y + h + PAD <= PAGE_SIZE && _x + w + PAD <= PAGE_SIZE) return;
+        }
+        auto page = std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, glm::vec4(1, 1, 1, 0));
+        _pages.push_back(std::move(page));
+        _x = PAD;
+        _shelf_y = PAD;
+        _shelf_h = 0;
+    }
+
+    std::vector<std::shared_ptr<Image>> _pages;
+    int _x = PAD, _shelf_y = PAD, _shelf_h = 0;
+};
+
+bool is_blank(char32_t cp) {
+    return cp <= 0x20 || cp == 0x7F || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x3000 || cp == 0xA0;
+}
+
+// One font made of faces tried in order: some Korean faces map every syllable but draw only the
+// common ones, so a glyph whose outline is empty falls through to the next face.
+class FreeTypeFont final : public Font {
+  public:
+    FreeTypeFont(FT_Library lib, std::vector<FT_Face> faces)
+        : _lib(lib), _faces(std::move(faces)), _sizes(_faces.size(), 0) {}
+    ~FreeTypeFont() override {
+        if (_stroker) FT_Stroker_Done(_stroker);
+        for (FT_Face f : _faces) FT_Done_Face(f);
+        FT_Done_FreeType(_lib);
+    }
+
+    const Glyph& glyph(char32_t cp, int size, int outline) override {
+        size = std::clamp(size, 1, 512);
+        outline = std::clamp(outline, 0, 64);
+        const uint64_t key = (static_cast<uint64_t>(cp) << 24) | (static_cast<uint64_t>(size) << 8) |
+                             static_cast<uint64_t>(outline);
+        auto it = _glyphs.find(key);
+        if (it != _glyphs.end()) return it->second;
+        return _glyphs.emplace(key, _rasterise(cp, size, outline)).first->second;
+    }
+
+    float ascent(int size) override {
+        return static_cast<float>(_primary(size)->size->metrics.ascender) / 64.0f;
+    }
+    float descent(int size) override {
+        return -static_cast<float>(_primary(size)->size->metrics.descender) / 64.0f;
+    }
+    float line_height(int size) override {
+        return static_cast<float>(_primary(size)->size->metrics.height) / 64.0f;
+    }
+    float kerning(char32_t left, char32_t right, int size) override {
+        FT_Face face = _primary(size);
+        if (!FT_HAS_KERNING(face)) return 0.0f;
+        FT_Vector k{};
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                           FT_KERNING_DEFAULT, &k))
+            return 0.0f;
+        return static_cast<float>(k.x) / 64.0f;
+    }
+    size_t glyphs_rasterised() const override { return _rasterised; }
+
+  private:
+    FT_Face _sized(size_t i, int size) {
+        size = std::clamp(size, 1, 512);
+        if (_sizes[i] != size) {
+            FT_Set_Pixel_Sizes(_faces[i], 0, static_cast<FT_UInt>(size));
+            _sizes[i] = size;
+        }
+        return _faces[i];
+    }
+    FT_Face _primary(int size) { return _sized(0, size); }
+
+    // Loads the glyph into its face's slot from the first face that draws it; null when none can.
+    FT_Face _load(char32_t cp, int size) {
+        for (char32_t want : {cp, REPLACEMENT}) {
+            for (size_t i = 0; i < _faces.size(); ++i) {
+                FT_Face face = _sized(i, size);
+                const FT_UInt idx = FT_Get_Char_Index(face, want);
+                if (idx == 0 || FT_Load_Glyph(face, idx, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) continue;
+                const bool drawn =
+                    face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points > 0;
+                if (drawn || is_blank(want)) return face;
+            }
+        }
+        FT_Face face = _primary(size);
+        return FT_Load_Glyph(face, 0, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) ? nullptr : face;
+    }
+
+    Glyph _rasterise(char32_t cp, int size, int outline) {
+        Glyph g;
+        FT_Face face = _load(cp, size);
+        if (!face) return g;
+        g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+
+        FT_Glyph shape = nullptr;
+        if (FT_Get_Glyph(face->glyph, &shape)) return g;
+        if (outline > 0 && shape->format == FT_GLYPH_FORMAT_OUTLINE) {
+            if (!_stroker) FT_Stroker_New(_lib, &_stroker);
+            FT_Stroker_Set(_stroker, outline * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            // The outside border alone covers the fill too, so it can be drawn beneath it.
+            FT_Glyph_StrokeBorder(&shape, _stroker, 0, 1);
+        }
+        if (FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
+            FT_Done_Glyph(shape);
+            return g;
+        }
+        auto* bmp = reinterpret_cast<FT_BitmapGlyph>(shape);
+        const int w = static_cast<int>(bmp->bitmap.width), h = static_cast<int>(bmp->bitmap.rows);
+        if (w > 0 && h > 0 && w + 2 * PAD <= PAGE_SIZE && h + 2 * PAD <= PAGE_SIZE) {
+            auto& atlas = _atlases[{size, outline}];
+            auto [page, at] = atlas.place(w, h);
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* src = bmp->bitmap.buffer + y * bmp->bitmap.pitch;
+                for (int x = 0; x < w; ++x)
+                    page->pixels[(static_cast<size_t>(at.y + y) * PAGE_SIZE + at.x + x) * 4 + 3] = src[x];
+            }
+            ++page->revision;
+            g.offset = {static_cast<float>(bmp->left), -static_cast<float>(bmp->top)};
+            g.size = {static_cast<float>(w), static_cast<float>(h)};
+            g.uv0 = glm::vec2(at) / static_cast<float>(PAGE_SIZE);
+            g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(PAGE_SIZE);
+            g.page = page;
+            ++_rasterised;
+        }
+        FT_Done_Glyph(shape);
+        return g;
+    }
+
+    FT_Library _lib;
+    std::vector<FT_Face> _faces;
+    std::vector<int> _sizes;
+    FT_Stroker _stroker = nullptr;
+    size_t _rasterised = 0;
+    std::unordered_map<uint64_t, Glyph> _glyphs;
+    std::map<std::pair<int, int>, Atlas> _atlases;
+};
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+    bool operator==(const FontFile&) const = default;
+};
+
+constexpr size_t MAX_FACES = 4;
+
+FcPattern* korean_pattern(FcConfig* cfg, const char* family) {
+    FcPattern* pat = FcPatternCreate();
+    if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ko"));
+    FcPatternAddLangSet(pat, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    FcConfigSubstitute(cfg, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    return pat;
+}
+
+// The font file of a match, kept only when it really covers Hangul.
+std::optional<FontFile> korean_file(FcPattern* match) {
+    FcCharSet* cs = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0xAC00) ||
+        FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    return FontFile{reinterpret_cast<const char*>(file), index};
+}
+
+// NanumSquareRound first when installed, then other Korean-capable faces as fallbacks.
+std::vector<FontFile> korean_fonts(FcConfig* cfg) {
+    std::vector<FontFile> files;
+    auto add = [&](std::optional<FontFile> f) {
+        if (f && files.size() < MAX_FACES && std::find(files.begin(), files.end(), *f) == files.end())
+            files.push_back(*f);
+    };
+    FcPattern* pat = korean_pattern(cfg, "NanumSquareRound");
+    FcResult res = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+        add(korean_file(match));
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    pat = korean_pattern(cfg, nullptr);
+    if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* font = FcFontRenderPrepare(cfg, pat, set->fonts[i]);
+            if (!font) continue;
+            add(korean_file(font));
+            FcPatternDestroy(font);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pat);
+    return files;
+}
+
+std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib)) return nullptr;
+    std::vector<FT_Face> faces;
+    for (const auto& f : files) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(lib, f.path.c_str(), f.index, &face)) continue;
+        if (FT_IS_SCALABLE(face))
+            faces.push_back(face);
+        else
+            FT_Done_Face(face);
+    }
+    if (faces.empty()) {
+        FT_Done_FreeType(lib);
+        return nullptr;
+    }
+    return std::make_shared<FreeTypeFont>(lib, std::move(faces));
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::load(const std::string& path, int face_index) {
+    return open_faces({FontFile{path, face_index}});
+}
+
+std::shared_ptr<Font> Font::system_default() {
+    static std::weak_ptr<Font> shared;
+    if (auto f = shared.lock()) return f;
+    std::shared_ptr<Font> font;
+    // A configuration of our own, dropped once the files are known: the library's shared one
+    // would stay allocated for the whole run.
+    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+        font = open_faces(korean_fonts(cfg));
+        FcConfigDestroy(cfg);
+    }
+    if (!font) {
+        std::fprintf(stderr, "tobbelin: no Korean font found (install fonts-nanum); no text will be drawn\n");
+        return nullptr;
+    }
+    shared = font;
+    return font;
+}
+
+float Font::measure(std::string_view utf8, int size) {
+    float w = 0.0f;
+    char32_t prev = 0;
+    for (char32_t cp : utf8_decode(utf8)) {
+        if (prev) w += kerning(prev, cp, size);
+        w += glyph(cp, size).advance;
+        prev = cp;
+    }
+    return w;
+}
+
+std::u32string utf8_decode(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<uint8_t>(s[i]);
+        int len = 0;
+        char32_t cp = 0, min = 0;
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            len = 2, cp = b0 & 0x1F, min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3, cp = b0 & 0x0F, min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4, cp = b0 & 0x07, min = 0x10000;
+        } else {
+            out.push_back(REPLACEMENT);
+            ++i;
+            continue;
+        }
+        int got = 1;
+        while (got < len && i + got < s.size() && (static_cast<uint8_t>(s[i + got]) & 0xC0) == 0x80) {
+            cp = (cp << 6) | (static_cast<uint8_t>(s[i + got]) & 0x3F);
+            ++got;
+        }
+        if (got < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(REPLACEMENT);
+            i += got;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string utf8_encode(std::u32string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t cp : s) {
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = REPLACEMENT;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace tob

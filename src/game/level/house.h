@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.h"
+#include "engine/core/rng.h"
+#include "engine/nav/astar.h"
+#include "engine/physics/collision_body.h"
+#include "engine/physics/collision_world.h"
+#include "engine/render/material.h"
+#include "engine/render/scene.h"
+#include "game/level/maps.h"
+
+namespace game {
+
+// One placed prop of the level.
+struct PropRecord {
+    int type = 0;
+    glm::vec3 pos{0.0f};  // centre of the footprint on the ground
+    float yaw = 0.0f;     // radians, 0 facing -z
+    float radius = 0.0f;  // props::radius(type)
+    tob::StaticBody3D* node = nullptr;
+};
+
+// The level: turns a map definition into ground, floors, walls, scenery and fence with colliders,
+// places the round's props from a seed, answers where things are, and finds walking paths. The
+// node stands at the world's origin; its bodies live in the collision world it is given.
+class House : public tob::Node3D {
+  public:
+    static constexpr float DOOR_W = 8.0f;
+    static constexpr uint32_t LAYER_PROPS = 1;  // props, the ground slab
+    static constexpr uint32_t LAYER_LEVEL = 2;  // walls, fences, solid scenery
+
+    explicit House(tob::CollisionWorld& world);
+
+    int map_id = 0;
+    const maps::MapDef* def;
+    maps::Rect bounds;
+    std::vector<PropRecord> props;
+    std::vector<int> types_present;
+    tob::AStar astar;
+
+    // Builds the static level of map `id` (taken modulo the map count) and its navigation graph.
+    // Once per level node, before build_props.
+    void build_static(int id);
+    // Replaces every placed prop: the furniture, then the scatter drawn from `seed`. The same map
+    // and seed give the same props on every device.
+    void build_props(int64_t seed);
+
+    // The first room, in list order, that holds the point's ground position; -1 in the yard.
+    int room_of(const glm::vec3& p) const;
+    std::string room_name(const glm::vec3& p) const;
+    // A point for a bot to walk to, drawn from the bot's own generator.
+    glm::vec3 random_place(tob::Pcg32& rng) const;
+    // Start points spread around the map's spawns; unseeded, so peers differ.
+    glm::vec3 hider_spawn() const;
+    glm::vec3 seeker_spawn() const;
+    // Inside a room: that room's props, however far. In the yard: yard props within `radius`.
+    std::vector<PropRecord> props_in_area(const glm::vec3& p, float radius) const;
+    // Points to walk through from `from` to `to`, ending with `to`.
+    std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const;
+
+    glm::vec2 _room_center(int i) const;
+
+    tob::StaticBody3D* _box(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
+                            uint32_t layer = LAYER_LEVEL);
+    tob::StaticBody3D* _cyl_solid(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
+                                  bool glow = false);
+    tob::MeshInstance3D* _deco(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
+                               bool round = false);
+    // The solid pieces [start, end] of a wall from a to b between its door gaps.
+    static std::vector<std::pair<float, float>> _segments(float a, float b, std::vector<float> doors);
+    // The shared level material of a colour (six hex digits) and glow flag.
+    static tob::MaterialRef _level_material(const std::string& colour, bool glow);
+
+    void _build_nav();
+    bool _line_clear(const glm::vec3& a, const glm::vec3& b) const;
+    // The graph node from which to enter the graph at p; -1 when the graph is empty.
+    int _node_of(const glm::vec3& p) const;
+
+    bool _free_spot(const glm::vec3& p, double r, const glm::vec2& centre) const;
+    bool _clear_of_yard_paths(const glm::vec3& p, double r) const;
+    void _add_prop(int t, const glm::vec3& pos, float yaw);
+
+    tob::Node3D* props_container() const { return _props_root; }
+
+  private:
+    void _build_walls();
+    void _build_fence();
+    void _scatter_rooms(tob::Pcg32& rng);
+    void _scatter_yard(tob::Pcg32& rng);
+
+    tob::CollisionWorld& _world;
+    tob::Node3D* _props_root = nullptr;
+};
+
+}  // namespace game

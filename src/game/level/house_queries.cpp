@@ -1,0 +1,73 @@
+#include "game/level/house.h"
+#include "game/catalog/props.h"
+
+namespace game {
+
+namespace {
+constexpr float HIDER_SPREAD = 4.0f;
+constexpr float SEEKER_SPREAD = 3.0f;
+constexpr float SPAWN_Y = 0.3f;
+constexpr float PLACE_Y = 0.5f;
+constexpr double ROOM_PLACE_CHANCE = 0.7;
+constexpr double PLACE_SPREAD = 3.0;
+
+glm::vec3 spread(const glm::vec2& at, float by) {
+    auto& rng = tob::global_rng();
+    const auto u = static_cast<float>(rng.randf_range(-by, by));
+    const auto v = static_cast<float>(rng.randf_range(-by, by));
+    return {at.x + u, SPAWN_Y, at.y + v};
+}
+}  // namespace
+
+int House::room_of(const glm::vec3& p) const {
+    for (size_t i = 0; i < def->rooms.size(); ++i)
+        if (def->rooms[i].rect.has(p.x, p.z)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string House::room_name(const glm::vec3& p) const {
+    const int i = room_of(p);
+    return i < 0 ? std::string("마당") : def->rooms[static_cast<size_t>(i)].name;
+}
+
+glm::vec2 House::_room_center(int i) const {
+    const maps::Room& room = def->rooms[static_cast<size_t>(i)];
+    return room.center ? *room.center : room.rect.centre();
+}
+
+glm::vec3 House::random_place(tob::Pcg32& rng) const {
+    const double u = rng.randf();
+    if (u < ROOM_PLACE_CHANCE || def->yard.empty()) {
+        const auto i = rng.randi_range(0, static_cast<int64_t>(def->rooms.size()) - 1);
+        const glm::vec2 c = _room_center(static_cast<int>(i));
+        const double dx = rng.randf_range(-PLACE_SPREAD, PLACE_SPREAD);
+        const double dz = rng.randf_range(-PLACE_SPREAD, PLACE_SPREAD);
+        return {static_cast<float>(c.x + dx), PLACE_Y, static_cast<float>(c.y + dz)};
+    }
+    const auto k = rng.randi_range(0, static_cast<int64_t>(def->yard.size()) - 1);
+    const glm::vec2 w = def->yard[static_cast<size_t>(k)];
+    return {w.x, PLACE_Y, w.y};
+}
+
+glm::vec3 House::hider_spawn() const {
+    return spread(def->hider_spawn, HIDER_SPREAD);
+}
+
+glm::vec3 House::seeker_spawn() const {
+    return spread(def->seeker_spawn, SEEKER_SPREAD);
+}
+
+std::vector<PropRecord> House::props_in_area(const glm::vec3& p, float radius) const {
+    std::vector<PropRecord> out;
+    const int room = room_of(p);
+    for (const auto& rec : props) {
+        if (room >= 0) {
+            if (room_of(rec.pos) == room) out.push_back(rec);
+        } else if (room_of(rec.pos) < 0 && glm::distance(rec.pos, p) <= radius) {
+            out.push_back(rec);
+        }
+    }
+    return out;
+}
+
+}  // namespace game

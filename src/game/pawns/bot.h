@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/rng.h"
+#include "engine/physics/character_body.h"
+#include "game/pawns/bot_world.h"
+
+namespace tob {
+class KinematicBody3D;
+}
+
+namespace game {
+
+class Game;
+class PawnVisual;
+
+// A computer-controlled participant, simulated on the host only: a character body steered by a
+// small state machine instead of input. Hiders plan a disguise and a spot beside a real prop, walk
+// there, turn into the prop, shuffle now and then and sometimes flee; seekers wait out the hiding
+// time, then roam, search the props and pawns around them, chase hiders they can see and follow
+// hints. All its chance comes from its own generator.
+class Bot : public tob::CharacterBody3D {
+  public:
+    static constexpr float SPEED = 12.0f;
+    static constexpr float GRAVITY = 196.2f;
+    static constexpr float TERMINAL_FALL = 150.0f;
+    static constexpr float WAYPOINT_REACH = 1.6f;
+    // A waypoint whose successor the body's full width cannot see (a door, a corner) is walked to
+    // this close first: turning early would slide the bot along the wall beside it.
+    static constexpr float WAYPOINT_REACH_BLIND = 0.5f;
+    static constexpr double STUCK_INTERVAL = 1.0;
+    static constexpr float STUCK_DISTANCE = 1.5f;
+    static constexpr float FACING_RATE = 12.0f;
+    static constexpr float HIDE_DISTANCE = 3.0f;
+    static constexpr float SPOT_MARGIN = 3.0f;
+    static constexpr int SPOT_TRIES = 8;
+    static constexpr double KEEP_PLANNED_TYPE = 0.7;
+    static constexpr float LARGEST_HEIGHT = 9.5f;
+    static constexpr float LARGEST_SIDE = 9.0f;
+    static constexpr double HIDDEN_MIN = 8.0, HIDDEN_MAX = 18.0;
+    static constexpr double SHUFFLE_CHANCE = 0.25;
+    static constexpr float SHUFFLE_STEP = 3.0f;
+    static constexpr float FLEE_NEAR = 9.0f;
+    static constexpr float FLEE_REARM = 16.0f;
+    static constexpr double FLEE_CHANCE = 0.3;
+    static constexpr float SIGHT_RANGE = 18.0f;
+    static constexpr float STRIKE_RANGE = 3.5f;
+    static constexpr float APPROACH_GAP = 1.8f;
+    static constexpr float CHECK_REACH = 3.0f;
+    static constexpr double STRIKE_PAUSE = 0.9;
+    static constexpr double HINT_CHANCE = 0.5;
+    static constexpr float HINT_RANGE = 40.0f;
+    static constexpr uint32_t SEED_FACTOR = 7919;
+    // Props and disguised pawns, then the static level.
+    static constexpr uint32_t MASK = 1 | 2;
+    static constexpr uint32_t DISGUISED_LAYER = 1;
+
+    Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
+
+    const int pawn_id;
+    int role = 0;
+    int form = -1;
+    double last_move_t = -100.0;
+    PawnVisual* visual = nullptr;
+
+    void set_form(int t);
+    void set_role(int r);
+    void start_round(int r, const glm::vec3& pos);
+    void on_hint(const glm::vec3& pos);
+
+    float yaw() const { return _yaw; }
+    int anim() const { return _anim; }
+    const std::string& state() const { return _state; }
+    const std::vector<glm::vec3>& path() const { return _path; }
+    int goal_form() const { return _goal_form; }
+    const std::optional<BotCandidate>& candidate() const { return _cand; }
+    bool flee_decided() const { return _flee_decided; }
+    double pause_left() const { return _wait_t; }
+    // Whether the last tick steered toward a waypoint.
+    bool wants_move() const { return _wants_move; }
+    tob::Pcg32& rng() { return _rng; }
+
+    void enter_tree() override;
+    void physics_process(double dt) override;
+
+  private:
+    void _plan_hiding();
+    void _hider(double dt);
+    void _seeker(double dt);
+    void _search();
+    void _strike(const BotCandidate& c);
+    glm::vec3 _steer();
+    // Whether the whole width of the body has a clear line to `to`.
+    bool _wide_clear(const glm::vec3& to) const;
+    void _stuck_test(double dt, const glm::vec3& m);
+    void _move(double dt, const glm::vec3& m);
+    void _enter_hidden();
+    void _roam_to_seek_destination();
+    void _place_solid();
+    double _chance() { return _rng.randf(); }
+    double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
+
+    Game& _game;
+    BotWorld& _bots;
+    tob::CollisionWorld& _cworld;
+    tob::KinematicBody3D* _solid = nullptr;
+    tob::Pcg32 _rng;
+    float _yaw = 0.0f;
+    int _anim = 0;
+    std::string _state = "wait";
+    std::vector<glm::vec3> _path;
+    int _goal_form = -1;
+    double _timer = 0.0;
+    int _checks = 0;
+    std::optional<BotCandidate> _cand;
+    double _stuck_t = 0.0;
+    glm::vec3 _stuck_pos{0.0f};
+    bool _flee_decided = false;
+    double _wait_t = 0.0;
+    bool _wants_move = false;
+};
+
+}  // namespace game

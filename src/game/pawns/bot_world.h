@@ -1,0 +1,53 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/rng.h"
+#include "game/level/maps.h"
+
+namespace game {
+
+class Bot;
+
+// Something a seeker bot may walk up to and swing at: a placed prop or a hiding pawn. The position
+// is a copy taken when the record was made; it does not follow a moving pawn.
+struct BotCandidate {
+    enum class Kind { Prop, Pawn };
+    Kind kind = Kind::Prop;
+    int type = 0;  // props only
+    int id = 0;    // pawns only
+    glm::vec3 pos{0.0f};
+    float radius = 0.0f;
+};
+
+// Everything a bot asks of the level and the round around it; the world answers on the host, a
+// test can answer with a small fake.
+class BotWorld {
+  public:
+    virtual ~BotWorld() = default;
+
+    virtual double server_time() const = 0;
+
+    // The level.
+    virtual size_t prop_count() const = 0;
+    // Prop i of the level's list as a candidate record.
+    virtual BotCandidate prop_at(size_t i) const = 0;
+    virtual const std::vector<int>& types_present() const = 0;
+    virtual int room_of(const glm::vec3& p) const = 0;
+    virtual maps::Rect bounds() const = 0;
+    virtual glm::vec3 random_place(tob::Pcg32& rng) const = 0;
+    virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
+    // Whether nothing of the static level stands between the two points.
+    virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
+
+    // The pawns.
+    virtual double nearest_seeker_dist(const glm::vec3& pos) const = 0;
+    virtual std::optional<BotCandidate> visible_human_hider(const glm::vec3& pos, float max_d) const = 0;
+    virtual std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const = 0;
+    virtual glm::vec3 seek_destination(tob::Pcg32& rng) const = 0;
+    virtual void bot_catch(const Bot& bot, const BotCandidate& c) = 0;
+};
+
+}  // namespace game

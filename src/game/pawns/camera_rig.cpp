@@ -1,0 +1,119 @@
+#include "game/pawns/camera_rig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collision_world.h"
+#include "engine/platform/keys.h"
+#include "engine/render/scene.h"
+#include "game/angles.h"
+
+namespace game {
+
+CameraRig::CameraRig(const tob::CollisionWorld* world) : _world(world) {
+    _camera = add<tob::Camera3D>();
+    _camera->fov_deg = 70.0f;
+    _camera->far_plane = 1500.0f;
+    _camera->near_plane = 0.1f;
+    _update_camera();
+}
+
+void CameraRig::enter_tree() {
+    _camera->make_current();
+    snap();
+}
+
+void CameraRig::snap() {
+    if (target) position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
+}
+
+void CameraRig::begin_drag() {
+    _dragging = true;
+    if (set_pointer_captured) set_pointer_captured(true);
+}
+
+void CameraRig::end_drag() {
+    _dragging = false;
+    if (set_pointer_captured) set_pointer_captured(false);
+}
+
+void CameraRig::drag(glm::vec2 d) {
+    if (!_dragging) return;
+    yaw -= d.x * MOUSE_FACTOR;
+    pitch -= d.y * MOUSE_FACTOR;
+}
+
+void CameraRig::wheel(int steps) {
+    for (; steps > 0; --steps) dist = std::max(dist * 0.9f, DIST_MIN);
+    for (; steps < 0; ++steps) dist = std::min(dist * 1.1f, DIST_MAX);
+}
+
+void CameraRig::handle_event(const tob::InputEvent& e) {
+    using T = tob::InputEvent::Type;
+    if (e.from_touch) return;
+    switch (e.type) {
+        case T::MouseDown:
+            if (e.button == tob::PointerButton::Right) begin_drag();
+            break;
+        case T::MouseUp:
+            if (e.button == tob::PointerButton::Right) end_drag();
+            break;
+        case T::MouseMotion:
+            drag(e.delta);
+            break;
+        case T::Wheel:
+            if (e.wheel.y > 0) wheel(1);
+            if (e.wheel.y < 0) wheel(-1);
+            break;
+        default:
+            break;
+    }
+}
+
+void CameraRig::poll_keys(const tob::InputState& input) {
+    turn_input = (input.key(tob::key::Q) ? 1.0f : 0.0f) - (input.key(tob::key::E) ? 1.0f : 0.0f);
+}
+
+void CameraRig::process(double dt) {
+    float t = float(dt);
+    if (take_cam_delta) {
+        glm::vec2 d = take_cam_delta();
+        yaw -= d.x * TOUCH_FACTOR;
+        pitch -= d.y * TOUCH_FACTOR;
+    }
+    if (take_zoom) dist = std::clamp(dist * take_zoom(), DIST_MIN, DIST_MAX);
+    yaw += turn_input * TURN_SPEED * t;
+    pitch = std::clamp(pitch, PITCH_MIN, PITCH_MAX);
+    if (target) {
+        glm::vec3 goal = target->global_position() + glm::vec3(0.0f, height, 0.0f);
+        if (glm::length(goal - position) > SNAP_DISTANCE)
+            position = goal;
+        else
+            position += (goal - position) * ease_factor(FOLLOW_RATE, dt);
+    }
+    rotation = {pitch, yaw, 0.0f};
+    // The arm's length follows dist at once; the level can only shorten it, in the physics tick.
+    _arm = std::min(_arm, dist);
+    if (!_world) _arm = dist;
+    _update_camera();
+}
+
+glm::vec3 CameraRig::_arm_direction() const {
+    return {std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+}
+
+void CameraRig::physics_process(double) {
+    _arm = dist;
+    if (_world) {
+        glm::vec3 pivot = global_position();
+        auto hit = _world->sweep_sphere(pivot, pivot + _arm_direction() * dist, PROBE_RADIUS, ARM_MASK);
+        if (hit) _arm = std::max(hit->fraction * dist - ARM_MARGIN, 0.0f);
+    }
+    _update_camera();
+}
+
+void CameraRig::_update_camera() {
+    _camera->position = {0.0f, 0.0f, _arm};
+}
+
+}  // namespace game

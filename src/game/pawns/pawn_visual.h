@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node3d.h"
+#include "engine/render/label3d.h"
+#include "engine/render/scene.h"
+#include "game/pawns/avatar.h"
+#include "game/session/game.h"
+
+namespace game {
+
+// What a pawn looks like: its avatar, or the prop model it is disguised as, and a floating name.
+// Its owner (the body that moves) sets form, role, facing and animation; the visual decides what is
+// shown, which way it turns, whether the catching net is out and who may read the name.
+class PawnVisual : public tob::Node3D {
+  public:
+    static constexpr float LABEL_HEIGHT = 6.3f;
+    // Above a disguise the name floats this far over the prop's top.
+    static constexpr float LABEL_ABOVE_PROP = 1.4f;
+    static constexpr float DISGUISED_LABEL_ALPHA = 0.55f;
+    static constexpr int LABEL_FONT_SIZE = 56;
+    static constexpr int LABEL_OUTLINE = 12;
+    static constexpr float LABEL_PIXEL_SIZE = 0.012f;
+    static constexpr glm::vec3 SEEKER_TINT{1.0f, 0.55f, 0.5f};
+    static constexpr glm::vec3 HIDER_TINT{0.6f, 0.85f, 1.0f};
+
+    Avatar* avatar = nullptr;
+    tob::MeshInstance3D* prop = nullptr;
+    tob::Label3D* label = nullptr;
+    int form = -1;
+    int role = HIDER;
+
+    // Builds the avatar of character ch and, when asked, the name label; shows a hider.
+    void setup(int ch, const std::string& pname, bool with_label);
+    // -1 shows the avatar; a prop type shows that prop's model, turned to the current facing.
+    void set_form(int t);
+    // Seekers carry the net; the label's tint follows the role at full alpha.
+    void set_role(int r);
+    void set_yaw(float y);
+    float yaw() const { return _yaw; }
+    void set_anim(int a);
+    // Shows, places and fades the name for a local player of role viewer_role.
+    void update_label(int viewer_role);
+
+  private:
+    void _drop_prop();
+
+    float _yaw = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/character_body.h"
+#include "engine/platform/input.h"
+#include "game/pawns/action_target.h"
+
+namespace game {
+
+class CameraRig;
+class Game;
+class Net;
+class PawnVisual;
+class Sfx;
+
+// What the local player needs from the screen it plays on: the current action target, the
+// messages and effects its action shows, and the spawn points it falls back to.
+class PlayerWorld {
+  public:
+    virtual ~PlayerWorld() = default;
+    virtual std::optional<ActionTarget> action_target() const = 0;
+    virtual void show_message(const std::string& text, glm::vec3 colour, double dur) = 0;
+    virtual void wrong_guess(const ActionTarget& t) = 0;
+    virtual void poof(glm::vec3 pos, glm::vec3 colour) = 0;
+    virtual glm::vec3 hider_spawn() = 0;
+    virtual glm::vec3 seeker_spawn() = 0;
+};
+
+// The pawn its user steers, simulated only on this peer at the physics rate: it walks relative to
+// the camera's heading, falls, jumps, turns into props as a hider or swings the net as a seeker,
+// and tells the other peers where it is twenty times a second.
+class PlayerLocal : public tob::CharacterBody3D {
+  public:
+    static constexpr float WALK_SPEED = 16.0f;
+    static constexpr float JUMP_VELOCITY = 45.0f;
+    static constexpr float GRAVITY = 196.2f;
+    static constexpr double ACTION_COOLDOWN = 0.8;
+    static constexpr float TERMINAL_FALL = 150.0f;
+    static constexpr double GROUND_GRACE = 0.12;
+    static constexpr float FALL_OUT_Y = -20.0f;
+    static constexpr float FACING_RATE = 18.0f;
+    static constexpr double STATE_INTERVAL = 0.05;
+    // Props and disguised pawns, then the static level; the player itself is on no layer.
+    static constexpr uint32_t MASK = 1 | 2;
+
+    // sfx may be null (no sound).
+    PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx);
+
+    // Set before the player enters the scene; any may stay null.
+    PlayerWorld* world = nullptr;
+    CameraRig* cam = nullptr;
+    // The touch controls' joystick (screen y grows downward), jump button and action tap.
+    std::function<glm::vec2()> joy_vec;
+    std::function<bool()> jump_held;
+    std::function<bool()> take_action;
+
+    int role;
+    int form = -1;
+    bool frozen = false;
+    PawnVisual* visual = nullptr;
+
+    // Explicit inputs, as the adapter below, a test or the test mode gives them: the keys'
+    // movement (x right, y forward), the jump key held, and a queued action.
+    glm::vec2 key_move{0.0f};
+    bool jump_key = false;
+    void queue_action() { _action_queued = true; }
+
+    // The adapter from platform input: an event the interface did not take, and the held keys.
+    void handle_event(const tob::InputEvent& e);
+    void poll_keys(const tob::InputState& input);
+
+    void set_form(int t);
+    void set_role(int r);
+    void start_round(int r, const glm::vec3& pos);
+    void teleport(const glm::vec3& pos);
+    void action();
+
+    // The movement vector of the current inputs, at most 1 long.
+    glm::vec2 movement() const;
+    float yaw() const { return _yaw; }
+    int anim() const { return _anim; }
+    double cooldown() const { return _cd; }
+
+    // The capsule and the camera height of a form.
+    static tob::CollisionShape shape_for(int form);
+    static float camera_height_for(int form);
+
+    void enter_tree() override;
+    void physics_process(double dt) override;
+
+  private:
+    Net& _net;
+    Game& _game;
+    Sfx* _sfx;
+    float _yaw = 0.0f;
+    int _anim = 0;
+    double _send_t = 0.0;
+    double _cd = 0.0;
+    bool _action_queued = false;
+    double _coyote = 0.0;
+};
+
+}  // namespace game

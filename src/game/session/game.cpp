@@ -1,0 +1,312 @@
+#include "game/session/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/catalog/chars.h"
+#include "game/level/maps.h"
+
+namespace game {
+
+namespace {
+
+using tob::CallSender;
+using tob::CallSpec;
+using tob::Delivery;
+
+constexpr CallSpec CALL_PARTS{"_s_parts", Delivery::RELIABLE, 0, CallSender::HOST, true};
+constexpr CallSpec CALL_PHASE{"_s_phase", Delivery::RELIABLE, 0, CallSender::HOST, true};
+constexpr CallSpec CALL_CAUGHT{"_caught_msg", Delivery::RELIABLE, 0, CallSender::HOST, true};
+constexpr CallSpec CALL_HINT{"_hint_msg", Delivery::RELIABLE, 0, CallSender::HOST, true};
+constexpr CallSpec CALL_REQ_CATCH{"_req_catch", Delivery::RELIABLE, 0, CallSender::ANY, false};
+constexpr CallSpec CALL_BOTS{"_bots", Delivery::UNRELIABLE_ORDERED, 1, CallSender::HOST, false};
+
+constexpr int SEED_RANGE = 1'000'000;
+constexpr double WAIT_RETRY = 2.0;
+
+}  // namespace
+
+void wire_put(tob::WireWriter& w, const Participant& p) {
+    w.str(p.name);
+    w.svarint(p.char_);
+    w.boolean(p.bot);
+    w.svarint(p.role);
+    w.svarint(p.score);
+}
+
+void wire_get(tob::WireReader& r, Participant& p) {
+    p.name = r.str();
+    tob::wire_get(r, p.char_);
+    p.bot = r.boolean();
+    tob::wire_get(r, p.role);
+    tob::wire_get(r, p.score);
+}
+
+void wire_put(tob::WireWriter& w, const BotState& b) {
+    w.svarint(b.id);
+    tob::wire_put(w, b.pos);
+    w.f32(b.yaw);
+    w.svarint(b.anim);
+    w.svarint(b.form);
+}
+
+void wire_get(tob::WireReader& r, BotState& b) {
+    tob::wire_get(r, b.id);
+    tob::wire_get(r, b.pos);
+    b.yaw = r.f32();
+    tob::wire_get(r, b.anim);
+    tob::wire_get(r, b.form);
+}
+
+Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
+    name = "Game";
+    tob::Rpc& rpc = net.rpc();
+    _s_parts = rpc.declare<Participants>(CALL_PARTS, [this](int, const Participants& p) {
+        parts = p;
+        parts_changed.emit();
+    });
+    _s_phase = rpc.declare<int, double, int, int, int, int>(
+        CALL_PHASE, [this](int, int ph, double end, int round, int seed, int win, int map) {
+            map_id = map;
+            phase = ph;
+            phase_end = end;
+            round_id = round;
+            map_seed = seed;
+            winner = win;
+            phase_changed.emit();
+        });
+    _caught_msg =
+        rpc.declare<int, int>(CALL_CAUGHT, [this](int, int target, int by) { caught.emit(target, by); });
+    _hint_msg = rpc.declare<>(CALL_HINT, [this](int) { hint.emit(); });
+    _req_catch = rpc.declare<int>(CALL_REQ_CATCH, [this](int from, int target) {
+        if (_host()) do_catch(from, target);
+    });
+    _bots = rpc.declare<std::vector<BotState>>(
+        CALL_BOTS, [this](int, const std::vector<BotState>& e) { bots_received.emit(e); });
+
+    net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
+    net.state_received.connect(lifetime(),
+                               [this](int id, glm::vec3 pos, float, int, int) { last_pos[id] = pos; });
+}
+
+int Game::role_of(int id) const {
+    const Participant* p = parts.find(id);
+    return p ? p->role : HIDER;
+}
+
+int Game::my_role() const {
+    return role_of(_net.my_id());
+}
+
+int Game::count_role(int r) const {
+    return static_cast<int>(
+        std::count_if(parts.begin(), parts.end(), [r](auto& e) { return e.second.role == r; }));
+}
+
+double Game::time_left() const {
+    return std::max(0.0, phase_end - _now());
+}
+
+bool Game::is_bot(int id) const {
+    const Participant* p = parts.find(id);
+    return p && p->bot;
+}
+
+void Game::reset() {
+    parts.clear();
+    last_pos.clear();
+    _age.clear();
+    phase = WAIT;
+    phase_end = 0.0;
+    round_id = 0;
+    winner = -1;
+}
+
+void Game::host_begin(int bots) {
+    reset();
+    bot_count = std::clamp(bots, 0, MAX_BOTS);
+    map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
+    map_id = map_choice >= 0 ? map_choice : static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 1));
+    _rebuild_humans();
+    for (int i = 0; i < bot_count; ++i) _add_bot(i);
+    phase = WAIT;
+    phase_end = _now() + wait_time;
+    _sync();
+}
+
+void Game::_add_bot(int i) {
+    parts[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, phase == SEEK ? SEEKER : HIDER,
+                           0};
+}
+
+void Game::_rebuild_humans() {
+    for (auto& [id, info] : _net.players)
+        if (!parts.contains(id))
+            parts[id] = {info.name, info.char_, false, phase == SEEK ? SEEKER : HIDER, 0};
+    for (int id : parts.ids()) {
+        if (parts.find(id)->bot || _net.players.contains(id)) continue;
+        parts.erase(id);
+        last_pos.erase(id);
+    }
+}
+
+void Game::_on_players_changed() {
+    if (!_host() || parts.empty()) return;
+    _rebuild_humans();
+    _sync();
+}
+
+void Game::set_bot_count(int n) {
+    if (!_host()) return;
+    bot_count = std::clamp(n, 0, MAX_BOTS);
+    for (int i = 0; i < MAX_BOTS; ++i) {
+        const int id = BOT_BASE + i;
+        if (i < bot_count && !parts.contains(id)) _add_bot(i);
+        if (i >= bot_count && parts.contains(id)) {
+            parts.erase(id);
+            last_pos.erase(id);
+        }
+    }
+    _sync();
+}
+
+void Game::new_round_now() {
+    if (_host() && !parts.empty()) _start_round();
+}
+
+void Game::process(double dt) {
+    if (!_host() || parts.empty()) return;
+    const double now = _now();
+    switch (phase) {
+        case WAIT:
+            if (now < phase_end) break;
+            if (parts.size() >= 2)
+                _start_round();
+            else
+                phase_end = now + WAIT_RETRY;
+            break;
+        case HIDE:
+            if (now < phase_end) break;
+            phase = SEEK;
+            phase_end = now + seek_time;
+            _hint_t = hint_every;
+            _send_phase();
+            break;
+        case SEEK:
+            if (count_role(HIDER) == 0) {
+                _end(SEEKER);
+            } else if (count_role(SEEKER) == 0 || now >= phase_end) {
+                _end(HIDER);
+            } else {
+                _hint_t -= dt;
+                if (_hint_t <= 0.0) {
+                    _hint_t = hint_every;
+                    _hint_msg.send(tob::PEER_ALL);
+                }
+            }
+            break;
+        case RESULT:
+            if (now >= phase_end) _start_round();
+            break;
+    }
+}
+
+void Game::_start_round() {
+    ++round_id;
+    map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
+    if (map_choice >= 0) {
+        map_id = map_choice;
+    } else if (maps::MAP_COUNT > 1) {
+        const int k = static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 2));
+        map_id = k < map_id ? k : k + 1;
+    }
+    _assign_roles();
+    winner = -1;
+    phase = HIDE;
+    phase_end = _now() + hide_time;
+    _sync();
+}
+
+void Game::_assign_roles() {
+    const std::vector<int> ids = parts.ids();
+    const int seekers = ids.size() <= 5 ? 1 : 2;
+    for (auto& [id, p] : parts) p.role = HIDER;
+    auto age_of = [this](int id) {
+        auto it = _age.find(id);
+        return it == _age.end() ? 2 : it->second;
+    };
+    for (int s = 0; s < seekers; ++s) {
+        std::vector<double> weights;
+        double total = 0.0;
+        for (int id : ids) {
+            const Participant& p = *parts.find(id);
+            double w = 0.0;
+            if (p.role != SEEKER) {
+                const int age = age_of(id);
+                w = age == 0 ? 0.25 : 1.0 + age;
+                if (!p.bot) w *= 1.7;
+            }
+            weights.push_back(w);
+            total += w;
+        }
+        if (total <= 0.0) break;
+        double r = _rng.randf_range(0.0, total);
+        int chosen = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (weights[i] == 0.0) continue;
+            chosen = ids[i];
+            r -= weights[i];
+            if (r <= 0.0) break;
+        }
+        parts.find(chosen)->role = SEEKER;
+    }
+    for (auto& [id, p] : parts) _age[id] = p.role == SEEKER ? 0 : age_of(id) + 1;
+}
+
+void Game::_end(int w) {
+    winner = w;
+    if (w == HIDER)
+        for (auto& [id, p] : parts)
+            if (p.role == HIDER) p.score += 2;
+    phase = RESULT;
+    phase_end = _now() + result_time;
+    _sync();
+}
+
+void Game::_sync() {
+    _s_parts.send(tob::PEER_ALL, parts);
+    _send_phase();
+}
+
+void Game::_send_phase() {
+    _s_phase.send(tob::PEER_ALL, phase, phase_end, round_id, map_seed, winner, map_id);
+}
+
+void Game::request_catch(int target) {
+    if (_host())
+        do_catch(_net.my_id(), target);
+    else
+        _req_catch.send(tob::PEER_HOST, target);
+}
+
+void Game::do_catch(int by, int target) {
+    if (!_host() || phase != SEEK) return;
+    Participant* catcher = parts.find(by);
+    Participant* hider = parts.find(target);
+    if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
+    auto a = last_pos.find(by), b = last_pos.find(target);
+    if (a != last_pos.end() && b != last_pos.end()) {
+        const glm::vec3 d = a->second - b->second;
+        if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
+    }
+    hider->role = SEEKER;
+    catcher->score += 1;
+    _s_parts.send(tob::PEER_ALL, parts);
+    _caught_msg.send(tob::PEER_ALL, target, by);
+}
+
+void Game::send_bots(const std::vector<BotState>& entries) {
+    if (_net.online && _net.players.size() > 1) _bots.send(tob::PEER_ALL, entries);
+}
+
+}  // namespace game

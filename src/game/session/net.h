@@ -1,0 +1,160 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/clock.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+#include "engine/net/rpc.h"
+#include "engine/net/transport.h"
+#include "engine/net/udp_socket.h"
+#include "game/session/id_table.h"
+
+namespace game {
+
+struct PlayerInfo {
+    std::string name;
+    int char_ = 0;
+    int wins = 0;
+    bool operator==(const PlayerInfo&) const = default;
+};
+void wire_put(tob::WireWriter& w, const PlayerInfo& p);
+void wire_get(tob::WireReader& r, PlayerInfo& p);
+
+using PlayerRegistry = IdTable<PlayerInfo>;
+
+// A host that answered a discovery query; `seen` is the local time of its last answer.
+struct FoundHostRecord {
+    std::string name;
+    int count = 0;
+    double seen = 0.0;
+    bool operator==(const FoundHostRecord&) const = default;
+};
+
+// The network service: hosting, joining, the player registry and the shared clock.
+class Net : public tob::Node {
+  public:
+    static constexpr uint16_t GAME_PORT = 24690;
+    static constexpr uint16_t DISC_PORT = 24691;
+    static constexpr int MAX_CLIENTS = 15;
+    static constexpr double JOIN_TIMEOUT = 8.0;
+    static constexpr int MAX_NAME_CHARS = 12;
+    static constexpr int MAX_CHAR_INDEX = 99;
+
+    // The factory makes every host and client; `settings_dir` holds settings.cfg.
+    Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
+    ~Net() override;
+
+    // Port of the game transport; tests move it off the default.
+    uint16_t game_port = GAME_PORT;
+    // Port that hosts answer discovery queries on.
+    uint16_t disc_port = DISC_PORT;
+    // Where discovery sockets and the device's addresses come from; without one discovery stays off.
+    tob::DatagramNetwork* datagrams = nullptr;
+
+    std::string my_name;
+    int my_char = 0;
+    PlayerRegistry players;
+    bool online = false;
+    std::string host_name;
+    // Hosts found by discovery, by address.
+    std::map<std::string, FoundHostRecord> found_hosts;
+
+    // "" on success, else the message to show.
+    std::string host_game();
+    void join_game(const std::string& ip);
+    void leave();
+    bool is_host() const;
+    int my_id() const;
+    double local_time() const;
+    double server_time() const;
+    void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
+    bool save_settings();
+
+    // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
+    static constexpr double SCAN_INTERVAL = 2.0;
+    static constexpr double HOST_EXPIRY = 7.0;
+    enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
+    void start_discovery();
+    void stop_discovery();
+    int disc_mode() const { return _disc_mode; }
+    // The addresses other devices can reach this one at (no loopback, no link-local).
+    std::vector<std::string> local_ipv4s() const;
+
+    // The remote-call layer that Game declares its calls on.
+    tob::Rpc& rpc() { return _rpc; }
+    bool joining() const { return _joining; }
+    // The clock filter's state, for diagnostics and tests.
+    double clock_offset() const { return _offset; }
+    double target_offset() const { return _target_offset; }
+    double best_rtt() const { return _best_rtt; }
+    int pings_sent() const { return _pings_sent; }
+
+    tob::Signal<> players_changed;
+    tob::Signal<> joined_game;
+    tob::Signal<std::string> join_failed;
+    tob::Signal<std::string> disconnected;
+    tob::Signal<int, glm::vec3, float, int, int> state_received;
+    tob::Signal<> hosts_updated;
+
+    void enter_tree() override;
+    void exit_tree() override;
+    void process(double dt) override;
+
+    // Host-side cleaning of a registered name.
+    static std::string clean_name(const std::string& name);
+
+  private:
+    void _install(std::unique_ptr<tob::Transport> t);
+    void _on_connected();
+    void _on_connection_failed();
+    void _on_host_lost();
+    void _on_peer_left(int id);
+    void _on_register(int from, const std::string& name, int char_);
+    void _on_welcome(double st, const std::string& hname);
+    void _on_sync_players(const PlayerRegistry& p);
+    bool _on_state(int from, const glm::vec3& pos, float yaw, int anim, int prop);
+    void _on_ping(int from, double t);
+    bool _on_pong(double t, double st);
+    void _sync_clock(double dt);
+    void _start_disc(int mode);
+    void _poll_disc(double dt);
+    void _on_disc_reply(const std::string& address, const std::string& text);
+    void _scan();
+
+    tob::TransportFactory& _factory;
+    const tob::Clock& _clock;
+    std::filesystem::path _settings_dir;
+    tob::Rpc _rpc;
+    std::unique_ptr<tob::Transport> _transport;
+    // Transports closed during this frame; freed at the next, since one may still be mid-poll.
+    std::vector<std::unique_ptr<tob::Transport>> _retired;
+
+    double _offset = 0.0;
+    double _target_offset = 0.0;
+    double _best_rtt = 1e9;
+    double _ping_timer = 0.0;
+    int _pings_sent = 0;
+    bool _joining = false;
+    double _join_timeout = 0.0;
+    uint64_t _flush_conn = 0;
+
+    std::unique_ptr<tob::DatagramSocket> _disc;
+    int _disc_mode = DISC_OFF;
+    double _scan_timer = 0.0;
+
+    tob::RpcCall<std::string, int> _register;
+    tob::RpcCall<double, std::string> _welcome;
+    tob::RpcCall<PlayerRegistry> _sync_players;
+    tob::RpcCall<glm::vec3, float, int, int> _st;
+    tob::RpcCall<double> _ping;
+    tob::RpcCall<double, double> _pong;
+};
+
+}  // namespace game

@@ -1,0 +1,119 @@
+// LAN host discovery: hosts answer queries on the discovery port; a player looking for a game asks
+// every address of its local networks every two seconds and lists whoever answers.
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "game/session/net.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view QUERY = "ZQ?";
+constexpr std::string_view REPLY_TAG = "ZQ!|";
+constexpr const char* LIMITED_BROADCAST = "255.255.255.255";
+
+std::vector<std::string> split_bars(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = text.find('|', start);
+        fields.push_back(text.substr(start, bar - start));
+        if (bar == std::string::npos) return fields;
+        start = bar + 1;
+    }
+}
+
+// A player count that is no whole number counts as nobody.
+int parse_count(const std::string& field) {
+    int n = 0;
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, n);
+    return ec == std::errc() && ptr == end && n >= 0 ? n : 0;
+}
+
+// An empty or blank field says nothing: it counts as missing.
+bool given(const std::vector<std::string>& fields, size_t i) {
+    return i < fields.size() && fields[i].find_first_not_of(" \t\n\v\f\r") != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> Net::local_ipv4s() const {
+    std::vector<std::string> out;
+    if (!datagrams) return out;
+    for (const tob::InterfaceAddress& a : datagrams->interfaces()) {
+        const std::string& ip = a.address;
+        if (std::count(ip.begin(), ip.end(), '.') != 3) continue;
+        if (ip.starts_with("127.") || ip.starts_with("169.254.")) continue;
+        out.push_back(ip);
+    }
+    return out;
+}
+
+void Net::start_discovery() {
+    _start_disc(DISC_SCAN);
+}
+
+void Net::stop_discovery() {
+    _disc.reset();
+    _disc_mode = DISC_OFF;
+}
+
+void Net::_start_disc(int mode) {
+    stop_discovery();
+    found_hosts.clear();
+    if (!datagrams) return;
+    // Hosts sit on the known port; a scanner takes any, the answers come back to it.
+    _disc = datagrams->open(mode == DISC_HOST ? disc_port : 0);
+    if (!_disc) return;
+    _disc_mode = mode;
+    _scan_timer = 0.0;
+}
+
+void Net::_poll_disc(double dt) {
+    tob::DatagramSocket* socket = _disc.get();
+    for (const tob::Datagram& d : socket->receive_all()) {
+        // A handler of hosts_updated may have stopped or restarted discovery.
+        if (_disc.get() != socket) return;
+        if (_disc_mode == DISC_HOST && d.data == QUERY) {
+            socket->send_to(d.address, d.port, "ZQ!|" + my_name + "|" + std::to_string(players.size()));
+        } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
+            _on_disc_reply(d.address, d.data);
+        }
+    }
+    if (_disc_mode != DISC_SCAN || _disc.get() != socket) return;
+    _scan_timer -= dt;
+    if (_scan_timer > 0.0) return;
+    _scan_timer = SCAN_INTERVAL;
+    _scan();
+    const double now = local_time();
+    const size_t before = found_hosts.size();
+    std::erase_if(found_hosts, [now](const auto& entry) { return now - entry.second.seen > HOST_EXPIRY; });
+    if (found_hosts.size() != before) hosts_updated.emit();
+}
+
+void Net::_on_disc_reply(const std::string& address, const std::string& text) {
+    const std::vector<std::string> fields = split_bars(text);
+    FoundHostRecord& host = found_hosts[address];
+    // The name came from the network: it gets the same cleaning as a registered one.
+    host.name = given(fields, 1) ? clean_name(fields[1]) : "?";
+    host.count = given(fields, 2) ? parse_count(fields[2]) : 1;
+    host.seen = local_time();
+    hosts_updated.emit();
+}
+
+void Net::_scan() {
+    std::vector<std::string> targets{LIMITED_BROADCAST};
+    std::set<std::string> prefixes;
+    for (const std::string& ip : local_ipv4s()) {
+        const std::string prefix = ip.substr(0, ip.rfind('.') + 1);
+        if (!prefixes.insert(prefix).second) continue;
+        targets.push_back(prefix + "255");
+        for (int i = 1; i <= 254; ++i) targets.push_back(prefix + std::to_string(i));
+    }
+    for (const std::string& target : targets) _disc->send_to(target, disc_port, QUERY);
+}
+
+}  // namespace game

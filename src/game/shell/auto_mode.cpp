@@ -1,0 +1,232 @@
+#include "game/shell/auto_mode.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/timer.h"
+#include "engine/platform/app.h"
+#include "game/pawns/bot.h"
+#include "game/session/game.h"
+#include "game/shell/main.h"
+#include "game/level/maps.h"
+#include "game/ui/menu.h"
+#include "game/session/net.h"
+#include "game/world/world.h"
+#include "game/world/world_bots.h"
+
+namespace game {
+
+namespace {
+
+template <typename... A>
+std::string format(const char* fmt, A... args) {
+    const int n = std::snprintf(nullptr, 0, fmt, args...);
+    std::string s(static_cast<size_t>(std::max(n, 0)), '\0');
+    std::snprintf(s.data(), s.size() + 1, fmt, args...);
+    return s;
+}
+
+// Whole units as the report shows them; "-0" reads as a fault, so it is printed as "0".
+double whole(double v) {
+    const double r = std::round(v);
+    return r == 0.0 ? 0.0 : r;
+}
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// The found hosts as one line: {"address": {"name": "...", "count": n}, ...}.
+std::string hosts_table(const std::vector<FoundHost>& hosts) {
+    std::string s = "{";
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        if (i) s += ", ";
+        s += quoted(hosts[i].address) + ": {\"name\": " + quoted(hosts[i].name) +
+             ", \"count\": " + std::to_string(hosts[i].count) + "}";
+    }
+    return s + "}";
+}
+
+}  // namespace
+
+AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
+    : _main(main), _net(net), _game(game), _finder(finder) {
+    name = "auto";
+    out = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        // Whoever reads the report may be waiting on a pipe.
+        std::fflush(stdout);
+    };
+    take_shot = [&main](const std::string& path, std::function<void(bool)> done) {
+        main.app().request_screenshot(path, std::move(done));
+    };
+}
+
+void AutoMode::ready() {
+    _set_up();
+    // What the fresh menu says after a failed join or a lost host, for whoever reads the report.
+    _net.join_failed.connect(lifetime(),
+                             [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.disconnected.connect(lifetime(),
+                              [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    const std::string mode = arg_text(_main.args(), "auto", "");
+    if (mode == "menu") return _run_menu();
+    if (_main.args().contains("map")) _game.map_choice = arg_int(_main.args(), "map", -1);
+    if (mode == "maps") return _run_maps();
+    if (mode == "host") return _run_host();
+    if (mode == "discover") return _run_discover();
+    _run_join();
+}
+
+void AutoMode::_set_up() {
+    const Args& a = _main.args();
+    _net.my_name = arg_text(a, "name", "Tester");
+    _net.my_char = arg_int(a, "char", 0);
+    _game.hide_time = arg_real(a, "hide", 30.0);
+    _game.seek_time = arg_real(a, "seek", 150.0);
+    _game.wait_time = arg_real(a, "waitphase", 6.0);
+    _game.hint_every = arg_real(a, "hint", 20.0);
+    _shots = arg_text(a, "shots", "");
+    _prefix = arg_text(a, "name", "x");
+    _total = arg_real(a, "time", 20.0);
+    _step = arg_real(a, "step", 4.0);
+    _act = a.contains("act");
+    _botdbg = a.contains("botdbg");
+}
+
+void AutoMode::_run_menu() {
+    _main.go_menu("");
+    _wait(MENU_WAIT, [this] {
+        _shot("menu", [this] {
+            if (auto* menu = dynamic_cast<Menu*>(_main.current())) menu->_on_host();
+            _wait(BOTS_DIALOG_WAIT, [this] { _shot("bots", [this] { _quit(); }); });
+        });
+    });
+}
+
+void AutoMode::_run_maps() {
+    const std::string err = _net.host_game();
+    if (!err.empty()) std::fprintf(stderr, "tobbelin: %s\n", err.c_str());
+    _game.host_begin(0);
+    _main.go_world();
+    _show_map(0);
+}
+
+void AutoMode::_show_map(int i) {
+    if (i >= maps::count()) return _quit();
+    World* world = _world();
+    if (!world) return _quit();
+    world->debug_topdown(i);
+    _wait(MAP_WAIT, [this, i] { _shot(format("map%d", i), [this, i] { _show_map(i + 1); }); });
+}
+
+void AutoMode::_run_host() {
+    const std::string err = _net.host_game();
+    if (!err.empty()) {
+        // Without a port there is no game: the menu shows why, and the run goes on without one.
+        std::fprintf(stderr, "tobbelin: %s\n", err.c_str());
+        _main.go_menu(err);
+        return _timed_run();
+    }
+    _game.host_begin(arg_int(_main.args(), "bots", 4));
+    _main.go_world();
+    _timed_run();
+}
+
+void AutoMode::_run_discover() {
+    _main.go_menu("");
+    if (auto* menu = dynamic_cast<Menu*>(_main.current())) menu->_open_join();
+    _discover_try(DISCOVER_TRIES);
+}
+
+void AutoMode::_discover_try(int tries_left) {
+    const std::vector<FoundHost> hosts = _finder ? _finder->found_hosts() : std::vector<FoundHost>{};
+    if (hosts.empty() && tries_left > 0) {
+        _wait(DISCOVER_WAIT, [this, tries_left] { _discover_try(tries_left - 1); });
+        return;
+    }
+    _print("[auto] discovered hosts: " + hosts_table(hosts));
+    if (hosts.empty()) return _quit();
+    if (auto* menu = dynamic_cast<Menu*>(_main.current()))
+        menu->_join(hosts.front().address);
+    else
+        _net.join_game(hosts.front().address);
+    _timed_run();
+}
+
+void AutoMode::_run_join() {
+    _main.go_menu("");
+    const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
+    if (auto* menu = dynamic_cast<Menu*>(_main.current()))
+        menu->_join(ip);
+    else
+        _net.join_game(ip);
+    _timed_run();
+}
+
+void AutoMode::_timed_run() {
+    _t = 0.0;
+    _k = 0;
+    _timed_step();
+}
+
+void AutoMode::_timed_step() {
+    if (_t >= _total) return _quit();
+    _wait(_step, [this] {
+        _t += _step;
+        ++_k;
+        if (World* world = _world()) {
+            if (_act) world->me->queue_action();
+            _print(_status(format("t%d", _k)));
+        }
+        _shot(format("t%02d", _k), [this] { _timed_step(); });
+    });
+}
+
+std::string AutoMode::_status(const std::string& tag) const {
+    const World* world = _world();
+    const int phase = std::clamp(_game.phase, 0, static_cast<int>(PHASE_NAMES.size()) - 1);
+    std::string line =
+        format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
+               whole(_game.time_left()), world ? world->me->role : -1, world ? world->me->form : -1);
+    if (!world) return line;
+    for (const PawnSnapshot& p : world->all_pawns(false)) {
+        const Participant* part = _game.parts.find(p.id);
+        line += format(" | %s r%d f%d", part ? part->name.c_str() : "?", p.role, p.form);
+        if (!_botdbg || !world->bots) continue;
+        if (const Bot* bot = world->bots->find(p.id)) {
+            const glm::vec3 at = bot->global_position();
+            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
+                           static_cast<int>(bot->path().size()));
+        }
+    }
+    return line;
+}
+
+void AutoMode::_wait(double t, std::function<void()> then) {
+    add<tob::Timer>(t, std::move(then));
+}
+
+void AutoMode::_shot(const std::string& tag, std::function<void()> then) {
+    if (_shots.empty()) return then();
+    const std::string path = (std::filesystem::path(_shots) / (_prefix + "_" + tag + ".png")).string();
+    take_shot(path, [this, tag, then = std::move(then)](bool written) {
+        if (written) _print("[auto] shot " + tag);
+        then();
+    });
+}
+
+World* AutoMode::_world() const {
+    return dynamic_cast<World*>(_main.current());
+}
+
+void AutoMode::_print(const std::string& line) const {
+    if (out) out(line);
+}
+
+void AutoMode::_quit() {
+    if (tob::Tree* t = tree()) t->quit();
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/net/transport.h"
+#include "engine/net/udp_socket.h"
+#include "engine/platform/app.h"
+#include "engine/ui/ui_root.h"
+#include "game/shell/main.h"
+#include "game/sound/sfx.h"
+
+namespace tob {
+class FrameDrawer;
+}
+
+namespace game {
+
+class Game;
+class Net;
+class NetHostFinder;
+
+// The whole running game, built in start-up order: the clock and the transports, Sfx, the tree
+// and the window, the interface and the renderer, then Net and Game, and last the screen holder.
+// Members are destroyed in the reverse order, so every screen goes before the services it uses.
+class Program {
+  public:
+    // `datagrams` carries host discovery: the real sockets in the game; in tests none (discovery stays
+    // off) or an in-memory network, so that no test ever scans the machine's real networks. There is
+    // no default, so that every caller decides.
+    Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs until something quits; the process exit code.
+    int run() { return _app.run(); }
+
+    tob::App& app() { return _app; }
+    tob::Tree& tree() { return _tree; }
+    Net& net() { return *_net; }
+    Game& game() { return *_game; }
+    Sfx& sfx() { return _sfx; }
+    Main& main() { return *_main; }
+
+  private:
+    tob::SystemClock _clock;
+    std::unique_ptr<tob::TransportFactory> _transports;
+    std::unique_ptr<tob::DatagramNetwork> _datagrams;
+    Sfx _sfx;
+    tob::Tree _tree;
+    tob::App _app;
+    tob::UiRoot _ui;
+    std::unique_ptr<tob::FrameDrawer> _drawer;
+    std::unique_ptr<NetHostFinder> _finder;
+    Net* _net = nullptr;
+    Game* _game = nullptr;
+    Main* _main = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,231 @@
+#include "game/ui/hud.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/platform/app.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/pawns/player_local.h"
+#include "game/ui/ui.h"
+#include "game/world/world.h"
+
+namespace game {
+
+namespace {
+constexpr glm::vec4 WHITE{1.0f};
+constexpr glm::vec4 TIMER_RED{1.0f, 0.35f, 0.3f, 1.0f};
+constexpr glm::vec4 SEEKER_CHIP{0.85f, 0.2f, 0.18f, 0.9f};
+constexpr glm::vec4 HIDER_CHIP{0.15f, 0.5f, 0.95f, 0.9f};
+constexpr glm::vec4 SEEKER_INTRO{1.0f, 0.6f, 0.5f, 1.0f};
+constexpr glm::vec4 HIDER_INTRO{0.6f, 0.85f, 1.0f, 1.0f};
+constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
+constexpr double INTRO_TIME = 4.0;
+constexpr const char* KEY_HINT = "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그";
+
+void set_text(tob::Label* l, const std::string& text) {
+    if (l->text != text) l->text = text;
+}
+
+// Controls that only show something let the pointer through to what lies beneath.
+template <typename T>
+T* passive(T* c) {
+    c->mouse_filter = tob::MouseFilter::Ignore;
+    return c;
+}
+}  // namespace
+
+Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch)
+    : _net(net), _game(game), _sfx(sfx) {
+    name = "hud";
+    _layer = add<tob::UiLayer>(LAYER);
+    _root()->theme = ui::theme();
+    _build_top();
+    _build_board();
+    _build_middle();
+    _touch = ui::put(_root(), std::move(touch));
+    _build_pause();
+    set_text(_p.key_hint, _touch->show_controls ? "" : KEY_HINT);
+}
+
+HudMade Hud::make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx) {
+    const bool show = TouchControls::wanted(app.has_touchscreen(), app.is_mobile(), app.user_args());
+    // A desktop that asked for the touch controls tries them with the mouse.
+    const bool mouse_finger = show && !app.has_touchscreen() && !app.is_mobile();
+    auto hud =
+        std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(show, mouse_finger));
+    hud->world = &w;
+    TouchControls* touch = hud->touch();
+    app.event.connect(hud->lifetime(),
+                      [touch, &ui](const tob::InputEvent& e) { touch->input(e, ui.scale()); });
+    return HudMade::of(std::move(hud));
+}
+
+void Hud::_build_top() {
+    auto* top = passive(_root()->add<tob::PanelContainer>());
+    top->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
+    top->anchor = {0.5f, 0.0f, 0.5f, 0.0f};
+    top->offset = {0.0f, 8.0f, 0.0f, 8.0f};
+    top->grow_h = tob::Grow::Both;
+    auto* lines = passive(top->add<tob::VBoxContainer>());
+    lines->add_constant_override("separation", 0.0f);
+    _p.top = top;
+    _p.phase = ui::put(lines, ui::label("", 18, {1, 1, 1, 0.85f}));
+    _p.timer = ui::put(lines, ui::label("0:00", 38, WHITE, 6));
+    _p.hiders = ui::put(lines, ui::label("", 18, {0.7f, 0.9f, 1.0f, 1.0f}));
+    for (tob::Label* l : {_p.phase, _p.timer, _p.hiders}) l->horizontal_alignment = tob::HAlign::Center;
+
+    _p.menu = ui::put(_root(), ui::button(_sfx, "메뉴", {0.1f, 0.1f, 0.12f, 0.85f}, 22));
+    _p.menu->set_position({10.0f, 10.0f});
+    _p.menu->custom_minimum_size = {100.0f, 54.0f};
+    _p.menu->pressed.connect(_p.menu->lifetime(), [this] { toggle_pause(); });
+
+    _p.chip = passive(_root()->add<tob::PanelContainer>());
+    _p.chip->set_position({10.0f, 74.0f});
+    _p.chip_text = ui::put(_p.chip, ui::label("", 26, WHITE, 6));
+
+    _p.key_hint = ui::put(_root(), ui::label("", 16, {1, 1, 1, 0.75f}, 4));
+    _p.key_hint->set_position({12.0f, 132.0f});
+}
+
+void Hud::_build_middle() {
+    _p.message = ui::put(_root(), ui::label("", 34, WHITE, 12));
+    // Wrapping follows the width of the last layout: a message shown before the first one would
+    // otherwise be laid out a glyph per line, far taller than its band.
+    _p.message->set_size(tob::UiRoot::BASE_SIZE - glm::vec2(2.0f * MESSAGE_MARGIN, 0.0f));
+    _p.message->anchor = {0.0f, 0.0f, 1.0f, 0.0f};
+    _p.message->offset = {MESSAGE_MARGIN, 170.0f, -MESSAGE_MARGIN, 290.0f};
+    _p.message->autowrap = true;
+    _p.message->horizontal_alignment = tob::HAlign::Center;
+    _p.message->vertical_alignment = tob::VAlign::Center;
+    _p.message->modulate.a = 0.0f;
+
+    _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 0.97f)));
+    _p.blindfold->set_anchors_preset(tob::Preset::FullRect);
+    _p.blindfold->visible = false;
+    _p.blind_text = ui::put(_p.blindfold, ui::label("", 40, WHITE, 8));
+    _p.blind_text->set_anchors_preset(tob::Preset::FullRect);
+    _p.blind_text->horizontal_alignment = tob::HAlign::Center;
+    _p.blind_text->vertical_alignment = tob::VAlign::Center;
+
+    _p.result = passive(_root()->add<tob::PanelContainer>());
+    _p.result->set_anchors_preset(tob::Preset::Center);
+    _p.result->visible = false;
+    _p.result_text = ui::put(_p.result, ui::label("", 40, WHITE, 8));
+    _p.result_text->horizontal_alignment = tob::HAlign::Center;
+}
+
+std::string Hud::timer_text(double rem) {
+    const int total = rem > 0.0 ? static_cast<int>(rem) : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d:%02d", total / 60, total % 60);
+    return buf;
+}
+
+void Hud::process(double dt) {
+    const int ph = _game.phase;
+    const double rem = _game.time_left();
+    _update_top(ph, rem);
+    if (ph != RESULT) _p.result->visible = false;
+    _update_role_chip();
+    _update_blindfold(ph, rem);
+    _board_t -= dt;
+    if (_board_t <= 0.0) {
+        _board_t = BOARD_EVERY;
+        refresh_board();
+    }
+    _update_message(dt);
+}
+
+void Hud::_update_top(int ph, double rem) {
+    std::string line = PHASE_NAMES[static_cast<size_t>(std::clamp(ph, 0, 3))];
+    if (world && world->house) {
+        line += " · " + world->house->def->name;
+        if (world->me) line += " " + world->house->room_name(world->me->global_position());
+    }
+    set_text(_p.phase, line);
+    set_text(_p.timer, timer_text(rem));
+    const bool red = ph == SEEK && rem < RED_BELOW;
+    if (red != _timer_red) {
+        _timer_red = red;
+        _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
+    }
+    const bool counting = ph == HIDE || ph == SEEK;
+    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.count_role(HIDER)) + "명 남음" : "");
+    // An empty line would leave a blank band at the panel's foot.
+    _p.hiders->visible = counting;
+}
+
+void Hud::_update_role_chip() {
+    const int role = _game.my_role();
+    if (role == _chip_role) return;
+    _chip_role = role;
+    const bool seeker = role == SEEKER;
+    set_text(_p.chip_text, seeker ? "수색자" : "숨는 사람");
+    _p.chip->add_style_override("panel", ui::box(seeker ? SEEKER_CHIP : HIDER_CHIP, 12, WHITE, 3, 16));
+}
+
+void Hud::_update_blindfold(int ph, double rem) {
+    const bool shown = ph == HIDE && _game.my_role() == SEEKER;
+    _p.blindfold->visible = shown;
+    if (!shown) return;
+    const int left = static_cast<int>(std::ceil(rem));
+    set_text(_p.blind_text, "눈을 감고 기다려요...\n" + std::to_string(left) + "\n\n친구들이 숨는 중이에요");
+}
+
+void Hud::_update_message(double dt) {
+    if (!_msg_fading) {
+        _msg_hold -= dt;
+        if (_msg_hold > 0.0) return;
+        _msg_fading = true;
+        dt = -_msg_hold;
+    }
+    float& a = _p.message->modulate.a;
+    a = std::max(0.0f, a - static_cast<float>(dt / FADE_TIME));
+}
+
+void Hud::show_message(const std::string& text, glm::vec4 colour, double dur) {
+    set_text(_p.message, text);
+    _p.message->add_color_override("font_color", colour);
+    _p.message->modulate.a = 1.0f;
+    _msg_hold = dur;
+    _msg_fading = false;
+}
+
+void Hud::set_action(const std::string& text, glm::vec4 colour) {
+    if (text == _action_text && colour == _touch->action_color) return;
+    _action_text = text;
+    _touch->action_text = text;
+    _touch->action_color = colour;
+}
+
+void Hud::round_intro(int role, const std::string& map_name) {
+    _p.result->visible = false;
+    if (role == SEEKER)
+        show_message(
+            "[" + map_name + "] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요",
+            SEEKER_INTRO, INTRO_TIME);
+    else
+        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요", HIDER_INTRO,
+                     INTRO_TIME);
+}
+
+void Hud::show_result(const std::string& text, bool won) {
+    set_text(_p.result_text, text + (won ? "\n이겼어요!" : "\n다음 판에 다시 도전!"));
+    _p.result_text->add_color_override("font_color", won ? WON_COLOUR : WHITE);
+    _p.result->visible = true;
+}
+
+void Hud::toggle_pause() {
+    _p.pause->visible = !_p.pause->visible;
+    _touch->set_enabled(!_p.pause->visible);
+    _update_pause();
+}
+
+void Hud::_leave() {
+    if (world) world->leave();
+}
+
+}  // namespace game

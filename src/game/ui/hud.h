@@ -1,0 +1,131 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/containers.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rects.h"
+#include "engine/ui/ui_root.h"
+#include "game/ui/hud_api.h"
+#include "game/ui/touch_controls.h"
+
+namespace tob {
+class App;
+}
+
+namespace game {
+
+class Game;
+class Net;
+class Sfx;
+class World;
+
+// The 2D layer over the round on every peer: phase, time, place, hiders left, the local role, the
+// scoreboard, messages, the seeker's blindfold, the result and the pause menu (whose host buttons
+// are the only way the HUD changes the round). It owns the touch controls.
+class Hud : public tob::Node, public HudApi {
+  public:
+    static constexpr int LAYER = 10;
+    // The timer turns red below this many seconds of seeking.
+    static constexpr double RED_BELOW = 20.0;
+    static constexpr double BOARD_EVERY = 0.5;
+    static constexpr double FADE_TIME = 0.6;
+    static constexpr float MESSAGE_MARGIN = 260.0f;
+
+    // Everything the HUD shows, for the world's test mode, tests and pictures.
+    struct Parts {
+        tob::PanelContainer* top = nullptr;
+        tob::Label* phase = nullptr;
+        tob::Label* timer = nullptr;
+        tob::Label* hiders = nullptr;
+        tob::Button* menu = nullptr;
+        tob::PanelContainer* chip = nullptr;
+        tob::Label* chip_text = nullptr;
+        tob::Label* key_hint = nullptr;
+        tob::PanelContainer* board = nullptr;
+        tob::VBoxContainer* rows = nullptr;
+        tob::Label* message = nullptr;
+        tob::ColorRect* blindfold = nullptr;
+        tob::Label* blind_text = nullptr;
+        tob::PanelContainer* result = nullptr;
+        tob::Label* result_text = nullptr;
+        tob::ColorRect* pause = nullptr;
+        tob::Label* pause_info = nullptr;
+        tob::Button* resume = nullptr;
+        tob::VBoxContainer* host_box = nullptr;
+        tob::Button* bot_minus = nullptr;
+        tob::Label* bot_text = nullptr;
+        tob::Button* bot_plus = nullptr;
+        tob::Button* new_round = nullptr;
+        tob::Button* leave = nullptr;
+    };
+
+    // `touch` are the on-screen controls the HUD places over its other elements.
+    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch);
+
+    // The world screen this HUD sits on; set by its creator before the HUD is added. Without one
+    // the phase line shows the phase alone and "나가기" does nothing.
+    World* world = nullptr;
+
+    // A HUD factory for the world screen of a running program: touch controls as the device and
+    // the user arguments want them, fed the raw touches of `app` in canvas pixels of `ui`.
+    static HudMade make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx);
+
+    void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
+    void set_action(const std::string& text, glm::vec4 colour) override;
+    void round_intro(int role, const std::string& map_name) override;
+    void show_result(const std::string& text, bool won) override;
+    void refresh_board() override;
+    void toggle_pause() override;
+    TouchControls* touch() const override { return _touch; }
+
+    const Parts& parts() const { return _p; }
+    tob::UiLayer* layer() const { return _layer; }
+    // "랜덤" first, then one per map in the map table's order.
+    const std::vector<tob::Button*>& map_buttons() const { return _map_btns; }
+    bool paused() const { return _p.pause->visible; }
+
+    void process(double dt) override;
+
+    // The timer's text for that many seconds left: whole minutes and seconds, both truncated.
+    static std::string timer_text(double rem);
+
+  private:
+    void _build_top();
+    void _build_board();
+    void _build_middle();
+    void _build_pause();
+    void _update_pause();
+    // The grid's columns share its width equally: every map button as wide as the widest.
+    void _even_map_columns();
+    void _update_top(int ph, double rem);
+    void _update_role_chip();
+    void _update_blindfold(int ph, double rem);
+    void _update_message(double dt);
+    void _pick_map(int choice);
+    void _leave();
+    tob::Control* _root() const { return _layer->root(); }
+
+    Net& _net;
+    Game& _game;
+    Sfx& _sfx;
+    tob::UiLayer* _layer = nullptr;
+    TouchControls* _touch = nullptr;
+    Parts _p;
+    std::vector<tob::Button*> _map_btns;
+
+    // The message's fade: seconds left at full opacity, then whether it is fading out.
+    double _msg_hold = 0.0;
+    bool _msg_fading = false;
+    double _board_t = 0.0;
+    std::string _action_text;
+    int _chip_role = -1;
+    bool _timer_red = false;
+};
+
+}  // namespace game

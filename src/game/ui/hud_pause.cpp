@@ -1,0 +1,135 @@
+#include <algorithm>
+
+#include "engine/text/text_layout.h"
+#include "game/session/game.h"
+#include "game/ui/hud.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/ui/ui.h"
+
+namespace game {
+
+namespace {
+constexpr glm::vec4 RESUME_COLOUR{0.0f, 0.62f, 0.38f, 1.0f};
+constexpr glm::vec4 BOT_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
+constexpr glm::vec4 MAP_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
+constexpr glm::vec4 MAP_PICKED{0.0f, 0.62f, 0.38f, 1.0f};
+constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
+constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
+constexpr int MAP_COLUMNS = 5;
+constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
+constexpr float PANEL_WIDTH = 540.0f;
+// The inner margin of the theme's panels that size to their content.
+constexpr float PANEL_PAD = 18.0f;
+
+void centred(tob::Label* l) {
+    l->horizontal_alignment = tob::HAlign::Center;
+}
+}  // namespace
+
+void Hud::_build_pause() {
+    _p.pause = _root()->add<tob::ColorRect>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    _p.pause->set_anchors_preset(tob::Preset::FullRect);
+    _p.pause->mouse_filter = tob::MouseFilter::Stop;
+    _p.pause->visible = false;
+    auto* centre = _p.pause->add<tob::CenterContainer>();
+    centre->set_anchors_preset(tob::Preset::FullRect);
+    auto* panel = centre->add<tob::PanelContainer>();
+    panel->custom_minimum_size.x = PANEL_WIDTH;
+    auto* column = panel->add<tob::VBoxContainer>();
+    column->add_constant_override("separation", 14.0f);
+
+    centred(ui::put(column, ui::label("메뉴", 34)));
+    _p.pause_info = ui::put(column, ui::label("", 20, {1, 1, 1, 0.85f}));
+    centred(_p.pause_info);
+    _p.pause_info->autowrap = true;
+    // Wrapping follows the width of the last layout: start from the panel's, not from nothing, so
+    // the menu's first frame is not as tall as one glyph per line.
+    _p.pause_info->set_size({PANEL_WIDTH - 2.0f * PANEL_PAD, 0.0f});
+
+    _p.resume = ui::put(column, ui::button(_sfx, "계속하기", RESUME_COLOUR, 28));
+    _p.resume->custom_minimum_size.y = 70.0f;
+    _p.resume->pressed.connect(_p.resume->lifetime(), [this] { toggle_pause(); });
+
+    _p.host_box = column->add<tob::VBoxContainer>();
+    _p.host_box->add_constant_override("separation", 8.0f);
+    auto* bots = _p.host_box->add<tob::HBoxContainer>();
+    bots->add_constant_override("separation", 8.0f);
+    _p.bot_minus = ui::put(bots, ui::button(_sfx, "봇 -", BOT_COLOUR, 24));
+    _p.bot_text = ui::put(bots, ui::label("", 24));
+    _p.bot_plus = ui::put(bots, ui::button(_sfx, "봇 +", BOT_COLOUR, 24));
+    _p.bot_text->size_flags_h = tob::SIZE_EXPAND_FILL;
+    _p.bot_text->vertical_alignment = tob::VAlign::Center;
+    centred(_p.bot_text);
+    for (auto [b, step] : {std::pair{_p.bot_minus, -1}, std::pair{_p.bot_plus, 1}}) {
+        b->custom_minimum_size = {110.0f, 58.0f};
+        b->pressed.connect(b->lifetime(), [this, step = step] {
+            _game.set_bot_count(_game.bot_count + step);
+            _update_pause();
+        });
+    }
+
+    ui::put(_p.host_box, ui::label("다음 판 맵", 18, {1, 1, 1, 0.7f}));
+    auto* grid = _p.host_box->add<tob::GridContainer>();
+    grid->columns = MAP_COLUMNS;
+    grid->add_constant_override("h_separation", 6.0f);
+    grid->add_constant_override("v_separation", 6.0f);
+    for (int choice = -1; choice < maps::count(); ++choice) {
+        const std::string& label = choice < 0 ? std::string("랜덤") : maps::name_of(choice);
+        tob::Button* b = ui::put(grid, ui::button(_sfx, label, MAP_COLOUR, 20));
+        b->custom_minimum_size = MAP_BUTTON_SIZE;
+        b->size_flags_h = tob::SIZE_EXPAND_FILL;
+        b->pressed.connect(b->lifetime(), [this, choice] { _pick_map(choice); });
+        _map_btns.push_back(b);
+    }
+
+    _p.new_round = ui::put(_p.host_box, ui::button(_sfx, "새 라운드 시작 (방장)", NEW_ROUND_COLOUR, 24));
+    _p.new_round->custom_minimum_size.y = 62.0f;
+    _p.new_round->pressed.connect(_p.new_round->lifetime(), [this] {
+        toggle_pause();
+        _game.new_round_now();
+    });
+
+    _p.leave = ui::put(column, ui::button(_sfx, "나가기", LEAVE_COLOUR, 24));
+    _p.leave->custom_minimum_size.y = 62.0f;
+    _p.leave->pressed.connect(_p.leave->lifetime(), [this] { _leave(); });
+}
+
+void Hud::_pick_map(int choice) {
+    _game.map_choice = choice;
+    _update_pause();
+}
+
+void Hud::_even_map_columns() {
+    float widest = MAP_BUTTON_SIZE.x;
+    for (tob::Button* b : _map_btns) {
+        const tob::StyleBox* look = b->get_style("normal");
+        const float margins = look ? look->content_margin.x + look->content_margin.z : 0.0f;
+        for (const tob::TextLine& l : tob::layout_text(b->get_font(), b->text, b->get_font_size(), 0.0f))
+            widest = std::max(widest, l.width + margins);
+    }
+    for (tob::Button* b : _map_btns) b->custom_minimum_size.x = widest;
+}
+
+void Hud::_update_pause() {
+    const bool host = _net.is_host();
+    _p.host_box->visible = host;
+    _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
+    _even_map_columns();
+    for (size_t k = 0; k < _map_btns.size(); ++k) {
+        const bool picked = static_cast<int>(k) - 1 == _game.map_choice;
+        const glm::vec4 c = picked ? MAP_PICKED : MAP_COLOUR;
+        const glm::vec4 edge = picked ? glm::vec4(1.0f) : ui::darkened(c, 0.35f);
+        _map_btns[k]->add_style_override("normal", ui::box(c, 14, edge, 3));
+    }
+    if (!host) {
+        _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
+        return;
+    }
+    std::string addresses;
+    for (const std::string& a : _net.local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
+    if (addresses.empty()) addresses = "와이파이 연결 확인";
+    _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
+}
+
+}  // namespace game

@@ -1,0 +1,306 @@
+#include "game/world/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/app.h"
+#include "engine/render/scene.h"
+#include "game/angles.h"
+#include "game/pawns/bot.h"
+#include "game/pawns/camera_rig.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/shell/main.h"
+#include "game/level/maps.h"
+#include "game/session/net.h"
+#include "game/pawns/remote_pawn.h"
+#include "game/sound/sfx.h"
+#include "game/ui/touch_controls.h"
+#include "game/world/world_bots.h"
+#include "game/world/world_env.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec4 WHITE{1.0f};
+constexpr glm::vec4 SEEK_COLOUR{1.0f, 0.9f, 0.4f, 1.0f};
+constexpr glm::vec4 CAUGHT_ME_COLOUR{1.0f, 0.6f, 0.5f, 1.0f};
+constexpr glm::vec4 CATCH_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
+constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
+constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
+// Faster than this across the ground counts as moving (the bots watch who moves).
+constexpr float MOVING_SPEED = 1.0f;
+
+// The map id as the level stores it.
+int wrapped_map(int id) {
+    const int n = maps::count();
+    return ((id % n) + n) % n;
+}
+
+}  // namespace
+
+World::World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud)
+    : _net(net), _game(game), _sfx(sfx), _make_hud(std::move(make_hud)) {
+    name = "world";
+}
+
+void World::ready() {
+    env = add<WorldEnv>();
+    env->_setup_env();
+    _load_map(_game.map_id);
+    fx = add<tob::Node>();
+    fx->name = "fx";
+    env->fx = fx;
+    bots = add<WorldBots>(
+        physics, _net, _game,
+        WorldBots::Hooks{[this] { return house; }, [this] { return all_pawns(true); },
+                         [this](int id) { return pawn_pos(id); }, [this] { return _hint_time; }});
+
+    HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
+    if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
+    hud = made.api;
+    _hud_node = add_child(std::move(made.node));
+
+    auto rig = std::make_unique<CameraRig>(&physics);
+    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
+    cam = rig.get();
+    me = player.get();
+    me->world = this;
+    me->cam = cam;
+    if (TouchControls* touch = hud->touch()) {
+        me->joy_vec = [touch] { return touch->joy_vec; };
+        me->jump_held = [touch] { return touch->jump_held; };
+        me->take_action = [touch] { return touch->take_action(); };
+        cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
+        cam->take_zoom = [touch] { return touch->take_zoom(); };
+    }
+    cam->target = me;
+    // The player goes first, so the camera follows where the player has just moved.
+    add_child(std::move(player));
+    add_child(std::move(rig));
+    me->teleport(house->hider_spawn());
+    if (main) _listen_to(main->app());
+    if (_sfx) _sfx->listen_in(this);
+
+    _make_marker();
+
+    _game.parts_changed.connect(lifetime(), [this] { _on_parts(); });
+    _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
+    _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
+    _game.hint.connect(lifetime(), [this] { _on_hint(); });
+    _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
+        for (const BotState& b : entries) _apply_bot_state(b);
+    });
+    _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
+        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
+    });
+    _on_parts();
+    _on_phase();
+}
+
+void World::_load_map(int id) {
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
+    if (house) house->queue_free();
+    auto level = std::make_unique<House>(physics);
+    house = level.get();
+    add_child(std::move(level));
+    move_child(house, 0);
+    house->build_static(id);
+    house->build_props(_game.map_seed);
+    env->_apply_sky(house->def->sky.value_or("day"));
+}
+
+void World::_on_parts() {
+    const int my = _net.my_id();
+    const bool host = _net.is_host();
+    for (const auto& [id, p] : _game.parts) {
+        if (id == my || remotes.contains(id)) continue;
+        // The host runs its bots itself; everybody else is shown as a remote pawn.
+        if (host && p.bot) continue;
+        remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
+    }
+    bots->sync();
+    std::erase_if(remotes, [this](const auto& entry) {
+        if (_game.parts.contains(entry.first)) return false;
+        entry.second->queue_free();
+        return true;
+    });
+    if (_game.parts.contains(my) && me->role != _game.my_role()) me->set_role(_game.my_role());
+    hud->refresh_board();
+}
+
+void World::_on_phase() {
+    const int ph = _game.phase;
+    if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round();
+    if (ph == SEEK && _last_phase != SEEK) {
+        me->frozen = false;
+        if (me->role == SEEKER)
+            hud->show_message("찾기 시작!", SEEK_COLOUR, 2.5);
+        else
+            hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
+        _play("whistle");
+    }
+    if (ph == RESULT && _last_phase != RESULT) {
+        const bool hiders_won = _game.winner == HIDER;
+        const bool won = _game.winner == _game.my_role();
+        hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
+                         won);
+        if (won) {
+            env->_confetti(me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
+            _play("win");
+        } else {
+            _play("ding");
+        }
+    }
+    if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
+        _load_map(_game.map_id);
+        me->teleport(house->hider_spawn());
+        bots->place_all();
+    }
+    if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
+    _last_phase = ph;
+}
+
+void World::_start_round() {
+    _round_seen = _game.round_id;
+    if (wrapped_map(house->map_id) != wrapped_map(_game.map_id))
+        _load_map(_game.map_id);
+    else
+        house->build_props(_game.map_seed);
+    const int role = _game.my_role();
+    me->start_round(role, role == SEEKER ? house->seeker_spawn() : house->hider_spawn());
+    bots->start_round();
+    for (auto& [id, pawn] : remotes) pawn->set_form(-1);
+    hud->round_intro(role, house->def->name);
+    _play("round");
+}
+
+void World::_apply_bot_state(const BotState& b) {
+    // The relay speaks for bots only, and a broken position must never reach the physics.
+    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
+        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
+        return;
+    if (auto it = remotes.find(b.id); it != remotes.end())
+        it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
+}
+
+std::string World::_name_of(int id) const {
+    const Participant* p = _game.parts.find(id);
+    return p ? p->name : "?";
+}
+
+void World::_on_caught(int target_id, int by) {
+    poof(pawn_pos(target_id) + glm::vec3(0.0f, 2.0f, 0.0f), CATCH_PUFF);
+    _play("catch");
+    const int my = _net.my_id();
+    if (target_id == my) {
+        me->set_role(SEEKER);
+        hud->show_message("잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
+    } else if (by == my) {
+        hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
+    } else {
+        hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
+    }
+    bots->on_caught(target_id);
+    if (auto it = remotes.find(target_id); it != remotes.end()) it->second->set_form(-1);
+    hud->refresh_board();
+}
+
+void World::_on_hint() {
+    _hint_time = _net.server_time();
+    for (const PawnSnapshot& p : all_pawns(true)) {
+        if (p.role != HIDER) continue;
+        env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));
+        if (_sfx) _sfx->play_at("hint", p.pos, fx);
+        bots->on_hint(p.pos);
+    }
+    if (me->role == SEEKER)
+        hud->show_message("삐삐! 숨은 사람이 반짝였어요", HINT_COLOUR, 1.8);
+    else
+        hud->show_message("삐삐! 내 위치가 반짝였어요 (힌트)", HINT_COLOUR, 1.8);
+}
+
+std::vector<PawnSnapshot> World::all_pawns(bool include_me) const {
+    std::vector<PawnSnapshot> out;
+    if (include_me) out.push_back({_net.my_id(), me->global_position(), me->form, me->role, _me_moved_t});
+    for (const auto& [id, pawn] : remotes) {
+        if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
+        out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
+    }
+    bots->append_snapshots(out);
+    return out;
+}
+
+glm::vec3 World::pawn_pos(int id) const {
+    if (id == _net.my_id()) return me->global_position();
+    if (Bot* b = bots->find(id)) return b->global_position();
+    if (auto it = remotes.find(id); it != remotes.end()) return it->second->global_position();
+    return glm::vec3(0.0f);
+}
+
+void World::leave() {
+    _net.leave();
+    _game.reset();
+    if (main) main->go_menu("");
+}
+
+void World::debug_topdown(int id) {
+    _load_map(id);
+    _hud_node->visible = false;
+    auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(house->bounds)));
+    top->name = "topdown";
+    top->make_current();
+}
+
+void World::on_back() {
+    hud->toggle_pause();
+}
+
+void World::_listen_to(tob::App& app) {
+    input = &app.input();
+    app.event.connect(lifetime(), [this](const tob::InputEvent& e) {
+        if (!e.handled) unhandled_input(e);
+    });
+    cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
+}
+
+void World::unhandled_input(const tob::InputEvent& e) {
+    me->handle_event(e);
+    cam->handle_event(e);
+}
+
+void World::show_message(const std::string& text, glm::vec3 colour, double dur) {
+    hud->show_message(text, glm::vec4(colour, 1.0f), dur);
+}
+
+void World::poof(glm::vec3 pos, glm::vec3 colour) {
+    env->poof(pos, colour);
+}
+
+glm::vec3 World::hider_spawn() {
+    return house->hider_spawn();
+}
+glm::vec3 World::seeker_spawn() {
+    return house->seeker_spawn();
+}
+
+void World::_play(const char* sound, double db) {
+    if (_sfx) _sfx->play(sound, db);
+}
+
+void World::physics_process(double) {
+    // Before the player's own tick (parents go first), so keys held this frame count at once.
+    if (input) me->poll_keys(*input);
+}
+
+void World::process(double dt) {
+    _t += dt;
+    if (input) cam->poll_keys(*input);
+    const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
+    if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
+    if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    _update_target();
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/collision_world.h"
+#include "engine/platform/input.h"
+#include "engine/render/material.h"
+#include "game/ui/hud_api.h"
+#include "game/pawns/player_local.h"
+#include "game/screen.h"
+#include "game/pawns/action_target.h"
+
+namespace tob {
+class App;
+class MeshInstance3D;
+}  // namespace tob
+
+namespace game {
+
+class CameraRig;
+struct BotState;
+class Game;
+class House;
+class Net;
+class RemotePawn;
+class Sfx;
+class WorldBots;
+class WorldEnv;
+
+// What the world lists of each pawn it shows.
+struct PawnSnapshot {
+    int id = 0;
+    glm::vec3 pos{0.0f};
+    int form = -1;
+    int role = 0;
+    double moved = -100.0;  // server time of its last movement
+};
+
+namespace world_detail {
+// Holds the collision world so that it outlives every body in the screen's subtree.
+struct Physics {
+    tob::CollisionWorld physics;
+};
+}  // namespace world_detail
+
+// The screen of a running game on every peer: it owns the level, the local player, the camera, the
+// HUD and the other players' pawns, and turns the round's events into what happens on screen.
+class World : private world_detail::Physics, public Screen, public PlayerWorld {
+  public:
+    using HudFactory = std::function<HudMade(World&)>;
+
+    // sfx may be null (silent); without a HUD factory the world uses a HUD that shows nothing.
+    World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud = {});
+
+    House* house = nullptr;
+    PlayerLocal* me = nullptr;
+    CameraRig* cam = nullptr;
+    HudApi* hud = nullptr;
+    tob::Node* fx = nullptr;
+    WorldEnv* env = nullptr;
+    std::map<int, RemotePawn*> remotes;
+    // The host's bots (none on a client).
+    WorldBots* bots = nullptr;
+    std::optional<ActionTarget> target;
+
+    // The held keys, read every frame when set; the app's own once Main has shown the world.
+    const tob::InputState* input = nullptr;
+    // An input event that the interface did not take (the app's come by themselves).
+    void unhandled_input(const tob::InputEvent& e);
+
+    std::vector<PawnSnapshot> all_pawns(bool include_me) const;
+    glm::vec3 pawn_pos(int id) const;
+    void leave();
+    void on_back() override;
+    // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
+    void debug_topdown(int id);
+
+    tob::CollisionWorld& collision() { return physics; }
+    Net& net() const { return _net; }
+    Game& game() const { return _game; }
+    double clock() const { return _t; }
+    double hint_time() const { return _hint_time; }
+    tob::MeshInstance3D* marker() const { return _marker; }
+
+    // What the local player asks of its world.
+    std::optional<ActionTarget> action_target() const override { return target; }
+    void show_message(const std::string& text, glm::vec3 colour, double dur) override;
+    void wrong_guess(const ActionTarget& t) override;
+    void poof(glm::vec3 pos, glm::vec3 colour) override;
+    glm::vec3 hider_spawn() override;
+    glm::vec3 seeker_spawn() override;
+
+    void ready() override;
+    void physics_process(double dt) override;
+    void process(double dt) override;
+
+  private:
+    void _listen_to(tob::App& app);
+    void _load_map(int id);
+    void _on_parts();
+    void _on_phase();
+    void _on_caught(int target_id, int by);
+    void _on_hint();
+    void _apply_bot_state(const BotState& b);
+    void _start_round();
+    std::string _name_of(int id) const;
+    void _play(const char* sound, double db = 0.0);
+
+    // Action targeting.
+    void _make_marker();
+    void _update_target();
+    void _set_marker_colour(glm::vec3 c);
+
+    Net& _net;
+    Game& _game;
+    Sfx* _sfx;
+    HudFactory _make_hud;
+    tob::Node* _hud_node = nullptr;
+    tob::MeshInstance3D* _marker = nullptr;
+    glm::vec3 _marker_colour{-1.0f};
+    int _round_seen = -1;
+    int _last_phase = -1;
+    double _hint_time = -100.0;
+    double _me_moved_t = -100.0;
+    double _t = 0.0;
+};
+
+}  // namespace game

@@ -1,0 +1,211 @@
+#include "game/world/world_bots.h"
+
+#include <algorithm>
+
+#include "engine/physics/collision_world.h"
+#include "game/pawns/bot.h"
+#include "game/session/game.h"
+#include "game/level/house.h"
+#include "game/session/net.h"
+#include "game/catalog/props.h"
+#include "game/world/world.h"
+
+namespace game {
+
+namespace {
+const std::vector<int> NO_TYPES;
+}  // namespace
+
+WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, Hooks hooks)
+    : _physics(physics), _net(net), _game(game), _hooks(std::move(hooks)) {
+    name = "bots";
+}
+
+Bot* WorldBots::find(int id) const {
+    auto it = _bots.find(id);
+    return it == _bots.end() ? nullptr : it->second;
+}
+
+glm::vec3 WorldBots::_spawn_for(int role) const {
+    House* h = _house();
+    if (!h) return glm::vec3(0.0f, 0.3f, 0.0f);
+    return role == SEEKER ? h->seeker_spawn() : h->hider_spawn();
+}
+
+void WorldBots::sync() {
+    const bool host = _net.is_host();
+    for (const auto& [id, p] : _game.parts) {
+        if (!host || !p.bot || _bots.contains(id)) continue;
+        Bot* b = add<Bot>(_physics, _game, *this, id);
+        b->position = _spawn_for(HIDER);
+        _bots[id] = b;
+    }
+    std::erase_if(_bots, [&](const auto& entry) {
+        const Participant* p = _game.parts.find(entry.first);
+        if (host && p && p->bot) return false;
+        entry.second->queue_free();
+        return true;
+    });
+    for (auto& [id, b] : _bots)
+        if (b->role != _game.role_of(id)) b->set_role(_game.role_of(id));
+}
+
+void WorldBots::start_round() {
+    for (auto& [id, b] : _bots) {
+        const int role = _game.role_of(id);
+        b->start_round(role, _spawn_for(role));
+    }
+}
+
+void WorldBots::place_all() {
+    for (auto& [id, b] : _bots) {
+        b->position = _spawn_for(HIDER);
+        b->velocity = glm::vec3(0.0f);
+    }
+}
+
+void WorldBots::on_caught(int target) {
+    if (Bot* b = find(target)) b->set_role(SEEKER);
+}
+
+void WorldBots::on_hint(const glm::vec3& pos) {
+    for (auto& [id, b] : _bots) b->on_hint(pos);
+}
+
+void WorldBots::append_snapshots(std::vector<PawnSnapshot>& out) const {
+    for (const auto& [id, b] : _bots) {
+        if (b->is_queued_for_deletion()) continue;
+        out.push_back({id, b->global_position(), b->form, b->role, b->last_move_t});
+    }
+}
+
+void WorldBots::process(double dt) {
+    if (_bots.empty() || !_net.is_host()) return;
+    _bot_send_t -= dt;
+    if (_bot_send_t > 0.0) return;
+    // Keeping the remainder holds the rate at 15 a second; restarting from the full interval would
+    // round four 60 Hz frames up to five.
+    _bot_send_t = std::max(_bot_send_t + RELAY_INTERVAL, 0.0);
+    std::vector<BotState> entries;
+    entries.reserve(_bots.size());
+    for (const auto& [id, b] : _bots)
+        entries.push_back({id, b->global_position(), b->yaw(), b->anim(), b->form});
+    _game.send_bots(entries);
+}
+
+double WorldBots::server_time() const {
+    return _net.server_time();
+}
+
+size_t WorldBots::prop_count() const {
+    House* h = _house();
+    return h ? h->props.size() : 0;
+}
+
+BotCandidate WorldBots::prop_at(size_t i) const {
+    const PropRecord& r = _house()->props.at(i);
+    return {BotCandidate::Kind::Prop, r.type, 0, r.pos, r.radius};
+}
+
+const std::vector<int>& WorldBots::types_present() const {
+    House* h = _house();
+    return h ? h->types_present : NO_TYPES;
+}
+
+int WorldBots::room_of(const glm::vec3& p) const {
+    House* h = _house();
+    return h ? h->room_of(p) : -1;
+}
+
+maps::Rect WorldBots::bounds() const {
+    House* h = _house();
+    return h ? h->bounds : maps::Rect{};
+}
+
+glm::vec3 WorldBots::random_place(tob::Pcg32& rng) const {
+    House* h = _house();
+    return h ? h->random_place(rng) : glm::vec3(0.0f, 0.5f, 0.0f);
+}
+
+std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& to) const {
+    House* h = _house();
+    return h ? h->path(from, to) : std::vector<glm::vec3>{to};
+}
+
+double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
+    double best = NO_SEEKER;
+    for (const PawnSnapshot& p : _hooks.pawns())
+        if (p.role == SEEKER) best = std::min(best, double(glm::length(p.pos - pos)));
+    return best;
+}
+
+bool WorldBots::_line_clear(const glm::vec3& a, const glm::vec3& b) const {
+    const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
+    return !_physics.ray(a + up, b + up, SIGHT_MASK).has_value();
+}
+
+std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos, float max_d) const {
+    std::optional<BotCandidate> seen;
+    float best = max_d;
+    for (const PawnSnapshot& p : _hooks.pawns()) {
+        if (p.role != HIDER || p.form >= 0) continue;
+        const float d = glm::length(p.pos - pos);
+        if (d >= best || !_line_clear(pos, p.pos)) continue;
+        best = d;
+        seen = BotCandidate{BotCandidate::Kind::Pawn, 0, p.id, p.pos, AVATAR_RADIUS};
+    }
+    return seen;
+}
+
+std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const {
+    House* h = _house();
+    if (!h) return std::nullopt;
+    std::vector<std::pair<BotCandidate, double>> options;
+    for (const PropRecord& r : h->props_in_area(pos, AREA_RADIUS))
+        options.push_back({{BotCandidate::Kind::Prop, r.type, 0, r.pos, r.radius}, PROP_WEIGHT});
+    const int room = h->room_of(pos);
+    const double now = _net.server_time();
+    const bool hinted = now - (_hooks.hint_time ? _hooks.hint_time() : -100.0) < HINT_RECENTLY;
+    for (const PawnSnapshot& p : _hooks.pawns()) {
+        if (p.role != HIDER) continue;
+        const int pawn_room = h->room_of(p.pos);
+        const bool same_area =
+            room >= 0 ? pawn_room == room : pawn_room < 0 && glm::length(p.pos - pos) <= AREA_RADIUS;
+        if (!same_area) continue;
+        double w = PAWN_WEIGHT;
+        if (now - p.moved < MOVED_RECENTLY) w += MOVED_WEIGHT;
+        if (hinted) w += HINT_WEIGHT;
+        const float radius = p.form >= 0 ? props::radius(p.form) : AVATAR_RADIUS;
+        options.push_back({{BotCandidate::Kind::Pawn, 0, p.id, p.pos, radius}, w});
+    }
+    if (options.empty()) return std::nullopt;
+    double total = 0.0;
+    for (const auto& o : options) total += o.second;
+    double r = rng.randf() * total;
+    for (const auto& o : options) {
+        r -= o.second;
+        if (r <= 0.0) return o.first;
+    }
+    return options.back().first;
+}
+
+glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
+    const bool near_hider = rng.randf() < AT_A_HIDER;
+    std::vector<glm::vec3> hiders;
+    if (near_hider)
+        for (const PawnSnapshot& p : _hooks.pawns())
+            if (p.role == HIDER) hiders.push_back(p.pos);
+    if (hiders.empty()) return random_place(rng);
+    const glm::vec3 at = hiders[size_t(rng.randi_range(0, int64_t(hiders.size()) - 1))];
+    const double dx = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
+    const double dz = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
+    return at + glm::vec3(float(dx), 0.0f, float(dz));
+}
+
+void WorldBots::bot_catch(const Bot& bot, const BotCandidate& c) {
+    if (c.kind != BotCandidate::Kind::Pawn) return;
+    const glm::vec3 at = _hooks.pawn_pos ? _hooks.pawn_pos(c.id) : glm::vec3(0.0f);
+    if (glm::length(at - bot.global_position()) < BOT_CATCH_REACH) _game.do_catch(bot.pawn_id, c.id);
+}
+
+}  // namespace game
