@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/net/udp_socket.h"
+#include "engine/platform/app.h"
 #include "engine/platform/input.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/pawns/player_local.h"
+#include "game/shell/main.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
 #include "game/world/world.h"
@@ -510,6 +512,41 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     click(hud->parts().leave);
     EXPECT_FALSE(h.net->online);
     EXPECT_TRUE(h.game->parts.empty());
+}
+
+// On a desktop started with the touch controls the left button plays a finger: a press on the
+// joystick is the joystick's, not a click of the action as well.
+TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
+    for (const bool touchui : {false, true}) {
+        testpeers::Peers run;
+        tob::UiRoot root{run.tree};
+        root.set_window_size({1280, 720});
+        testpeers::Peer& h = run.host("지우", 0);
+        tob::App app(run.tree, touchui ? std::vector<std::string>{"--touchui"} : std::vector<std::string>{});
+        Main::Screens screens;
+        screens.world = [&](Main&) {
+            return std::make_unique<World>(*h.net, *h.game, nullptr,
+                                           [&](World& w) { return Hud::make(w, app, root, sfx); });
+        };
+        auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
+        shell->go_world();
+        auto* world = dynamic_cast<World*>(shell->current());
+        ASSERT_NE(world, nullptr);
+        auto* hud = dynamic_cast<Hud*>(world->hud);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_EQ(hud->touch()->mouse_as_finger(), touchui);
+        world->me->teleport({9999.0f, 0.0f, 9999.0f});
+        run.step(FRAME);
+        root.update();
+        tob::InputEvent press;
+        press.type = tob::InputEvent::Type::MouseDown;
+        press.button = tob::PointerButton::Left;
+        press.pos = hud->touch()->joy_home() * root.scale();
+        app.event.emit(press);
+        run.step(FRAME);
+        const bool acted = hud->parts().message->text == "물건 가까이 가서 눌러요!";
+        EXPECT_EQ(acted, !touchui) << (touchui ? "with" : "without") << " --touchui";
+    }
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             _input.keys.fill(false);
             _input.mouse_buttons.fill(false);
+            focus_lost.emit();
         }
         return;
     }

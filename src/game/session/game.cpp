@@ -68,6 +68,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     _s_phase = rpc.declare<int, double, int, int, int, int>(
         CALL_PHASE, [this](int, int ph, double end, int round, int seed, int win, int map) {
             map_id = map;
+            has_phase = true;
             phase = ph;
             phase_end = end;
             round_id = round;
@@ -85,6 +86,8 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
         CALL_BOTS, [this](int, const std::vector<BotState>& e) { bots_received.emit(e); });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
+    net.disconnected.connect(lifetime(), [this](const std::string&) { reset(); });
+    net.join_failed.connect(lifetime(), [this](const std::string&) { reset(); });
     net.state_received.connect(lifetime(),
                                [this](int id, glm::vec3 pos, float, int, int) { last_pos[id] = pos; });
 }
@@ -120,6 +123,7 @@ void Game::reset() {
     phase_end = 0.0;
     round_id = 0;
     winner = -1;
+    has_phase = false;
 }
 
 void Game::host_begin(int bots) {
@@ -131,6 +135,7 @@ void Game::host_begin(int bots) {
     for (int i = 0; i < bot_count; ++i) _add_bot(i);
     phase = WAIT;
     phase_end = _now() + wait_time;
+    has_phase = true;
     _sync();
 }
 
