@@ -18,7 +18,7 @@ union SDL_Event;
 namespace tob {
 
 struct WindowConfig {
-    std::string title = "Tobbelin";
+    std::string title;
     glm::ivec2 size{1280, 720};
 };
 
@@ -55,7 +55,7 @@ class App {
     bool has_window() const { return _window != nullptr; }
     bool has_gl() const { return _gl != nullptr; }
 
-    // Runs frames until the tree asks to quit; returns the process exit code.
+    // Runs frames until the tree asks to quit; returns the exit code the tree was given.
     int run();
     // One frame; false once the tree has been asked to quit.
     bool frame();
