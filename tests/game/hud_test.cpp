@@ -557,7 +557,7 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         Main::Screens screens;
         screens.world = [&](Main&) {
             return std::make_unique<World>(*h.net, *h.game, nullptr,
-                                           [&](World& w) { return Hud::make(w, app, root, sfx); });
+                                           [&](World& w) { return Hud::make(w, app, root, sfx, nullptr); });
         };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();
