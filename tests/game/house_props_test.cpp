@@ -312,21 +312,4 @@ TEST(HouseQueries, RandomPlacesAreNearRoomCentresOrWaypoints) {
     }
 }
 
-TEST(HouseQueries, SpawnsSpreadAroundTheMapsSpawnPoints) {
-    LevelFixture level(0);
-    const House& h = *level.house;
-    bool spread = false;
-    glm::vec3 first = h.hider_spawn();
-    for (int i = 0; i < 100; ++i) {
-        const glm::vec3 hs = h.hider_spawn(), ss = h.seeker_spawn();
-        EXPECT_EQ(hs.y, 0.3f);
-        EXPECT_LE(std::abs(hs.x - h.def->hider_spawn.x), 4.0f);
-        EXPECT_LE(std::abs(hs.z - h.def->hider_spawn.y), 4.0f);
-        EXPECT_LE(std::abs(ss.x - h.def->seeker_spawn.x), 3.0f);
-        EXPECT_LE(std::abs(ss.z - h.def->seeker_spawn.y), 3.0f);
-        spread = spread || hs != first;
-    }
-    EXPECT_TRUE(spread);
-}
-
 }  // namespace

@@ -4,19 +4,10 @@
 namespace game {
 
 namespace {
-constexpr float HIDER_SPREAD = 4.0f;
-constexpr float SEEKER_SPREAD = 3.0f;
-constexpr float SPAWN_Y = 0.3f;
 constexpr float PLACE_Y = 0.5f;
 constexpr double ROOM_PLACE_CHANCE = 0.7;
 constexpr double PLACE_SPREAD = 3.0;
 
-glm::vec3 spread(const glm::vec2& at, float by) {
-    auto& rng = tob::global_rng();
-    const auto u = static_cast<float>(rng.randf_range(-by, by));
-    const auto v = static_cast<float>(rng.randf_range(-by, by));
-    return {at.x + u, SPAWN_Y, at.y + v};
-}
 }  // namespace
 
 int House::room_of(const glm::vec3& p) const {
@@ -47,14 +38,6 @@ glm::vec3 House::random_place(tob::Pcg32& rng) const {
     const auto k = rng.randi_range(0, static_cast<int64_t>(def->yard.size()) - 1);
     const glm::vec2 w = def->yard[static_cast<size_t>(k)];
     return {w.x, PLACE_Y, w.y};
-}
-
-glm::vec3 House::hider_spawn() const {
-    return spread(def->hider_spawn, HIDER_SPREAD);
-}
-
-glm::vec3 House::seeker_spawn() const {
-    return spread(def->seeker_spawn, SEEKER_SPREAD);
 }
 
 std::vector<PropRecord> House::props_in_area(const glm::vec3& p, float radius) const {
