@@ -93,11 +93,13 @@ void PlayerLocal::set_role(int r) {
 void PlayerLocal::start_round(int r, const glm::vec3& pos) {
     set_role(r);
     set_form(-1);
-    teleport(pos);
     frozen = r == SEEKER && _game.phase == HIDE;
-    _yaw = r == SEEKER ? PI : 0.0f;
+    // Seekers face the other way from hiders, unless that would show a wall close up.
+    const float preferred = r == SEEKER ? PI : 0.0f;
+    _yaw = cam ? cam->open_heading(pos, preferred) : preferred;
     if (visual) visual->set_yaw(_yaw);
     if (cam) cam->yaw = _yaw;
+    teleport(pos);
 }
 
 void PlayerLocal::teleport(const glm::vec3& pos) {
