@@ -47,25 +47,10 @@ std::filesystem::path temp_dir() {
     return p;
 }
 
-// Whether an avatar standing at p overlaps the footprint of a placed prop.
-bool inside_prop(const game::House& h, const glm::vec3& p) {
-    const float r = game::PlayerLocal::shape_for(-1).radius;
-    for (const game::PropRecord& q : h.props) {
-        const glm::vec3 half = game::props::collide_size(q.type) * 0.5f;
-        const float c = std::cos(q.yaw), s = std::sin(q.yaw);
-        const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
-        // Into the prop's own frame (its yaw turns +x toward -z).
-        const float lx = c * dx - s * dz, lz = s * dx + c * dz;
-        const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
-        if (ox * ox + oz * oz < r * r) return true;
-    }
-    return false;
-}
-
 bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm::vec3& p) {
     for (const auto& c : physics.contacts(game::PlayerLocal::shape_for(-1), p, 0.0f, game::House::LAYER_LEVEL))
         if (c.depth > INSIDE_DEPTH) return true;
-    return inside_prop(h, p);
+    return h.overlaps_prop(p, game::PlayerLocal::shape_for(-1).radius);
 }
 
 struct RoleFigures {

@@ -15,27 +15,13 @@ namespace {
 
 constexpr int64_t SEEDS[] = {12345, 7, 424242};
 
-// Whether an avatar standing at p reaches into a placed prop's collision box.
-bool in_prop(const House& h, const glm::vec3& p) {
-    const float r = PlayerLocal::shape_for(-1).radius;
-    for (const PropRecord& q : h.props) {
-        const glm::vec3 half = props::collide_size(q.type) * 0.5f;
-        const float c = std::cos(q.yaw), s = std::sin(q.yaw);
-        const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
-        const float lx = c * dx - s * dz, lz = s * dx + c * dz;
-        const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
-        if (ox * ox + oz * oz < r * r) return true;
-    }
-    return false;
-}
-
 void expect_clear_and_apart(LevelFixture& level, const std::vector<glm::vec3>& all, const std::string& what) {
     const House& h = *level.house;
     for (size_t i = 0; i < all.size(); ++i) {
         const glm::vec3& p = all[i];
         EXPECT_TRUE(level.world.contacts(PlayerLocal::shape_for(-1), p, 0.0f, House::LAYER_LEVEL).empty())
             << what << " slot " << i << " stands in a wall or fence at " << p.x << "," << p.z;
-        EXPECT_FALSE(in_prop(h, p)) << what << " slot " << i << " stands in a prop at " << p.x << "," << p.z;
+        EXPECT_FALSE(h.overlaps_prop(p, PlayerLocal::shape_for(-1).radius)) << what << " slot " << i << " stands in a prop at " << p.x << "," << p.z;
         for (size_t j = i + 1; j < all.size(); ++j)
             EXPECT_GE(glm::length(glm::vec2(p.x - all[j].x, p.z - all[j].z)), 2.0f)
                 << what << " slots " << i << " and " << j;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "game/level/house.h"
 #include "game/catalog/props.h"
 
@@ -38,6 +41,19 @@ glm::vec3 House::random_place(tob::Pcg32& rng) const {
     const auto k = rng.randi_range(0, static_cast<int64_t>(def->yard.size()) - 1);
     const glm::vec2 w = def->yard[static_cast<size_t>(k)];
     return {w.x, PLACE_Y, w.y};
+}
+
+bool House::overlaps_prop(const glm::vec3& p, float r) const {
+    for (const PropRecord& q : props) {
+        const glm::vec3 half = props::collide_size(q.type) * 0.5f;
+        const float c = std::cos(q.yaw), s = std::sin(q.yaw);
+        const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
+        // Into the prop's own frame.
+        const float lx = c * dx - s * dz, lz = s * dx + c * dz;
+        const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
+        if (ox * ox + oz * oz < r * r) return true;
+    }
+    return false;
 }
 
 std::vector<PropRecord> House::props_in_area(const glm::vec3& p, float radius) const {
