@@ -17,6 +17,16 @@ using namespace tob::testing;
 
 namespace {
 
+// A window with GL on the offscreen driver; why not, where there can be none.
+std::string open_offscreen(App& app, glm::ivec2 size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return "Mesa's driver leaks under LeakSanitizer";
+#endif
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!app.open({"test", size}) || !app.has_gl()) return "no GL context here";
+    return {};
+}
+
 TEST(FrameDrawer, WithoutGlNothingIsHookedAndTheAppRunsOn) {
     Tree tree;
     App app(tree, {});
@@ -28,13 +38,9 @@ TEST(FrameDrawer, WithoutGlNothingIsHookedAndTheAppRunsOn) {
 
 // The composed frame: the 3D world, the interface above it, and an embedded view shown by it.
 TEST(FrameDrawer, DrawsTheWorldThenTheInterfaceWithAnEmbeddedViewInside) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Mesa's driver leaks under LeakSanitizer";
-#endif
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Tree tree;
     App app(tree, {});
-    if (!app.open({"test", {320, 180}}) || !app.has_gl()) GTEST_SKIP() << "no GL context here";
+    if (const std::string why = open_offscreen(app, {320, 180}); !why.empty()) GTEST_SKIP() << why;
     UiRoot ui(tree);
     auto drawer = FrameDrawer::attach(app, ui);
     ASSERT_NE(drawer, nullptr);
@@ -75,20 +81,12 @@ TEST(FrameDrawer, DrawsTheWorldThenTheInterfaceWithAnEmbeddedViewInside) {
     EXPECT_EQ(drawer->renderer().stats().instances, 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The offscreen driver's swap waits for nothing: without a wait of our own its rasteriser would
 // queue frame after frame. When a frame starts drawing, the one before must already be finished.
 TEST(AppFrames, OnADriverThatDoesNotWaitTheNextFrameStartsAfterThePreviousOneIsDone) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Mesa's driver leaks under LeakSanitizer";
-#endif
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Tree tree;
     App app(tree, {});
-    if (!app.open({"test", {1280, 720}}) || !app.has_gl()) GTEST_SKIP() << "no GL context here";
+    if (const std::string why = open_offscreen(app, {1280, 720}); !why.empty()) GTEST_SKIP() << why;
     GLsync last = nullptr;
     int unfinished = 0;
     app.draw = [&] {
