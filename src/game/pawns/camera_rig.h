@@ -37,6 +37,10 @@ class CameraRig : public tob::Node3D {
     float pitch = -0.32f;
     float dist = 16.0f;
     float height = 4.2f;
+    // The player's choice: a factor on every turn by mouse, touch or stick, and whether moving up
+    // looks down.
+    float sensitivity = 1.0f;
+    bool invert_y = false;
 
     // The touch controls' accumulated camera drag (pixels) and pinch factor, taken every frame.
     std::function<glm::vec2()> take_cam_delta;
@@ -72,6 +76,8 @@ class CameraRig : public tob::Node3D {
     void physics_process(double dt) override;
 
   private:
+    // Turns by a drag of `delta` pixels at `factor` radians a pixel, with the player's choice.
+    void _turn(glm::vec2 delta, float factor);
     glm::vec3 _arm_direction() const;
     // How long the arm can be from `pivot` along `dir` before it meets the level.
     float _swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const;
