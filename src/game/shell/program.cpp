@@ -8,6 +8,7 @@
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/shell/auto_mode.h"
+#include "game/shell/command_line.h"
 #include "game/ui/menu.h"
 #include "game/session/net.h"
 #include "game/shell/net_host_finder.h"
@@ -42,7 +43,10 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get()); };
     screens.world = [this](Main&) {
         return std::make_unique<World>(*_net, *_game, &_sfx,
-                                       [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
+                                       [this](World& w) {
+                                           return Hud::make(*_net, *_game, _sfx, w, _app, _ui,
+                                                            forces_touch_ui(_app.user_args()));
+                                       });
     };
     screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));

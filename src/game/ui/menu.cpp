@@ -4,12 +4,12 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
+#include "engine/platform/app.h"
 #include "engine/text/font.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/scroll_container.h"
 #include "game/catalog/chars.h"
 #include "game/session/game.h"
-#include "game/shell/main.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
 #include "game/colour.h"
@@ -59,8 +59,8 @@ void Menu::ready() {
 
 void Menu::process(double) {
     // The preview renders at the size it is shown at, in window pixels.
-    if (main && _preview_rect) {
-        float s = tob::UiRoot::scale_for(main->app().window_size());
+    if (holder && _preview_rect) {
+        float s = tob::UiRoot::scale_for(holder->app().window_size());
         glm::ivec2 px = glm::max(glm::ivec2(glm::round(_preview_rect->size() * s)), glm::ivec2(1));
         if (px != _view->size()) _view->set_size(px);
     }
@@ -277,7 +277,7 @@ void Menu::_start_host(int bots) {
         return;
     }
     _game.host_begin(bots);
-    if (main) main->go_world();
+    if (holder) holder->go_world();
 }
 
 void Menu::_open_join() {
