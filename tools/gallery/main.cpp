@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene.h"
 #include "engine/text/font.h"
+#include "game/identity.h"
 #include "game/pawns/avatar.h"
 #include "game/catalog/chars.h"
 #include "game/level/house.h"
@@ -216,6 +217,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tobbelin-gallery: %s\n", why.c_str());
         return 1;
     }
+    game::use_game_font();
     auto font = tob::Font::system_default();
     bool ok = true;
     if (o.only.empty() || o.only == "props") ok = props_sheet(*renderer, font.get(), o) && ok;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
 
@@ -83,7 +84,7 @@ bool App::open(const WindowConfig& config) {
     _size = config.size;
     _sdl_video = init_video();
     if (!_sdl_video) {
-        std::fprintf(stderr, "tobbelin: no video (%s); running without a window\n", SDL_GetError());
+        warn(std::string("no video (") + SDL_GetError() + "); running without a window");
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -109,7 +110,7 @@ bool App::open(const WindowConfig& config) {
                                    config.size.x, config.size.y, flags);
     }
     if (!_window) {
-        std::fprintf(stderr, "tobbelin: no window (%s); running without one\n", SDL_GetError());
+        warn(std::string("no window (") + SDL_GetError() + "); running without one");
         return false;
     }
     if (_gl) SDL_GL_SetSwapInterval(1);
@@ -185,9 +186,9 @@ void App::_take_screenshots() {
     for (const ScreenshotRequest& r : requests) {
         bool ok = false;
         if (!_gl)
-            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", r.path.c_str());
+            warn("screenshot " + r.path + " skipped: no GL");
         else if (!(ok = save_screenshot(r.path, _size.x, _size.y)))
-            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", r.path.c_str());
+            warn("screenshot " + r.path + " could not be written");
         if (r.done) r.done(ok);
     }
 }

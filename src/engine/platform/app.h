@@ -18,7 +18,7 @@ union SDL_Event;
 namespace tob {
 
 struct WindowConfig {
-    std::string title = "Tobbelin";
+    std::string title;
     glm::ivec2 size{1280, 720};
 };
 

@@ -5,6 +5,7 @@
 #include "engine/net/enet_transport.h"
 #include "engine/platform/user_dir.h"
 #include "engine/frame/frame_drawer.h"
+#include "game/identity.h"
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/shell/auto_mode.h"
@@ -21,7 +22,8 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
       _datagrams(std::move(datagrams)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
-    _app.open();
+    use_game_font();
+    _app.open({std::string(GAME_TITLE)});
     _app.interface_input = [this](const tob::InputEvent& e) {
         _ui.set_window_size(_app.window_size());
         return _ui.input(e);
@@ -35,7 +37,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     _drawer = tob::FrameDrawer::attach(_app, _ui);
 
     // The services are the root's first children, so they are updated before any screen.
-    _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
+    _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir(DATA_FOLDER));
     _net->datagrams = _datagrams.get();
     _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
