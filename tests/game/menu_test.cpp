@@ -180,8 +180,8 @@ TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
     ASSERT_EQ(other.host_game(), "");
     menu()->_on_host();
     menu()->_start_host(4);
-    EXPECT_EQ(menu()->msg_label->text,
-              "방을 만들 수 없어요 (오류 " + std::to_string(tob::MemoryNetwork::ERROR_PORT_TAKEN) + ")");
+    EXPECT_EQ(menu()->msg_label->text, "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " +
+                                           std::to_string(other.game_port) + "번을 쓰고 있어요.");
     EXPECT_FALSE(menu()->diff_layer->visible);
     EXPECT_EQ(worlds, 0);
 }

@@ -266,7 +266,7 @@ int App::run() {
         if (!frame()) break;
         _pace(start);
     }
-    return 0;
+    return _tree.exit_code();
 }
 
 }  // namespace tob

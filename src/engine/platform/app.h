@@ -55,7 +55,7 @@ class App {
     bool has_window() const { return _window != nullptr; }
     bool has_gl() const { return _gl != nullptr; }
 
-    // Runs frames until the tree asks to quit; returns the process exit code.
+    // Runs frames until the tree asks to quit; returns the exit code the tree was given.
     int run();
     // One frame; false once the tree has been asked to quit.
     bool frame();
