@@ -14,6 +14,8 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
+#include "game/ui/settings_dialog.h"
 #include "game/session/settings.h"
 #include "game/sound/sfx.h"
 #include "peers.h"
@@ -46,6 +48,7 @@ struct MenuTest : ::testing::Test {
     Sfx sfx;
     tob::App app{tree, {}};
     FakeFinder finder;
+    OptionsStore options{dir.path};
     int worlds = 0;
     Main* main = nullptr;
 
@@ -53,7 +56,7 @@ struct MenuTest : ::testing::Test {
         net->my_name = "민수";
         net->my_char = 2;
         Main::Screens screens;
-        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder); };
+        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder, &options); };
         screens.world = [this](Main&) {
             ++worlds;
             return std::make_unique<WorldProbe>();
@@ -173,6 +176,20 @@ TEST_F(MenuTest, BackClosesTheOpenDialogFirst) {
     EXPECT_FALSE(tree.quit_requested());
     menu()->on_back();
     EXPECT_TRUE(tree.quit_requested());
+}
+
+TEST_F(MenuTest, SettingsOpenFromTheMenuAndBackClosesThemBeforeAnythingElse) {
+    ASSERT_TRUE(menu()->settings_btn->visible);
+    menu()->settings_btn->pressed.emit();
+    ASSERT_TRUE(menu()->settings->is_open());
+    menu()->on_back();
+    EXPECT_FALSE(menu()->settings->is_open());
+    EXPECT_FALSE(tree.quit_requested());
+    menu()->_on_host();
+    menu()->settings_btn->pressed.emit();
+    menu()->on_back();
+    EXPECT_FALSE(menu()->settings->is_open());
+    EXPECT_TRUE(menu()->diff_layer->visible) << "one back closes one dialog";
 }
 
 TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {

@@ -153,9 +153,9 @@ bool App::fullscreen() const {
            (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void App::toggle_fullscreen() {
-    if (!_window) return;
-    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void App::set_fullscreen(bool on) {
+    if (!_window || on == fullscreen()) return;
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _update_size();
 }
 
@@ -204,8 +204,10 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
         return;
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile())
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile()) {
         toggle_fullscreen();
+        fullscreen_toggled.emit(fullscreen());
+    }
     _translator.translate(e, out);
 }
 

@@ -7,6 +7,7 @@
 #include "game/session/game.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -20,7 +21,8 @@ constexpr glm::vec4 SEEKER_INTRO{1.0f, 0.6f, 0.5f, 1.0f};
 constexpr glm::vec4 HIDER_INTRO{0.6f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr double INTRO_TIME = 4.0;
-constexpr const char* KEY_HINT = "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그";
+constexpr const char* KEY_HINT =
+    "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
 
 void set_text(tob::Label* l, const std::string& text) {
     if (l->text != text) l->text = text;
@@ -34,7 +36,7 @@ T* passive(T* c) {
 }
 }  // namespace
 
-Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch)
+Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options)
     : _net(net), _game(game), _sfx(sfx) {
     name = "hud";
     _layer = add<tob::UiLayer>(LAYER);
@@ -43,14 +45,15 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch)
     _build_board();
     _build_middle();
     _touch = ui::put(_root(), std::move(touch));
-    _build_pause();
+    // A phone's window is always the whole screen.
+    _build_pause(options, !_touch->show_controls);
     set_text(_p.key_hint, _touch->show_controls ? "" : KEY_HINT);
 }
 
-HudMade Hud::make(Net& net, Game& game, Sfx& sfx, HudOwner& owner, tob::App& app, const tob::UiRoot& ui,
-                  bool touch_forced) {
+HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
+                  const tob::UiRoot& ui, bool touch_forced) {
     auto hud = std::make_unique<Hud>(
-        net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced));
+        net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced), options);
     hud->owner = &owner;
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
@@ -216,6 +219,11 @@ void Hud::show_result(const std::string& text, bool won) {
 }
 
 void Hud::toggle_pause() {
+    // Back while the settings are open closes them and leaves the pause menu as it was.
+    if (_p.settings && _p.settings->is_open()) {
+        _p.settings->close();
+        return;
+    }
     _p.pause->visible = !_p.pause->visible;
     _touch->set_enabled(!_p.pause->visible);
     _update_pause();

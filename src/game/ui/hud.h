@@ -22,6 +22,8 @@ namespace game {
 
 class Game;
 class Net;
+class OptionsStore;
+class SettingsDialog;
 class Sfx;
 
 // The 2D layer over the round on every peer: phase, time, place, hiders left, the local role, the
@@ -61,11 +63,14 @@ class Hud : public tob::Node, public HudApi {
         tob::Label* bot_text = nullptr;
         tob::Button* bot_plus = nullptr;
         tob::Button* new_round = nullptr;
+        tob::Button* settings_btn = nullptr;
         tob::Button* leave = nullptr;
+        SettingsDialog* settings = nullptr;
     };
 
-    // `touch` are the on-screen controls the HUD places over its other elements.
-    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch);
+    // `touch` are the on-screen controls the HUD places over its other elements; without `options`
+    // the pause menu has no "설정".
+    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options = nullptr);
 
     // The screen this HUD sits on; set by its creator before the HUD is added. Without one
     // "나가기" does nothing.
@@ -73,8 +78,8 @@ class Hud : public tob::Node, public HudApi {
 
     // The HUD of a running program's world screen: touch controls as the device wants them (or
     // as the command line forced them), fed the raw touches of `app` in canvas pixels of `ui`.
-    static HudMade make(Net& net, Game& game, Sfx& sfx, HudOwner& owner, tob::App& app, const tob::UiRoot& ui,
-                        bool touch_forced);
+    static HudMade make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
+                        const tob::UiRoot& ui, bool touch_forced);
 
     void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
     void set_action(const std::string& text, glm::vec4 colour) override;
@@ -100,7 +105,7 @@ class Hud : public tob::Node, public HudApi {
     void _build_top();
     void _build_board();
     void _build_middle();
-    void _build_pause();
+    void _build_pause(OptionsStore* options, bool fullscreen_row);
     void _update_pause();
     // The grid's columns share its width equally: every map button as wide as the widest.
     void _even_map_columns();
