@@ -556,8 +556,9 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         tob::App app(run.tree, touchui ? std::vector<std::string>{"--touchui"} : std::vector<std::string>{});
         Main::Screens screens;
         screens.world = [&](Main&) {
-            return std::make_unique<World>(*h.net, *h.game, nullptr,
-                                           [&](World& w) { return Hud::make(w, app, root, sfx, nullptr); });
+            return std::make_unique<World>(*h.net, *h.game, nullptr, [&](World& w) {
+                return Hud::make(*h.net, *h.game, sfx, nullptr, w, app, root, touchui);
+            });
         };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();
