@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -127,6 +128,7 @@ class Net : public tob::Node {
     void _poll_disc(double dt);
     void _on_disc_reply(const std::string& address, const std::string& text);
     void _scan();
+    void _send_disc_out();
 
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
@@ -146,6 +148,8 @@ class Net : public tob::Node {
     uint64_t _flush_conn = 0;
 
     std::unique_ptr<tob::DatagramSocket> _disc;
+    // Datagrams waiting for room in the discovery socket's send buffer, oldest first.
+    std::deque<tob::Datagram> _disc_out;
     int _disc_mode = DISC_OFF;
     double _scan_timer = 0.0;
 
