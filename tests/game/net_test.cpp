@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/session/names.h"
 #include "peers.h"
 
 using namespace game;
@@ -110,10 +111,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         {"가나다라마바사아자차카타파하", "가나다라마바사아자차카타"},
         {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀😀😀"},
         {"bad\xFF\xC0utf8", "badutf8"},
-        {"new\nline", "new\nline"},
         {"ctl\x01\x7F", "ctl"},
+        // A line break would start a fake report line; tabs and returns are no better.
+        {"new\n[auto] t9", "new[auto] t9"},
+        {"\t탭\r\n", "탭"},
+        {"c1\xC2\x85\xC2\x9F", "c1"},
+        // Invisible characters that turn text around or hide in it.
+        {"evil\u202Egnp.exe", "evilgnp.exe"},
+        {"\u2066iso\u2069\u200Fmark\u061C", "isomark"},
+        {"zero\u200Bwidth\u200D\u2060\uFEFF", "zerowidth"},
+        {"line\u2028para\u2029", "linepara"},
+        {"\u200B\u200B\u200B", "플레이어"},
     };
-    for (const NameCase& c : names) EXPECT_EQ(Net::clean_name(c.sent), c.arrives) << c.sent;
+    for (const NameCase& c : names) EXPECT_EQ(clean_name(c.sent), c.arrives) << c.sent;
 
     const int chars[][2] = {{150, 99}, {-3, 0}, {42, 42}};
     Peers w;
@@ -128,6 +138,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         EXPECT_EQ(p->name, "abcdefghijkl");
         EXPECT_EQ(p->char_, chars[i][1]);
     }
+}
+
+TEST(Net, TheHostsOwnNameGoesOutWithoutInvisibleCharacters) {
+    Peers w;
+    auto& host = w.host("방\n장\u202E |");
+    auto& client = w.join("민지");
+    w.run(0.3);
+    for (testpeers::Peer* p : {&host, &client}) {
+        EXPECT_EQ(p->net->host_name, "방장 |");
+        ASSERT_TRUE(p->net->players.find(1));
+        EXPECT_EQ(p->net->players.find(1)->name, "방장 |");
+    }
+    EXPECT_EQ(host.net->my_name, "방\n장\u202E |") << "the player's own setting is left as typed";
 }
 
 TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
