@@ -1,6 +1,7 @@
 #include "engine/net/enet_transport.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <map>
@@ -17,6 +18,9 @@ constexpr enet_uint32 TIMEOUT_LIMIT = 32;
 constexpr enet_uint32 TIMEOUT_MIN_MS = 3000;
 constexpr enet_uint32 TIMEOUT_MAX_MS = 10000;
 constexpr size_t ID_BYTES = 4;
+// Service calls one poll may make. The kernel's receive buffer holds a few hundred datagrams at most,
+// so no flood keeps a poll at this bound for long: past it the kernel drops the surplus instead.
+constexpr int MAX_SERVICE_CALLS = 1024;
 
 void harden(ENetHost* h) {
     h->checksum = enet_crc32;
@@ -38,6 +42,27 @@ enet_uint32 flags_for(Delivery mode) {
 
 bool sendable(int channel, std::span<const uint8_t> data) {
     return channel >= 0 && channel < TRANSPORT_CHANNELS && data.size() <= TRANSPORT_MAX_PACKET;
+}
+
+// True while a datagram, even an empty one, waits on the socket.
+bool datagram_waiting(ENetSocket socket) {
+    char byte;
+    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+}
+
+// Hands every event to `handle` until nothing waits on the socket. ENet's service stops reading at an
+// empty datagram as if the socket were empty, and at one too long for its buffer with an error; a
+// trickle of either would leave honest packets a frame behind each, so service is called again while
+// anything waits. `host` is re-read after each event, since a handler may destroy it.
+template <typename F>
+void drain(ENetHost* const& host, F handle) {
+    ENetEvent ev;
+    for (int calls = 0; host && calls < MAX_SERVICE_CALLS; ++calls) {
+        if (enet_host_service(host, &ev, 0) > 0)
+            handle(ev);
+        else if (!datagram_waiting(host->socket))
+            return;
+    }
 }
 
 // The peer's game id lives in peer->data: ENet resets the peer before its disconnect event arrives.
@@ -67,30 +92,7 @@ class EnetHost final : public Transport {
     }
 
     void poll() override {
-        ENetEvent ev;
-        while (_host && enet_host_service(_host, &ev, 0) > 0) {
-            switch (ev.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    _accept(ev.peer);
-                    break;
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    const int id = id_of(ev.peer);
-                    if (id != 0 && ev.channelID < TRANSPORT_CHANNELS)
-                        received.emit(id, ev.channelID,
-                                      std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
-                    enet_packet_destroy(ev.packet);
-                    break;
-                }
-                case ENET_EVENT_TYPE_DISCONNECT: {
-                    const int id = id_of(ev.peer);
-                    ev.peer->data = nullptr;
-                    if (id != 0 && _clients.erase(id)) peer_left.emit(id);
-                    break;
-                }
-                case ENET_EVENT_TYPE_NONE:
-                    break;
-            }
-        }
+        drain(_host, [this](ENetEvent& ev) { _handle(ev); });
     }
 
     void flush() override {
@@ -107,6 +109,30 @@ class EnetHost final : public Transport {
     }
 
   private:
+    void _handle(ENetEvent& ev) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                _accept(ev.peer);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const int id = id_of(ev.peer);
+                if (id != 0 && ev.channelID < TRANSPORT_CHANNELS)
+                    received.emit(id, ev.channelID,
+                                  std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const int id = id_of(ev.peer);
+                ev.peer->data = nullptr;
+                if (id != 0 && _clients.erase(id)) peer_left.emit(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
     // One packet, shared by every client it goes to.
     template <typename F>
     void _send_where(F wanted, int channel, Delivery mode, std::span<const uint8_t> data) {
@@ -164,40 +190,7 @@ class EnetClient final : public Transport {
     }
 
     void poll() override {
-        ENetEvent ev;
-        while (_host && enet_host_service(_host, &ev, 0) > 0) {
-            switch (ev.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    break;  // connected once the host has told us our id
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    const std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
-                    if (_my_id != 0) {
-                        received.emit(PEER_HOST, ev.channelID, data);
-                    } else if (ev.channelID == 0 && data.size() == ID_BYTES) {
-                        const int64_t id = data[0] | data[1] << 8 | data[2] << 16 | int64_t{data[3]} << 24;
-                        if (id >= PEER_ID_MIN && id <= PEER_ID_MAX) {
-                            _my_id = static_cast<int>(id);
-                            enet_packet_destroy(ev.packet);
-                            connected.emit();
-                            break;
-                        }
-                    }
-                    enet_packet_destroy(ev.packet);
-                    break;
-                }
-                case ENET_EVENT_TYPE_DISCONNECT: {
-                    const bool was_connected = _my_id != 0;
-                    _shutdown();
-                    if (was_connected)
-                        host_lost.emit();
-                    else
-                        connection_failed.emit();
-                    return;
-                }
-                case ENET_EVENT_TYPE_NONE:
-                    break;
-            }
-        }
+        drain(_host, [this](ENetEvent& ev) { _handle(ev); });
     }
 
     void flush() override {
@@ -211,6 +204,40 @@ class EnetClient final : public Transport {
     }
 
   private:
+    void _handle(ENetEvent& ev) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                break;  // connected once the host has told us our id
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
+                if (_my_id != 0) {
+                    received.emit(PEER_HOST, ev.channelID, data);
+                } else if (ev.channelID == 0 && data.size() == ID_BYTES) {
+                    const int64_t id = data[0] | data[1] << 8 | data[2] << 16 | int64_t{data[3]} << 24;
+                    if (id >= PEER_ID_MIN && id <= PEER_ID_MAX) {
+                        _my_id = static_cast<int>(id);
+                        enet_packet_destroy(ev.packet);
+                        connected.emit();
+                        break;
+                    }
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const bool was_connected = _my_id != 0;
+                _shutdown();
+                if (was_connected)
+                    host_lost.emit();
+                else
+                    connection_failed.emit();
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
     void _shutdown() {
         enet_host_flush(_host);
         enet_host_destroy(_host);
