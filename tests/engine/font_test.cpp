@@ -41,6 +41,7 @@ TEST(Utf8, EncodeRoundTripsAndReplacesInvalidCodePoints) {
 class FontTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        Font::request({{}, "ko", U'\uAC00'});
         font = Font::system_default();
         if (!font) GTEST_SKIP() << "no Korean font installed";
     }

@@ -112,6 +112,23 @@ TEST_F(RigTest, TouchDragAndPinchAreTakenEveryFrame) {
     EXPECT_FLOAT_EQ(rig->yaw, -0.4f);
 }
 
+TEST_F(RigTest, SensitivityScalesMouseAndTouchTurnsAndInvertFlipsOnlyTheTilt) {
+    make_rig();
+    rig->sensitivity = 2.0f;
+    rig->invert_y = true;
+    rig->handle_event(mouse(tob::InputEvent::Type::MouseDown, tob::PointerButton::Right));
+    auto move = mouse(tob::InputEvent::Type::MouseMotion);
+    move.delta = {10, 10};
+    rig->handle_event(move);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.1f);
+    EXPECT_FLOAT_EQ(rig->pitch, -0.32f + 0.1f) << "dragging down looks up when inverted";
+    glm::vec2 pending{10, -10};
+    rig->take_cam_delta = [&] { return std::exchange(pending, glm::vec2(0.0f)); };
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->yaw, -0.1f - 0.16f);
+    EXPECT_FLOAT_EQ(rig->pitch, -0.32f + 0.1f - 0.16f);
+}
+
 TEST_F(RigTest, QAndETurnAtTwoAndAHalfRadiansASecond) {
     make_rig();
     rig->turn_input = 1.0f;

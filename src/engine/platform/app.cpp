@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
 
@@ -83,7 +84,7 @@ bool App::open(const WindowConfig& config) {
     _size = config.size;
     _sdl_video = init_video();
     if (!_sdl_video) {
-        std::fprintf(stderr, "tobbelin: no video (%s); running without a window\n", SDL_GetError());
+        warn(std::string("no video (") + SDL_GetError() + "); running without a window");
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -109,7 +110,7 @@ bool App::open(const WindowConfig& config) {
                                    config.size.x, config.size.y, flags);
     }
     if (!_window) {
-        std::fprintf(stderr, "tobbelin: no window (%s); running without one\n", SDL_GetError());
+        warn(std::string("no window (") + SDL_GetError() + "); running without one");
         return false;
     }
     if (_gl) SDL_GL_SetSwapInterval(1);
@@ -152,9 +153,9 @@ bool App::fullscreen() const {
            (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void App::toggle_fullscreen() {
-    if (!_window) return;
-    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void App::set_fullscreen(bool on) {
+    if (!_window || on == fullscreen()) return;
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _update_size();
 }
 
@@ -185,9 +186,9 @@ void App::_take_screenshots() {
     for (const ScreenshotRequest& r : requests) {
         bool ok = false;
         if (!_gl)
-            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", r.path.c_str());
+            warn("screenshot " + r.path + " skipped: no GL");
         else if (!(ok = save_screenshot(r.path, _size.x, _size.y)))
-            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", r.path.c_str());
+            warn("screenshot " + r.path + " could not be written");
         if (r.done) r.done(ok);
     }
 }
@@ -203,8 +204,10 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
         return;
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile())
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile()) {
         toggle_fullscreen();
+        fullscreen_toggled.emit(fullscreen());
+    }
     _translator.translate(e, out);
 }
 
@@ -265,7 +268,7 @@ int App::run() {
         if (!frame()) break;
         _pace(start);
     }
-    return 0;
+    return _tree.exit_code();
 }
 
 }  // namespace tob

@@ -18,7 +18,7 @@ union SDL_Event;
 namespace tob {
 
 struct WindowConfig {
-    std::string title = "Tobbelin";
+    std::string title;
     glm::ivec2 size{1280, 720};
 };
 
@@ -55,7 +55,7 @@ class App {
     bool has_window() const { return _window != nullptr; }
     bool has_gl() const { return _gl != nullptr; }
 
-    // Runs frames until the tree asks to quit; returns the process exit code.
+    // Runs frames until the tree asks to quit; returns the exit code the tree was given.
     int run();
     // One frame; false once the tree has been asked to quit.
     bool frame();
@@ -88,9 +88,11 @@ class App {
     // Relative pointer mode for camera drags: the pointer is hidden and held in place.
     void set_pointer_captured(bool captured);
     bool pointer_captured() const { return _captured; }
-    // F11 on a desktop.
-    void toggle_fullscreen();
+    // F11 on a desktop toggles it and raises `fullscreen_toggled` with the new state.
+    void set_fullscreen(bool on);
+    void toggle_fullscreen() { set_fullscreen(!fullscreen()); }
     bool fullscreen() const;
+    Signal<bool> fullscreen_toggled;
     // Typed text and input-method composition for the focused text field at `rect` (window
     // pixels: x, y, width, height), where the candidate window goes; on phones this shows the
     // on-screen keyboard.

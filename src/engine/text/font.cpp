@@ -12,6 +12,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/log.h"
+
 namespace tob {
 
 namespace {
@@ -184,50 +186,61 @@ struct FontFile {
 
 constexpr size_t MAX_FACES = 4;
 
-FcPattern* korean_pattern(FcConfig* cfg, const char* family) {
+Font::Request& font_request() {
+    static Font::Request request;
+    return request;
+}
+
+FcPattern* requested_pattern(FcConfig* cfg, const std::string* family) {
     FcPattern* pat = FcPatternCreate();
-    if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ko"));
-    FcPatternAddLangSet(pat, FC_LANG, langs);
-    FcLangSetDestroy(langs);
+    if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family->c_str()));
+    if (!font_request().lang.empty()) {
+        FcLangSet* langs = FcLangSetCreate();
+        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(font_request().lang.c_str()));
+        FcPatternAddLangSet(pat, FC_LANG, langs);
+        FcLangSetDestroy(langs);
+    }
     FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     return pat;
 }
 
-// The font file of a match, kept only when it really covers Hangul.
-std::optional<FontFile> korean_file(FcPattern* match) {
+// The font file of a match, kept only when it really covers the requested character.
+std::optional<FontFile> requested_file(FcPattern* match) {
     FcCharSet* cs = nullptr;
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0xAC00) ||
-        FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
+    const char32_t must_have = font_request().must_have;
+    if (must_have &&
+        (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, must_have)))
         return std::nullopt;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     return FontFile{reinterpret_cast<const char*>(file), index};
 }
 
-// NanumSquareRound first when installed, then other Korean-capable faces as fallbacks.
-std::vector<FontFile> korean_fonts(FcConfig* cfg) {
+// The requested families first when installed, then other faces of the language as fallbacks.
+std::vector<FontFile> requested_fonts(FcConfig* cfg) {
     std::vector<FontFile> files;
     auto add = [&](std::optional<FontFile> f) {
         if (f && files.size() < MAX_FACES && std::find(files.begin(), files.end(), *f) == files.end())
             files.push_back(*f);
     };
-    FcPattern* pat = korean_pattern(cfg, "NanumSquareRound");
     FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
-        add(korean_file(match));
-        FcPatternDestroy(match);
+    for (const std::string& family : font_request().families) {
+        FcPattern* pat = requested_pattern(cfg, &family);
+        if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+            add(requested_file(match));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
     }
-    FcPatternDestroy(pat);
-    pat = korean_pattern(cfg, nullptr);
+    FcPattern* pat = requested_pattern(cfg, nullptr);
     if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* font = FcFontRenderPrepare(cfg, pat, set->fonts[i]);
             if (!font) continue;
-            add(korean_file(font));
+            add(requested_file(font));
             FcPatternDestroy(font);
         }
         FcFontSetDestroy(set);
@@ -261,6 +274,8 @@ std::shared_ptr<Font> Font::load(const std::string& path, int face_index) {
     return open_faces({FontFile{path, face_index}});
 }
 
+void Font::request(Request r) { font_request() = std::move(r); }
+
 std::shared_ptr<Font> Font::system_default() {
     static std::weak_ptr<Font> shared;
     if (auto f = shared.lock()) return f;
@@ -268,11 +283,13 @@ std::shared_ptr<Font> Font::system_default() {
     // A configuration of our own, dropped once the files are known: the library's shared one
     // would stay allocated for the whole run.
     if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
-        font = open_faces(korean_fonts(cfg));
+        font = open_faces(requested_fonts(cfg));
         FcConfigDestroy(cfg);
     }
     if (!font) {
-        std::fprintf(stderr, "tobbelin: no Korean font found (install fonts-nanum); no text will be drawn\n");
+        const auto& r = font_request();
+        warn("no font found" + (r.lang.empty() ? std::string() : " for language " + r.lang) +
+             "; no text will be drawn");
         return nullptr;
     }
     shared = font;

@@ -38,9 +38,12 @@ void CameraRig::end_drag() {
 }
 
 void CameraRig::drag(glm::vec2 d) {
-    if (!_dragging) return;
-    yaw -= d.x * MOUSE_FACTOR;
-    pitch -= d.y * MOUSE_FACTOR;
+    if (_dragging) _turn(d, MOUSE_FACTOR);
+}
+
+void CameraRig::_turn(glm::vec2 d, float factor) {
+    yaw -= d.x * factor * sensitivity;
+    pitch -= d.y * factor * sensitivity * (invert_y ? -1.0f : 1.0f);
 }
 
 void CameraRig::wheel(int steps) {
@@ -77,9 +80,7 @@ void CameraRig::poll_keys(const tob::InputState& input) {
 void CameraRig::process(double dt) {
     float t = float(dt);
     if (take_cam_delta) {
-        glm::vec2 d = take_cam_delta();
-        yaw -= d.x * TOUCH_FACTOR;
-        pitch -= d.y * TOUCH_FACTOR;
+        _turn(take_cam_delta(), TOUCH_FACTOR);
     }
     if (take_zoom) dist = std::clamp(dist * take_zoom(), DIST_MIN, DIST_MAX);
     yaw += turn_input * TURN_SPEED * t;

@@ -33,6 +33,10 @@ class CameraRig : public tob::Node3D {
     float pitch = -0.32f;
     float dist = 16.0f;
     float height = 4.2f;
+    // The player's choice: a factor on every turn by mouse, touch or stick, and whether moving up
+    // looks down.
+    float sensitivity = 1.0f;
+    bool invert_y = false;
 
     // The touch controls' accumulated camera drag (pixels) and pinch factor, taken every frame.
     std::function<glm::vec2()> take_cam_delta;
@@ -63,6 +67,8 @@ class CameraRig : public tob::Node3D {
     void physics_process(double dt) override;
 
   private:
+    // Turns by a drag of `delta` pixels at `factor` radians a pixel, with the player's choice.
+    void _turn(glm::vec2 delta, float factor);
     glm::vec3 _arm_direction() const;
     void _update_camera();
 

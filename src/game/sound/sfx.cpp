@@ -127,6 +127,13 @@ std::shared_ptr<const tob::AudioBuffer> Sfx::stream(std::string_view sound) cons
     return it == _streams.end() ? nullptr : it->second;
 }
 
+void Sfx::set_volume(int percent, bool mute) {
+    const float p = std::clamp(percent, 0, 100) / 100.0f;
+    // Loudness follows the square of the amplitude more closely than the amplitude itself.
+    _master = mute ? 0.0f : p * p;
+    _device.set_master_gain(_master);
+}
+
 void Sfx::play(std::string_view sound, double vol_db) {
     auto buffer = stream(sound);
     if (!buffer) return;

@@ -13,6 +13,7 @@
 #include "game/shell/main.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
@@ -297,6 +298,10 @@ void World::physics_process(double) {
 void World::process(double dt) {
     _t += dt;
     if (input) cam->poll_keys(*input);
+    if (options) {
+        cam->sensitivity = float(options->get().sensitivity) / 100.0f;
+        cam->invert_y = options->get().invert_y;
+    }
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
