@@ -21,7 +21,7 @@ namespace game {
 Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
       _datagrams(std::move(datagrams)),
-      _options(tob::user_data_dir()),
+      _options(tob::user_data_dir(DATA_FOLDER)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
     use_game_font();
