@@ -223,6 +223,27 @@ TEST(Net, LostHostAndLeavingPeersAreReported) {
     EXPECT_EQ(b.net->server_time(), b.net->local_time());
 }
 
+// With no goodbye at all (a pulled plug), both ends notice within three seconds; an idle link that
+// still carries its keep-alives stays up, however long nobody plays.
+TEST(Net, SilenceOnTheLinkIsNoticedAtBothEndsWithinThreeSeconds) {
+    Peers w({0.0, 0.0, 0.4, 3});
+    auto& host = w.host();
+    auto& client = w.join("c");
+    std::vector<std::string> lost;
+    client.net->disconnected.connect([&](std::string m) { lost.push_back(m); });
+    w.run(30.0);
+    ASSERT_TRUE(client.net->online) << "an idle link at 40 % loss was taken for a dead one";
+    ASSERT_EQ(host.net->players.size(), 2u);
+    w.network.set_conditions({0.0, 0.0, 0.0, 3});
+    w.run(1.0);  // a clean link for a moment, so the last keep-alive before the cut is a fresh one
+    w.network.set_conditions({0.0, 0.0, 0.0, 3, true});
+    w.run(2.2);
+    EXPECT_TRUE(lost.empty());
+    w.run(0.8);
+    EXPECT_EQ(lost, std::vector<std::string>{"방장과 연결이 끊어졌어요."});
+    EXPECT_EQ(host.net->players.size(), 1u);
+}
+
 TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     Peers w;
     auto& host = w.host();
