@@ -5,6 +5,7 @@
 // driver).
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -206,6 +207,13 @@ bool maps_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
+    // A folder named for the sheets that does not exist yet is made, as the game's screenshots do.
+    std::error_code made;
+    std::filesystem::create_directories(o.out, made);
+    if (made) {
+        std::fprintf(stderr, "tobbelin-gallery: cannot make %s: %s\n", o.out.c_str(), made.message().c_str());
+        return 1;
+    }
     std::string why;
     auto gl = tob::HeadlessGl::create({64, 64}, &why);
     if (!gl) {
