@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "game/session/names.h"
 #include "game/session/net.h"
 
 namespace game {
@@ -83,7 +84,7 @@ void Net::_poll_disc(double dt) {
             // A flood of queries while the buffer is full must not grow the queue without end.
             if (_disc_out.size() < MAX_WAITING_REPLIES)
                 _disc_out.push_back(
-                    {d.address, d.port, "ZQ!|" + my_name + "|" + std::to_string(players.size())});
+                    {d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size())});
         } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
             _on_disc_reply(d.address, d.data);
         }
