@@ -470,8 +470,11 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
     const size_t k = size_t(beach - buttons.begin());
     EXPECT_EQ(host->game->map_choice, int(k) - 1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{k});
-    // The other looks stay as the kit made them.
-    EXPECT_TRUE(same((*beach)->get_style("hover")->bg, ui::lightened(grey, 0.12f)));
+    // Hovered or pressed, the chosen map keeps its mark; the others look as the kit made them.
+    for (const char* look : {"hover", "pressed"})
+        EXPECT_TRUE(same((*beach)->get_style(look)->border_color, WHITE)) << look;
+    EXPECT_TRUE(same((*beach)->get_style("hover")->bg, ui::lightened(green, 0.12f)));
+    EXPECT_TRUE(same(buttons[0]->get_style("hover")->bg, ui::lightened(grey, 0.12f)));
     EXPECT_TRUE(hud->paused()) << "picking a map keeps the menu open";
 }
 
@@ -509,7 +512,10 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
     EXPECT_GE(panel->size().x, 540.0f);
     glm::vec2 mid = panel->global_position() + panel->size() * 0.5f;
     EXPECT_NEAR(mid.x, 640.0f, 0.5f);
-    EXPECT_NEAR(mid.y, 360.0f, 0.5f);
+    // Below the timer box, which stays readable, and within the screen.
+    const tob::Rect2 top = hud->parts().top->global_rect();
+    EXPECT_GT(panel->global_position().y, top.pos.y + top.size.y);
+    EXPECT_LE(panel->global_position().y + panel->size().y, 720.0f);
     // The columns share the grid equally, however long a map's name is.
     const float width = hud->map_buttons()[0]->size().x;
     EXPECT_GE(width, 104.0f);

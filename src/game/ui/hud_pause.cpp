@@ -23,6 +23,8 @@ constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
 constexpr float PANEL_WIDTH = 540.0f;
 // The inner margin of the theme's panels that size to their content.
 constexpr float PANEL_PAD = 18.0f;
+// The pause panel is centred below the round's timer box, which stays readable above it.
+constexpr float TOP_CLEARANCE = 100.0f;
 
 void centred(tob::Label* l) {
     l->horizontal_alignment = tob::HAlign::Center;
@@ -36,10 +38,11 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause->visible = false;
     auto* centre = _p.pause->add<tob::CenterContainer>();
     centre->set_anchors_preset(tob::Preset::FullRect);
+    centre->offset.y = TOP_CLEARANCE;
     auto* panel = centre->add<tob::PanelContainer>();
     panel->custom_minimum_size.x = PANEL_WIDTH;
     auto* column = panel->add<tob::VBoxContainer>();
-    column->add_constant_override("separation", 14.0f);
+    column->add_constant_override("separation", 10.0f);
 
     centred(ui::put(column, ui::label("메뉴", 34)));
     _p.pause_info = ui::put(column, ui::label("", 20, {1, 1, 1, 0.85f}));
@@ -132,8 +135,11 @@ void Hud::_update_pause() {
     for (size_t k = 0; k < _map_btns.size(); ++k) {
         const bool picked = static_cast<int>(k) - 1 == _game.map_choice;
         const glm::vec4 c = picked ? MAP_PICKED : MAP_COLOUR;
-        const glm::vec4 edge = picked ? glm::vec4(1.0f) : ui::darkened(c, 0.35f);
+        const glm::vec4 edge = picked ? ui::mark_on(c) : ui::darkened(c, 0.35f);
+        // Hovering keeps the chosen map's look, only a little lighter.
         _map_btns[k]->add_style_override("normal", ui::box(c, 14, edge, 3));
+        _map_btns[k]->add_style_override("hover", ui::box(ui::lightened(c, 0.12f), 14, edge, 3));
+        _map_btns[k]->add_style_override("pressed", ui::box(ui::darkened(c, 0.2f), 14, edge, 3));
     }
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";

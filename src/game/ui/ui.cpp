@@ -8,7 +8,8 @@ namespace game::ui {
 namespace {
 constexpr glm::vec4 WHITE{1.0f};
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 PANEL_BG{0.06f, 0.07f, 0.09f, 0.82f};
+// Nearly opaque: what lies under an open panel must not compete with what is on it.
+constexpr glm::vec4 PANEL_BG{0.06f, 0.07f, 0.09f, 0.97f};
 
 std::shared_ptr<tob::Theme> build_theme() {
     auto t = std::make_shared<tob::Theme>();
@@ -49,6 +50,11 @@ glm::vec4 darkened(glm::vec4 c, float a) {
 const std::shared_ptr<tob::Theme>& theme() {
     static const std::shared_ptr<tob::Theme> _theme = build_theme();
     return _theme;
+}
+
+glm::vec4 mark_on(glm::vec4 fill) {
+    const float luminance = 0.2126f * fill.r + 0.7152f * fill.g + 0.0722f * fill.b;
+    return luminance > 0.5f ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : glm::vec4(1.0f);
 }
 
 tob::StyleBox box(glm::vec4 bg, int radius, glm::vec4 border, int bw, int pad) {
