@@ -55,8 +55,10 @@ struct Peer {
             heard["say"].push_back({from, s.text, s.n});
             return true;
         });
-        for (auto [call, name] : {std::pair{&calls.order, "order"}, {&calls.tell, "tell"}, {&calls.report, "report"}})
-            call->on([this, name](int from, const Said& s) { heard[name].push_back({from, s.text, s.n}); });
+        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report})
+            call->on([this, call](int from, const Said& s) {
+                heard[call->spec().name].push_back({from, s.text, s.n});
+            });
     }
     size_t count(const std::string& call) { return heard[call].size(); }
 };

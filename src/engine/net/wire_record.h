@@ -33,6 +33,8 @@ struct Field {
     T R::*member;
     Rule rule;
 };
+template <typename R, typename T, typename Rule>
+Field(const char*, T R::*, Rule) -> Field<R, T, Rule>;
 
 // What an out-of-range whole number does: refuses the message, or is pulled to the nearest end
 // (for values that honest peers may send out of range, such as an old settings file's character).
