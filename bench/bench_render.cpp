@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene.h"
 #include "game/catalog/props.h"
+#include "game/identity.h"
 #include "game/world/world_env.h"
 #include "render_frames.h"
 
@@ -77,6 +78,7 @@ void frames(benchmark::State& state, bool finish) {
         state.SkipWithError("no GL context");
         return;
     }
+    game::use_game_font();
     auto renderer = tob::Renderer::create();
     tob::Tree tree;
     add_world(tree);
@@ -130,7 +132,8 @@ void BM_FirstFrame(benchmark::State& state) {
     add_world(tree);
     add_boxes(tree);
     for (auto _ : state) {
-        auto renderer = tob::Renderer::create();
+        game::use_game_font();
+    auto renderer = tob::Renderer::create();
         renderer->draw({tree.root(), SIZE});
         glFinish();
     }

@@ -11,6 +11,7 @@
 #include "engine/physics/collision_world.h"
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
+#include "game/identity.h"
 #include "game/level/house.h"
 #include "game/world/world_env.h"
 #include "render_frames.h"
@@ -60,6 +61,7 @@ void frames(benchmark::State& state, bool topdown, bool finish) {
         state.SkipWithError("no GL context");
         return;
     }
+    game::use_game_font();
     auto renderer = tob::Renderer::create();
     Level level(topdown);
     const tob::FrameDesc f{level.tree.root(), SIZE};
@@ -87,7 +89,8 @@ void BM_SchoolFirstFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         Level level(false);
-        auto renderer = tob::Renderer::create();
+        game::use_game_font();
+    auto renderer = tob::Renderer::create();
         renderer->draw({level.tree.root(), SIZE});
         glFinish();
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/rng.h"
 #include "engine/core/timer.h"
 #include "engine/core/tree.h"
@@ -104,6 +107,38 @@ TEST(Tree, TimerFiresOnceAfterItsTime) {
     t.step(0.3);
     t.step(0.3);
     EXPECT_EQ(fired, 1);
+}
+
+// A chain of waits, each started from the previous one's callback, takes the sum of its waits
+// even when every frame is as long as a wait.
+TEST(Tree, ATimerStartedInATimersCallbackWaitsItsOwnTime) {
+    Tree t;
+    std::vector<uint64_t> fired_in_frame;
+    std::function<void()> next = [&] {
+        fired_in_frame.push_back(t.frame());
+        if (fired_in_frame.size() < 4) t.root()->create_timer(0.25, next);
+    };
+    t.root()->create_timer(0.25, next);
+    for (int i = 0; i < 6; ++i) t.step(0.25);
+    EXPECT_EQ(fired_in_frame, (std::vector<uint64_t>{1, 2, 3, 4}));
+}
+
+TEST(Tree, ATimerStartedDuringAFrameCountsFromTheNextOne) {
+    Tree t;
+    struct Starter : Node {
+        bool fired = false;
+        void process(double) override {
+            if (processing) create_timer(0.5, [this] { fired = true; });
+            processing = false;
+        }
+    };
+    auto* s = t.root()->add<Starter>();
+    t.step(0.25);
+    t.step(0.25);
+    t.step(0.125);
+    EXPECT_FALSE(s->fired) << "0.375 s since it started";
+    t.step(0.125);
+    EXPECT_TRUE(s->fired);
 }
 
 TEST(Tree, TweenSequenceRunsStepsInOrderAndStops) {

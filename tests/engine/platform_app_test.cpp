@@ -189,4 +189,15 @@ TEST(AppHeadless, AnUnopenedAppStillStepsItsTree) {
     EXPECT_FALSE(app.frame());
 }
 
+TEST(AppHeadless, TheLoopEndsWithTheExitCodeTheTreeWasGiven) {
+    for (const int code : {0, 3}) {
+        Tree tree;
+        FakeClock clock;
+        App app(tree, {}, &clock);
+        app.max_fps = 0;
+        tree.root()->create_timer(0.0, [&] { tree.quit(code); });
+        EXPECT_EQ(app.run(), code);
+    }
+}
+
 }  // namespace

@@ -63,32 +63,32 @@ TEST_F(UserDir, FollowsXdgDataHomeAndFallsBackToHome) {
     };
     const std::string absolute = (_tmp / "xdg").string();
     const Case cases[] = {
-        {absolute.c_str(), _tmp / "xdg" / "tobbelin"},
-        {nullptr, _tmp / "home" / ".local" / "share" / "tobbelin"},
-        {"", _tmp / "home" / ".local" / "share" / "tobbelin"},
+        {absolute.c_str(), _tmp / "xdg" / "somegame"},
+        {nullptr, _tmp / "home" / ".local" / "share" / "somegame"},
+        {"", _tmp / "home" / ".local" / "share" / "somegame"},
         // A relative value is invalid: the data must not follow the working directory.
-        {"relative/dir", _tmp / "home" / ".local" / "share" / "tobbelin"},
+        {"relative/dir", _tmp / "home" / ".local" / "share" / "somegame"},
     };
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(user_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(user_data_dir("somegame"), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 
 TEST_F(UserDir, NamingTheDirectoryDoesNotCreateIt) {
     ScopedEnv xdg("XDG_DATA_HOME", _tmp.c_str());
-    EXPECT_FALSE(fs::exists(user_data_dir()));
+    EXPECT_FALSE(fs::exists(user_data_dir("somegame")));
 }
 
 TEST_F(UserDir, FirstWriteCreatesTheDirectoryAndLaterWritesReplaceTheFile) {
     ScopedEnv xdg("XDG_DATA_HOME", (_tmp / "a" / "b").c_str());
-    const fs::path file = user_data_dir() / "settings.cfg";
+    const fs::path file = user_data_dir("somegame") / "settings.cfg";
     ASSERT_TRUE(write_file_atomic(file, "first"));
     EXPECT_EQ(read(file), "first");
     ASSERT_TRUE(write_file_atomic(file, "second, longer than the first"));
     EXPECT_EQ(read(file), "second, longer than the first");
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(user_data_dir())) ++entries;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(user_data_dir("somegame"))) ++entries;
     EXPECT_EQ(entries, 1u) << "the temporary file was left behind";
 }
 

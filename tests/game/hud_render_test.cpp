@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_root.h"
 #include "game/session/game.h"
+#include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
 #include "game/sound/sfx.h"
@@ -154,13 +155,15 @@ TEST_P(HudRender, EachPhaseForAHider) {
     shoot("hud_hide_hider");
     stage(SEEK, HIDER, 95.0);
     hud->set_action("변신|의자", {0.2f, 0.8f, 0.4f, 1.0f});
-    Shot seek = shoot("hud_seek_hider");
+    shoot("hud_seek_hider");
     stage(RESULT, HIDER, 8.0);
     hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
     Shot result = shoot("hud_result_won");
-    const glm::vec2 edge = inside(hud->parts().result, {0.02f, 0.5f});
-    const glm::vec3 open = seek.at(edge), panel = result.at(edge);
-    EXPECT_LT(panel.r + panel.g + panel.b, 0.5f * (open.r + open.g + open.b))
+    // Just inside the panel's left edge against just outside it, in the same frame: whatever the
+    // scene behind shows, the panel darkens it.
+    const glm::vec3 open = result.at(inside(hud->parts().result, {-0.03f, 0.5f}));
+    const glm::vec3 panel = result.at(inside(hud->parts().result, {0.02f, 0.5f}));
+    EXPECT_LT(panel.r + panel.g + panel.b, 0.6f * (open.r + open.g + open.b))
         << "the result sits on a dark panel";
 }
 
@@ -177,6 +180,28 @@ TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
     stage(RESULT, SEEKER, 8.0);
     hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", false);
     shoot("hud_result_lost");
+}
+
+TEST_P(HudRender, TheKeyHintIsOneLineAcrossTheCanvasAndTheFrameRateShowsInTheCorner) {
+    open_world(*host);
+    auto* fps = peers.tree.root()->add<FpsDisplay>();
+    fps->set_shown(true);
+    stage(SEEK, HIDER, 95.0);
+    frames(70);
+    Shot s = shoot("hud_fps");
+    const tob::Label* hint = hud->parts().key_hint;
+    EXPECT_EQ(hint->lines().size(), 1u);
+    EXPECT_LE(hint->global_position().x + hint->size().x, tob::UiRoot::BASE_SIZE.x - 12.0f);
+    EXPECT_EQ(fps->text()->text, FpsDisplay::format(60, 1000.0 * FRAME));
+    const tob::Rect2 r = fps->text()->global_rect();
+    EXPECT_LE(r.pos.y + r.size.y, ui.canvas_size().y);
+    EXPECT_LT(r.pos.x, 20.0f);
+    // White text with a black outline: some of its pixels are near white.
+    bool light = false;
+    for (float x = r.pos.x; x < r.pos.x + r.size.x; x += 1.0f)
+        light = light || glm::all(glm::greaterThan(s.at({x, r.pos.y + r.size.y * 0.5f}), glm::vec3(0.8f)));
+    EXPECT_TRUE(light);
+    fps->queue_free();
 }
 
 TEST_P(HudRender, PauseMenuAsHostAndAsClient) {

@@ -14,6 +14,8 @@
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
+#include "game/ui/settings_dialog.h"
 #include "game/pawns/player_local.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
@@ -113,7 +115,8 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     EXPECT_FALSE(h.result->visible);
     EXPECT_FALSE(hud->paused());
     EXPECT_EQ(h.message->modulate.a, 0.0f);
-    EXPECT_EQ(h.key_hint->text, "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그");
+    EXPECT_EQ(h.key_hint->text,
+              "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
     frame();
     // Placed as the layout says: top panel centred 8 below the edge, scoreboard 8 in from the right.
     EXPECT_NEAR(h.top->global_position().x + h.top->size().x * 0.5f, 640.0f, 0.5f);
@@ -203,6 +206,34 @@ TEST_F(HudTest, TheMenuButtonStaysUsableUnderTheBlindfold) {
     click(hud->parts().resume);
     EXPECT_FALSE(hud->paused());
     EXPECT_TRUE(hud->touch()->enabled);
+}
+
+TEST_F(HudTest, ThePauseMenuOpensTheSettingsAndBackClosesThemFirst) {
+    testpeers::Peer& p = offline(HIDER);
+    testpeers::TempDir dir;
+    OptionsStore options(dir.path);
+    Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(false), &options);
+    ui.set_window_size({1280, 720});
+    frame();
+    hud->toggle_pause();
+    frame();
+    ASSERT_TRUE(hud->parts().settings_btn->visible);
+    EXPECT_TRUE(click(hud->parts().settings_btn));
+    ASSERT_TRUE(hud->parts().settings->is_open());
+    EXPECT_TRUE(click(hud->parts().settings->parts().mute));
+    EXPECT_TRUE(options.get().mute);
+    hud->toggle_pause();  // the back request
+    EXPECT_FALSE(hud->parts().settings->is_open());
+    EXPECT_TRUE(hud->paused());
+    hud->toggle_pause();
+    EXPECT_FALSE(hud->paused());
+}
+
+TEST_F(HudTest, WithoutOptionsThePauseMenuHasNoSettingsButton) {
+    testpeers::Peer& p = offline(HIDER);
+    Hud* hud = open_hud(p);
+    EXPECT_FALSE(hud->parts().settings_btn->visible);
+    EXPECT_EQ(hud->parts().settings, nullptr);
 }
 
 TEST_F(HudTest, RoleChipFollowsTheLocalRole) {

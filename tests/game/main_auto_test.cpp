@@ -65,12 +65,12 @@ struct Instance {
 };
 
 struct AutoModeTest : ::testing::Test {
-    // Runs until the tree is asked to quit, at most `limit` seconds.
-    double run_until_quit(double limit) {
+    // Runs until the tree is asked to quit, at most `limit` seconds, in frames of `frame` seconds.
+    double run_until_quit(double limit, double frame = FRAME) {
         double t = 0.0;
         while (!peers.tree.quit_requested() && t < limit) {
-            peers.step(FRAME);
-            t += FRAME;
+            peers.step(frame);
+            t += frame;
         }
         return t;
     }
@@ -110,10 +110,30 @@ TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
     EXPECT_NEAR(took, 8.0, 0.2);
     const std::vector<std::string> want = {
         "[auto] t1 phase=준비 left=4 me(role=0 form=-1)", "[auto] t2 phase=준비 left=2 me(role=0 form=-1)",
-        "[auto] t3 phase=준비 left=2 me(role=0 form=-1)", "[auto] t4 phase=준비 left=0 me(role=0 form=-1)"};
+        "[auto] t3 phase=준비 left=0 me(role=0 form=-1)", "[auto] t4 phase=준비 left=0 me(role=0 form=-1)"};
     EXPECT_EQ(a.report(), want);
     EXPECT_EQ(a.lines, want);
     EXPECT_TRUE(a.shots.empty());
+    EXPECT_EQ(peers.tree.exit_code(), 0);
+}
+
+TEST_F(AutoModeTest, AStepThatTakesNoTimeIsTheDefaultStep) {
+    for (const char* step : {"--step=0", "--step=-2", "--step=nan"}) {
+        testpeers::Peers run;
+        Instance a(run, "h", {"--auto=host", "--bots=0", "--time=8", step});
+        double took = 0.0;
+        for (; !run.tree.quit_requested() && took < 20.0; took += FRAME) run.step(FRAME);
+        EXPECT_NEAR(took, 8.0, 0.2) << step;
+        EXPECT_EQ(a.report().size(), 2u) << step;
+    }
+}
+
+TEST_F(AutoModeTest, HostingOnATakenPortEndsTheRunWithAFailure) {
+    peers.host("먼저");
+    Instance a(peers, "x", {"--auto=host", "--time=2", "--step=1"});
+    run_until_quit(10.0);
+    ASSERT_TRUE(peers.tree.quit_requested());
+    EXPECT_EQ(peers.tree.exit_code(), AutoMode::EXIT_FAILED);
 }
 
 TEST_F(AutoModeTest, ReportLinesListTheOtherPawnsWithNameRoleAndForm) {
@@ -177,13 +197,29 @@ TEST_F(AutoModeTest, AFailedJoinKeepsItsTimedRunWithoutReportLines) {
                                                  "[auto] shot t02", "[auto] shot t03", "[auto] shot t04"}));
     EXPECT_EQ(a.menu_messages.back(), failed);
     EXPECT_EQ(a.shots.size(), 4u);
+    EXPECT_EQ(peers.tree.exit_code(), AutoMode::EXIT_FAILED);
+}
+
+TEST_F(AutoModeTest, AJoinerThatGotInEndsItsRunWithoutAFailure) {
+    peers.host("방장");
+    Instance a(peers, "x", {"--auto=join", "--time=2", "--step=1"});
+    run_until_quit(10.0);
+    ASSERT_TRUE(peers.tree.quit_requested());
+    EXPECT_EQ(a.report().size(), 2u);
+    EXPECT_EQ(peers.tree.exit_code(), 0);
 }
 
 TEST_F(AutoModeTest, DiscoverWithoutAnyHostPrintsTheEmptyTableAndQuitsAfterTenSeconds) {
-    Instance a(peers, "x", {"--auto=discover", "--time=30"});
-    const double took = run_until_quit(30.0);
-    EXPECT_NEAR(took, 10.0, 0.2);
-    EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] discovered hosts: {}"});
+    // Frames as long as the app ever steps do not shorten the waits.
+    for (const double frame : {FRAME, tob::App::MAX_FRAME_DT}) {
+        testpeers::Peers run;
+        Instance a(run, "x", {"--auto=discover", "--time=30"});
+        double took = 0.0;
+        for (; !run.tree.quit_requested() && took < 30.0; took += frame) run.step(frame);
+        EXPECT_NEAR(took, 10.0, 0.3) << frame;
+        EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] discovered hosts: {}"});
+        EXPECT_EQ(run.tree.exit_code(), AutoMode::EXIT_FAILED) << "nothing found, nothing joined";
+    }
 }
 
 TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {

@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/net/udp_socket_memory.h"
 #include "game/pawns/camera_rig.h"
 #include "game/session/game.h"
+#include "game/shell/picture.h"
+#include "game/ui/fps_display.h"
 #include "game/shell/program.h"
 #include "game/ui/menu.h"
 #include "game/session/net.h"
@@ -35,10 +38,12 @@ class ProgramStart : public ::testing::Test {
 TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
     Program p({"--bots=2"}, nullptr);
     tob::Node* root = p.tree().root();
-    ASSERT_EQ(root->child_count(), 3u);
+    ASSERT_EQ(root->child_count(), 4u);
     EXPECT_EQ(root->child(0), &p.net());
     EXPECT_EQ(root->child(1), &p.game());
     EXPECT_EQ(root->child(2), &p.main());
+    EXPECT_EQ(root->child(3), &p.fps());
+    EXPECT_FALSE(p.fps().shown()) << "the frame rate is off until asked for";
     EXPECT_EQ(p.main().args().at("bots"), "2");
     EXPECT_FALSE(p.app().has_gl());
     EXPECT_NE(dynamic_cast<Menu*>(p.main().current()), nullptr);
@@ -114,6 +119,49 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     SDL_PushEvent(&wheel);
     p.app().frame();
     EXPECT_LT(world->cam->dist, start);
+}
+
+TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
+    std::filesystem::create_directories(_data / "tobbelin");
+    {
+        std::ofstream f(_data / "tobbelin" / SETTINGS_FILE);
+        f << "[player]\nname = \"솔\"\n[options]\nvolume = 50\nquality = \"low\"\nsensitivity = 200\n";
+    }
+    Program p({}, nullptr);
+    EXPECT_EQ(p.net().my_name, "솔");
+    EXPECT_FLOAT_EQ(p.sfx().master_gain(), 0.25f);
+    EXPECT_FLOAT_EQ(p.app().render_scale, picture_for(Quality::LOW, 1.0f).render_scale);
+    EXPECT_LT(p.app().render_scale, 1.0f);
+    Options o = p.options().get();
+    o.mute = true;
+    o.quality = Quality::MEDIUM;
+    p.options().set(o);
+    EXPECT_EQ(p.sfx().master_gain(), 0.0f);
+    EXPECT_EQ(p.app().render_scale, 1.0f);
+    o.show_fps = true;
+    p.options().set(o);
+    EXPECT_TRUE(p.fps().shown());
+    p.main().go_world();
+    p.app().frame();
+    auto* world = dynamic_cast<World*>(p.main().current());
+    ASSERT_NE(world, nullptr);
+    EXPECT_FLOAT_EQ(world->cam->sensitivity, 2.0f);
+    o.invert_y = true;
+    o.sensitivity = 50;
+    p.options().set(o);
+    p.app().frame();
+    EXPECT_FLOAT_EQ(world->cam->sensitivity, 0.5f);
+    EXPECT_TRUE(world->cam->invert_y);
+}
+
+TEST_F(ProgramStart, PictureQualitiesAroundTheDevicesOwnScale) {
+    EXPECT_EQ(picture_for(Quality::MEDIUM, 1.0f).render_scale, 1.0f);
+    EXPECT_EQ(picture_for(Quality::MEDIUM, 1.0f).shadow_resolution, 1024) << "today's picture";
+    EXPECT_EQ(picture_for(Quality::MEDIUM, 0.71f).render_scale, 0.71f) << "a large phone screen";
+    EXPECT_LT(picture_for(Quality::LOW, 0.71f).render_scale, 0.71f);
+    EXPECT_LT(picture_for(Quality::LOW, 1.0f).shadow_resolution, 1024);
+    EXPECT_EQ(picture_for(Quality::HIGH, 0.71f).render_scale, 1.0f);
+    EXPECT_GT(picture_for(Quality::HIGH, 1.0f).shadow_resolution, 1024);
 }
 
 TEST_F(ProgramStart, EndingWithNodesQueuedForFreeingIsClean) {

@@ -14,6 +14,8 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
+#include "game/ui/settings_dialog.h"
 #include "game/session/settings.h"
 #include "game/sound/sfx.h"
 #include "peers.h"
@@ -46,6 +48,7 @@ struct MenuTest : ::testing::Test {
     Sfx sfx;
     tob::App app{tree, {}};
     FakeFinder finder;
+    OptionsStore options{dir.path};
     int worlds = 0;
     Main* main = nullptr;
 
@@ -53,7 +56,7 @@ struct MenuTest : ::testing::Test {
         net->my_name = "민수";
         net->my_char = 2;
         Main::Screens screens;
-        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder); };
+        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder, &options); };
         screens.world = [this](Main&) {
             ++worlds;
             return std::make_unique<WorldProbe>();
@@ -175,13 +178,27 @@ TEST_F(MenuTest, BackClosesTheOpenDialogFirst) {
     EXPECT_TRUE(tree.quit_requested());
 }
 
+TEST_F(MenuTest, SettingsOpenFromTheMenuAndBackClosesThemBeforeAnythingElse) {
+    ASSERT_TRUE(menu()->settings_btn->visible);
+    menu()->settings_btn->pressed.emit();
+    ASSERT_TRUE(menu()->settings->is_open());
+    menu()->on_back();
+    EXPECT_FALSE(menu()->settings->is_open());
+    EXPECT_FALSE(tree.quit_requested());
+    menu()->_on_host();
+    menu()->settings_btn->pressed.emit();
+    menu()->on_back();
+    EXPECT_FALSE(menu()->settings->is_open());
+    EXPECT_TRUE(menu()->diff_layer->visible) << "one back closes one dialog";
+}
+
 TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
     Net other(network, clock, dir.path / "other");
     ASSERT_EQ(other.host_game(), "");
     menu()->_on_host();
     menu()->_start_host(4);
-    EXPECT_EQ(menu()->msg_label->text,
-              "방을 만들 수 없어요 (오류 " + std::to_string(tob::MemoryNetwork::ERROR_PORT_TAKEN) + ")");
+    EXPECT_EQ(menu()->msg_label->text, "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " +
+                                           std::to_string(other.game_port) + "번을 쓰고 있어요.");
     EXPECT_FALSE(menu()->diff_layer->visible);
     EXPECT_EQ(worlds, 0);
 }

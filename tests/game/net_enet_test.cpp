@@ -93,7 +93,8 @@ TEST_F(EnetPeers, PortHeldByAnotherHostGivesTheErrorAndNothingRuns) {
     auto& first = add("첫째");
     auto& second = add("둘째");
     ASSERT_EQ(first.net->host_game(), "");
-    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요 (오류 98)");
+    EXPECT_EQ(second.net->host_game(),
+              "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " + std::to_string(port) + "번을 쓰고 있어요.");
     EXPECT_FALSE(second.net->online);
     EXPECT_EQ(first.net->host_game(), "");  // re-hosting releases the port before taking it again
 }

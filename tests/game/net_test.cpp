@@ -135,7 +135,8 @@ TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
     auto& first = w.add("a");
     auto& second = w.add("b");
     ASSERT_EQ(first.net->host_game(), "");
-    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요 (오류 98)");
+    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " +
+                                           std::to_string(Peers::PORT) + "번을 쓰고 있어요.");
     EXPECT_FALSE(second.net->online);
     EXPECT_FALSE(second.net->is_host());
     EXPECT_TRUE(second.net->players.empty());

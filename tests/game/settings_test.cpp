@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "game/session/options.h"
 #include "game/session/settings.h"
 
 using namespace game;
@@ -76,6 +77,108 @@ TEST_F(SettingsTest, UnreadablePathGivesDefaults) {
     std::filesystem::create_directories(dir / SETTINGS_FILE);
     EXPECT_EQ(load_settings(dir).name, "");
     EXPECT_FALSE(save_settings(dir, {"x", 1}));
+}
+
+TEST_F(SettingsTest, TodaysFileLoadsWithDefaultOptions) {
+    write_raw("[player]\nname = \"토끼\"\nchar = 3\n");
+    EXPECT_EQ(load_settings(dir).name, "토끼");
+    EXPECT_EQ(load_settings(dir).char_, 3);
+    EXPECT_EQ(load_options(dir), Options{});
+}
+
+TEST_F(SettingsTest, OptionsSurviveASaveAndALoad) {
+    Options o;
+    o.volume = 35;
+    o.mute = true;
+    o.sensitivity = 250;
+    o.invert_y = true;
+    o.fullscreen = true;
+    o.quality = Quality::LOW;
+    o.show_fps = true;
+    ASSERT_TRUE(save_options(dir, o));
+    EXPECT_EQ(load_options(dir), o);
+    o.quality = Quality::HIGH;
+    ASSERT_TRUE(save_options(dir, o));
+    EXPECT_EQ(load_options(dir).quality, Quality::HIGH);
+}
+
+TEST_F(SettingsTest, EachSectionIsSavedWithoutLosingTheOthers) {
+    write_raw("[player]\nname = \"솔\"\nchar = 2\n[later]\nkept = 7\n");
+    Options o;
+    o.volume = 40;
+    ASSERT_TRUE(save_options(dir, o));
+    EXPECT_EQ(load_settings(dir).name, "솔");
+    EXPECT_EQ(load_settings(dir).char_, 2);
+    ASSERT_TRUE(save_settings(dir, {"달", 5}));
+    EXPECT_EQ(load_options(dir).volume, 40);
+    EXPECT_EQ(load_settings(dir).name, "달");
+    std::ifstream in(dir / SETTINGS_FILE);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("kept = 7"), std::string::npos) << text;
+}
+
+TEST_F(SettingsTest, ABadOptionFallsBackAloneAndTheOthersStay) {
+    struct Case {
+        const char* line;
+        Options expected;
+    };
+    const Options d;
+    auto with = [&](auto change) {
+        Options o = d;
+        o.mute = true;  // the neighbour that must survive
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"volume = 101", with([](Options&) {})},
+        {"volume = -1", with([](Options&) {})},
+        {"volume = \"loud\"", with([](Options&) {})},
+        {"volume = 0", with([](Options& o) { o.volume = 0; })},
+        {"volume = 55.5", with([](Options&) {})},
+        {"volume = true", with([](Options&) {})},
+        {"sensitivity = 24", with([](Options&) {})},
+        {"sensitivity = 401", with([](Options&) {})},
+        {"sensitivity = 400", with([](Options& o) { o.sensitivity = 400; })},
+        {"sensitivity = 25", with([](Options& o) { o.sensitivity = 25; })},
+        {"quality = \"ultra\"", with([](Options&) {})},
+        {"quality = 2", with([](Options&) {})},
+        {"quality = \"high\"", with([](Options& o) { o.quality = Quality::HIGH; })},
+        {"invert_y = 1", with([](Options&) {})},
+        {"fullscreen = \"yes\"", with([](Options&) {})},
+        {"show_fps = true", with([](Options& o) { o.show_fps = true; })},
+    };
+    for (const Case& c : cases) {
+        write_raw(std::string("[options]\nmute = true\n") + c.line + "\n");
+        EXPECT_EQ(load_options(dir), c.expected) << c.line;
+    }
+    write_raw("options = 5\n");
+    EXPECT_EQ(load_options(dir), d);
+    write_raw("[options\nvolume = 3");
+    EXPECT_EQ(load_options(dir), d);
+}
+
+TEST_F(SettingsTest, TheStoreKeepsSavesAndAnnouncesOnlyRealChanges) {
+    OptionsStore store(dir);
+    int announced = 0;
+    Options heard;
+    store.changed.connect([&](const Options& o) {
+        ++announced;
+        heard = o;
+    });
+    Options o = store.get();
+    o.volume = 250;
+    o.sensitivity = 10;
+    store.set(o);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(heard.volume, 100);
+    EXPECT_EQ(heard.sensitivity, Options::SENSITIVITY_MIN);
+    store.set(store.get());
+    EXPECT_EQ(announced, 1);
+    o = store.get();
+    o.show_fps = true;
+    store.set(o);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(OptionsStore(dir).get(), store.get());
 }
 
 }  // namespace

@@ -55,6 +55,25 @@ TEST_F(SfxPlayback, VolumeIsInDecibels) {
     EXPECT_NEAR(peak(mix), expected, 1e-4f);
 }
 
+TEST_F(SfxPlayback, MasterVolumeScalesFlatAndPositionalSoundsAndMuteSilences) {
+    const auto& swish = samples("swish");
+    struct Case {
+        int percent;
+        bool mute;
+        float gain;
+    };
+    for (const Case c : {Case{100, false, 1.0f}, Case{50, false, 0.25f}, Case{0, false, 0.0f},
+                         Case{80, true, 0.0f}, Case{180, false, 1.0f}}) {
+        sfx.set_volume(c.percent, c.mute);
+        sfx.play("swish");
+        EXPECT_NEAR(peak(render(swish.size())), c.gain * peak(swish), 1e-4f) << c.percent << " " << c.mute;
+        sfx.play_at("hint", {0.0f, 0.0f, 10.0f}, tree.root());
+        EXPECT_NEAR(peak(render(samples("hint").size())), c.gain * POSITIONAL_GAIN * peak(samples("hint")),
+                    1e-4f)
+            << c.percent << " " << c.mute;
+    }
+}
+
 TEST_F(SfxPlayback, EleventhPlayCutsOffTheFirst) {
     const auto& click = samples("click");
     sfx.play("win");

@@ -19,6 +19,8 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
+#include "game/ui/settings_dialog.h"
 #include "game/colour.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
@@ -58,7 +60,7 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
         ui.set_window_size(size);
         net->my_name = "민수";
         net->my_char = 1;
-        menu = tree.root()->add<Menu>(*net, *game, sfx, &hosts);
+        menu = tree.root()->add<Menu>(*net, *game, sfx, &hosts, &options);
     }
     void TearDown() override {
         if (menu) menu->queue_free();
@@ -102,6 +104,7 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
     Game* game = tree.root()->add<Game>(*net);
     Sfx sfx;
     ListedHosts hosts;
+    OptionsStore options{dir.path};
     Menu* menu = nullptr;
 };
 
@@ -145,6 +148,18 @@ TEST_P(UiRender, DialogsDimTheMenuUnderTheirPanels) {
     menu->_on_host();
     Shot bots = shoot("bot_dialog");
     EXPECT_LT(bots.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
+}
+
+TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
+    glm::vec3 open_corner = shoot("menu").at(0.01f, 0.5f);
+    menu->settings_btn->pressed.emit();
+    Shot s = shoot("settings_dialog");
+    EXPECT_LT(s.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
+    // "보통", the current quality, in the kit's green.
+    tob::Button* medium = menu->settings->parts().quality[1];
+    const glm::vec2 c = (medium->global_position() + glm::vec2(8.0f, medium->size().y * 0.5f)) * ui.scale() /
+                        glm::vec2(size);
+    EXPECT_TRUE(near(s.at(c.x, c.y), glm::vec3(0.0f, 0.62f, 0.38f), 0.08f)) << glm::to_string(s.at(c.x, c.y));
 }
 
 TEST_P(UiRender, TouchControlsDrawOverTheScreen) {

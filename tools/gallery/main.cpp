@@ -5,6 +5,7 @@
 // driver).
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene.h"
 #include "engine/text/font.h"
+#include "game/identity.h"
 #include "game/pawns/avatar.h"
 #include "game/catalog/chars.h"
 #include "game/level/house.h"
@@ -205,6 +207,13 @@ bool maps_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
+    // A folder named for the sheets that does not exist yet is made, as the game's screenshots do.
+    std::error_code made;
+    std::filesystem::create_directories(o.out, made);
+    if (made) {
+        std::fprintf(stderr, "tobbelin-gallery: cannot make %s: %s\n", o.out.c_str(), made.message().c_str());
+        return 1;
+    }
     std::string why;
     auto gl = tob::HeadlessGl::create({64, 64}, &why);
     if (!gl) {
@@ -216,6 +225,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tobbelin-gallery: %s\n", why.c_str());
         return 1;
     }
+    game::use_game_font();
     auto font = tob::Font::system_default();
     bool ok = true;
     if (o.only.empty() || o.only == "props") ok = props_sheet(*renderer, font.get(), o) && ok;

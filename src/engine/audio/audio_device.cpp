@@ -2,6 +2,7 @@
 
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/al_context.h"
@@ -91,6 +92,11 @@ void AudioDevice::set_listener(const glm::mat4& transform) {
     const ALfloat orientation[] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
     alListener3f(AL_POSITION, pos.x, pos.y, pos.z);
     alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void AudioDevice::set_master_gain(float gain) {
+    if (!_ctx->bind()) return;
+    alListenerf(AL_GAIN, std::max(gain, 0.0f));
 }
 
 std::shared_ptr<const AudioBuffer> AudioDevice::create_buffer(std::span<const int16_t> samples,

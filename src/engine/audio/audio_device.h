@@ -61,6 +61,8 @@ class AudioDevice {
 
     // Places the listener at a transform: its translation, looking along its -z, its +y up.
     void set_listener(const glm::mat4& transform);
+    // Scales everything the device plays (the listener's gain): 1 as made, 0 silent.
+    void set_master_gain(float gain);
 
     std::shared_ptr<const AudioBuffer> create_buffer(std::span<const int16_t> samples, int rate) const;
 

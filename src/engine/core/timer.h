@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/node.h"
@@ -9,6 +10,7 @@ namespace tob {
 class Timer : public Node {
 public:
     Timer(double seconds, std::function<void()> fn) : _left(seconds), _fn(std::move(fn)) {}
+    void enter_tree() override;
     void process(double dt) override;
     double time_left() const { return _left; }
     void stop() { queue_free(); }
@@ -16,6 +18,7 @@ public:
 private:
     double _left;
     std::function<void()> _fn;
+    uint64_t _start_frame = 0;
 };
 
 }  // namespace tob

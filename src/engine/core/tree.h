@@ -38,9 +38,13 @@ class Tree {
     Signal<> frame_end;
     Signal<> physics_tick_end;
 
-    // Set by quit(); the app loop reads it.
-    void quit() { _quit = true; }
+    // Set by quit(); the app loop reads it and ends the process with the code given.
+    void quit(int exit_code = 0) {
+        _quit = true;
+        _exit_code = exit_code;
+    }
     bool quit_requested() const { return _quit; }
+    int exit_code() const { return _exit_code; }
 
   private:
     friend class Node;
@@ -58,6 +62,7 @@ class Tree {
     uint64_t _physics_ticks = 0;
     bool _in_physics = false;
     bool _quit = false;
+    int _exit_code = 0;
 };
 
 }  // namespace tob

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_root.h"
 
@@ -12,7 +13,7 @@ std::unique_ptr<FrameDrawer> FrameDrawer::attach(App& app, UiRoot& ui) {
     std::string why;
     auto r = Renderer::create(&why);
     if (!r) {
-        std::fprintf(stderr, "tobbelin: nothing will be drawn: %s\n", why.c_str());
+        warn("nothing will be drawn: " + why);
         return nullptr;
     }
     std::unique_ptr<FrameDrawer> d(new FrameDrawer(app, ui, std::move(r)));

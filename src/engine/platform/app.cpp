@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
 
@@ -17,7 +18,9 @@ namespace {
 
 // The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
 // allocations where leak checks can no longer tell them from ours, and windows open faster after.
-void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+void keep_gl_loaded() {
+    SDL_GL_LoadLibrary(nullptr);
+}
 
 bool env_set(const char* name) {
     const char* v = std::getenv(name);
@@ -74,6 +77,7 @@ App::App(Tree& tree, std::vector<std::string> args, const Clock* clock)
       _size(WindowConfig{}.size) {}
 
 App::~App() {
+    if (_frame_fence) glDeleteSync(static_cast<GLsync>(_frame_fence));
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
     if (_sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -83,7 +87,7 @@ bool App::open(const WindowConfig& config) {
     _size = config.size;
     _sdl_video = init_video();
     if (!_sdl_video) {
-        std::fprintf(stderr, "tobbelin: no video (%s); running without a window\n", SDL_GetError());
+        warn(std::string("no video (") + SDL_GetError() + "); running without a window");
         return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -109,10 +113,14 @@ bool App::open(const WindowConfig& config) {
                                    config.size.x, config.size.y, flags);
     }
     if (!_window) {
-        std::fprintf(stderr, "tobbelin: no window (%s); running without one\n", SDL_GetError());
+        warn(std::string("no window (") + SDL_GetError() + "); running without one");
         return false;
     }
-    if (_gl) SDL_GL_SetSwapInterval(1);
+    if (_gl) {
+        // The offscreen driver takes the interval and ignores it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        _swap_waits = SDL_GL_SetSwapInterval(1) == 0 && !(driver && std::string(driver) == "offscreen");
+    }
     // SDL starts with text input on; while playing, the input method must not swallow keys.
     SDL_StopTextInput();
     _update_size();
@@ -152,9 +160,9 @@ bool App::fullscreen() const {
            (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void App::toggle_fullscreen() {
-    if (!_window) return;
-    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void App::set_fullscreen(bool on) {
+    if (!_window || on == fullscreen()) return;
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     _update_size();
 }
 
@@ -185,9 +193,9 @@ void App::_take_screenshots() {
     for (const ScreenshotRequest& r : requests) {
         bool ok = false;
         if (!_gl)
-            std::fprintf(stderr, "tobbelin: screenshot %s skipped: no GL\n", r.path.c_str());
+            warn("screenshot " + r.path + " skipped: no GL");
         else if (!(ok = save_screenshot(r.path, _size.x, _size.y)))
-            std::fprintf(stderr, "tobbelin: screenshot %s could not be written\n", r.path.c_str());
+            warn("screenshot " + r.path + " could not be written");
         if (r.done) r.done(ok);
     }
 }
@@ -203,8 +211,10 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
         return;
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile())
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !is_mobile()) {
         toggle_fullscreen();
+        fullscreen_toggled.emit(fullscreen());
+    }
     _translator.translate(e, out);
 }
 
@@ -229,6 +239,13 @@ void App::_poll() {
 }
 
 void App::_draw() {
+    if (_frame_fence) {
+        constexpr GLuint64 LONGEST_WAIT_NSEC = 2'000'000'000;
+        auto fence = static_cast<GLsync>(_frame_fence);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, LONGEST_WAIT_NSEC);
+        glDeleteSync(fence);
+        _frame_fence = nullptr;
+    }
     if (_gl) {
         if (draw) {
             draw();
@@ -239,7 +256,9 @@ void App::_draw() {
         }
     }
     _take_screenshots();
-    if (_gl) SDL_GL_SwapWindow(_window);
+    if (!_gl) return;
+    SDL_GL_SwapWindow(_window);
+    if (!_swap_waits) _frame_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool App::frame() {
@@ -265,7 +284,7 @@ int App::run() {
         if (!frame()) break;
         _pace(start);
     }
-    return 0;
+    return _tree.exit_code();
 }
 
 }  // namespace tob

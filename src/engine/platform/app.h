@@ -18,7 +18,7 @@ union SDL_Event;
 namespace tob {
 
 struct WindowConfig {
-    std::string title = "Tobbelin";
+    std::string title;
     glm::ivec2 size{1280, 720};
 };
 
@@ -30,7 +30,9 @@ struct WindowConfig {
 //   2. step the tree by the real time since the previous frame (at most MAX_FRAME_DT);
 //   3. draw: the `draw` hook renders the whole frame, clearing included (with no hook the frame is
 //      cleared to black); a screenshot requested during the frame is read back here;
-//   4. swap.
+//   4. swap. Where the swap does not wait for the frame to be shown (the offscreen driver), the
+//      next frame's drawing first waits for this one to be finished, so at most one frame is
+//      queued: the driver's memory and the input's latency stay bounded.
 //
 // Without a display SDL's offscreen driver is used; with no GL at all (the dummy video driver)
 // the window has no context, nothing is drawn and the game runs on. An App that was never opened
@@ -55,7 +57,7 @@ class App {
     bool has_window() const { return _window != nullptr; }
     bool has_gl() const { return _gl != nullptr; }
 
-    // Runs frames until the tree asks to quit; returns the process exit code.
+    // Runs frames until the tree asks to quit; returns the exit code the tree was given.
     int run();
     // One frame; false once the tree has been asked to quit.
     bool frame();
@@ -88,9 +90,11 @@ class App {
     // Relative pointer mode for camera drags: the pointer is hidden and held in place.
     void set_pointer_captured(bool captured);
     bool pointer_captured() const { return _captured; }
-    // F11 on a desktop.
-    void toggle_fullscreen();
+    // F11 on a desktop toggles it and raises `fullscreen_toggled` with the new state.
+    void set_fullscreen(bool on);
+    void toggle_fullscreen() { set_fullscreen(!fullscreen()); }
     bool fullscreen() const;
+    Signal<bool> fullscreen_toggled;
     // Typed text and input-method composition for the focused text field at `rect` (window
     // pixels: x, y, width, height), where the candidate window goes; on phones this shows the
     // on-screen keyboard.
@@ -124,6 +128,8 @@ class App {
     std::vector<ScreenshotRequest> _screenshots;
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
+    bool _swap_waits = true;
+    void* _frame_fence = nullptr;  // the last swapped frame, where the swap does not wait for it
     bool _sdl_video = false;
     bool _captured = false;
     glm::ivec2 _size;

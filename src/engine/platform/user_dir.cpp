@@ -19,15 +19,15 @@ std::filesystem::path home_dir() {
 
 }  // namespace
 
-std::filesystem::path user_data_dir() {
+std::filesystem::path user_data_dir(std::string_view folder) {
     // A relative XDG_DATA_HOME is invalid and must be ignored, or the data would follow the
     // working directory around.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg) {
         std::filesystem::path p(xdg);
-        if (p.is_absolute()) return p / "tobbelin";
+        if (p.is_absolute()) return p / folder;
     }
-    return home_dir() / ".local" / "share" / "tobbelin";
+    return home_dir() / ".local" / "share" / folder;
 }
 
 bool create_dirs(const std::filesystem::path& dir) {

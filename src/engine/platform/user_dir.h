@@ -4,9 +4,9 @@
 
 namespace tob {
 
-// The per-user data directory: $XDG_DATA_HOME/tobbelin, or ~/.local/share/tobbelin when that is
-// unset or not absolute. Only named here; write_file_atomic creates it with the first file.
-std::filesystem::path user_data_dir();
+// The program's per-user data directory: $XDG_DATA_HOME/<folder>, or ~/.local/share/<folder> when
+// that is unset or not absolute. Only named here; write_file_atomic creates it with the first file.
+std::filesystem::path user_data_dir(std::string_view folder);
 
 // Creates a directory and its missing parents; true when it exists afterwards.
 bool create_dirs(const std::filesystem::path& dir);

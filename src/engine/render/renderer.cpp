@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/render/shaders.h"
 #include "engine/render/viewport3d.h"
 #include "engine/text/font.h"
@@ -359,7 +360,7 @@ GlProgram* Renderer::_mesh_variant(int flags) {
     auto p = std::make_unique<GlProgram>();
     std::string error;
     if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
-        std::fprintf(stderr, "tobbelin: shader variant %d failed: %s\n", flags, error.c_str());
+        warn("shader variant " + std::to_string(flags) + " failed: " + error);
         _mesh_failed[flags] = true;
         return nullptr;
     }

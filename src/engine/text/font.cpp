@@ -8,51 +8,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace tob {
 
 namespace {
 
-constexpr int PAGE_SIZE = 1024;
-constexpr int PAD = 1;  // blank texels between glyphs so bilinear sampling never bleeds
 constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// Glyphs of one size and outline width, packed left to right on shelves; a full page starts another.
-class Atlas {
-  public:
-    // Reserves a w x h cell; returns its page and top-left corner.
-    std::pair<std::shared_ptr<Image>, glm::ivec2> place(int w, int h) {
-        if (_pages.empty() || !_fits(w, h)) _new_page_or_shelf(w, h);
-        glm::ivec2 at{_x, _shelf_y};
-        _x += w + PAD;
-        _shelf_h = std::max(_shelf_h, h);
-        return {_pages.back(), at};
-    }
-
-  private:
-    bool _fits(int w, int h) const {
-        return _x + w + PAD <= PAGE_SIZE && _shelf_y + std::max(_shelf_h, h) + PAD <= PAGE_SIZE;
-    }
-    void _new_page_or_shelf(int w, int h) {
-        if (!_pages.empty()) {
-            _shelf_y += _shelf_h + PAD;
-            _x = PAD;
-            _shelf_h = 0;
-            if (_shelf_y + h + PAD <= PAGE_SIZE && _x + w + PAD <= PAGE_SIZE) return;
-        }
-        auto page = std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, glm::vec4(1, 1, 1, 0));
-        _pages.push_back(std::move(page));
-        _x = PAD;
-        _shelf_y = PAD;
-        _shelf_h = 0;
-    }
-
-    std::vector<std::shared_ptr<Image>> _pages;
-    int _x = PAD, _shelf_y = PAD, _shelf_h = 0;
-};
 
 bool is_blank(char32_t cp) {
     return cp <= 0x20 || cp == 0x7F || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x3000 || cp == 0xA0;
@@ -147,20 +113,15 @@ class FreeTypeFont final : public Font {
         }
         auto* bmp = reinterpret_cast<FT_BitmapGlyph>(shape);
         const int w = static_cast<int>(bmp->bitmap.width), h = static_cast<int>(bmp->bitmap.rows);
-        if (w > 0 && h > 0 && w + 2 * PAD <= PAGE_SIZE && h + 2 * PAD <= PAGE_SIZE) {
-            auto& atlas = _atlases[{size, outline}];
-            auto [page, at] = atlas.place(w, h);
-            for (int y = 0; y < h; ++y) {
-                const uint8_t* src = bmp->bitmap.buffer + y * bmp->bitmap.pitch;
-                for (int x = 0; x < w; ++x)
-                    page->pixels[(static_cast<size_t>(at.y + y) * PAGE_SIZE + at.x + x) * 4 + 3] = src[x];
-            }
-            ++page->revision;
+        const GlyphAtlas::Cell cell = _atlas.place(w, h);
+        if (cell.page) {
+            GlyphAtlas::write(cell, w, h, bmp->bitmap.buffer, bmp->bitmap.pitch);
+            constexpr float PAGE = GlyphAtlas::PAGE_SIZE;
             g.offset = {static_cast<float>(bmp->left), -static_cast<float>(bmp->top)};
             g.size = {static_cast<float>(w), static_cast<float>(h)};
-            g.uv0 = glm::vec2(at) / static_cast<float>(PAGE_SIZE);
-            g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(PAGE_SIZE);
-            g.page = page;
+            g.uv0 = glm::vec2(cell.at) / PAGE;
+            g.uv1 = glm::vec2(cell.at + glm::ivec2(w, h)) / PAGE;
+            g.page = cell.page;
             ++_rasterised;
         }
         FT_Done_Glyph(shape);
@@ -173,7 +134,7 @@ class FreeTypeFont final : public Font {
     FT_Stroker _stroker = nullptr;
     size_t _rasterised = 0;
     std::unordered_map<uint64_t, Glyph> _glyphs;
-    std::map<std::pair<int, int>, Atlas> _atlases;
+    GlyphAtlas _atlas;
 };
 
 struct FontFile {
@@ -184,50 +145,61 @@ struct FontFile {
 
 constexpr size_t MAX_FACES = 4;
 
-FcPattern* korean_pattern(FcConfig* cfg, const char* family) {
+Font::Request& font_request() {
+    static Font::Request request;
+    return request;
+}
+
+FcPattern* requested_pattern(FcConfig* cfg, const std::string* family) {
     FcPattern* pat = FcPatternCreate();
-    if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ko"));
-    FcPatternAddLangSet(pat, FC_LANG, langs);
-    FcLangSetDestroy(langs);
+    if (family) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family->c_str()));
+    if (!font_request().lang.empty()) {
+        FcLangSet* langs = FcLangSetCreate();
+        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(font_request().lang.c_str()));
+        FcPatternAddLangSet(pat, FC_LANG, langs);
+        FcLangSetDestroy(langs);
+    }
     FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     return pat;
 }
 
-// The font file of a match, kept only when it really covers Hangul.
-std::optional<FontFile> korean_file(FcPattern* match) {
+// The font file of a match, kept only when it really covers the requested character.
+std::optional<FontFile> requested_file(FcPattern* match) {
     FcCharSet* cs = nullptr;
     FcChar8* file = nullptr;
     int index = 0;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, 0xAC00) ||
-        FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
+    const char32_t must_have = font_request().must_have;
+    if (must_have &&
+        (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, must_have)))
         return std::nullopt;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     return FontFile{reinterpret_cast<const char*>(file), index};
 }
 
-// NanumSquareRound first when installed, then other Korean-capable faces as fallbacks.
-std::vector<FontFile> korean_fonts(FcConfig* cfg) {
+// The requested families first when installed, then other faces of the language as fallbacks.
+std::vector<FontFile> requested_fonts(FcConfig* cfg) {
     std::vector<FontFile> files;
     auto add = [&](std::optional<FontFile> f) {
         if (f && files.size() < MAX_FACES && std::find(files.begin(), files.end(), *f) == files.end())
             files.push_back(*f);
     };
-    FcPattern* pat = korean_pattern(cfg, "NanumSquareRound");
     FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
-        add(korean_file(match));
-        FcPatternDestroy(match);
+    for (const std::string& family : font_request().families) {
+        FcPattern* pat = requested_pattern(cfg, &family);
+        if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+            add(requested_file(match));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
     }
-    FcPatternDestroy(pat);
-    pat = korean_pattern(cfg, nullptr);
+    FcPattern* pat = requested_pattern(cfg, nullptr);
     if (FcFontSet* set = FcFontSort(cfg, pat, FcTrue, nullptr, &res)) {
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* font = FcFontRenderPrepare(cfg, pat, set->fonts[i]);
             if (!font) continue;
-            add(korean_file(font));
+            add(requested_file(font));
             FcPatternDestroy(font);
         }
         FcFontSetDestroy(set);
@@ -261,6 +233,10 @@ std::shared_ptr<Font> Font::load(const std::string& path, int face_index) {
     return open_faces({FontFile{path, face_index}});
 }
 
+void Font::request(Request r) {
+    font_request() = std::move(r);
+}
+
 std::shared_ptr<Font> Font::system_default() {
     static std::weak_ptr<Font> shared;
     if (auto f = shared.lock()) return f;
@@ -268,11 +244,13 @@ std::shared_ptr<Font> Font::system_default() {
     // A configuration of our own, dropped once the files are known: the library's shared one
     // would stay allocated for the whole run.
     if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
-        font = open_faces(korean_fonts(cfg));
+        font = open_faces(requested_fonts(cfg));
         FcConfigDestroy(cfg);
     }
     if (!font) {
-        std::fprintf(stderr, "tobbelin: no Korean font found (install fonts-nanum); no text will be drawn\n");
+        const auto& r = font_request();
+        warn("no font found" + (r.lang.empty() ? std::string() : " for language " + r.lang) +
+             "; no text will be drawn");
         return nullptr;
     }
     shared = font;

@@ -18,12 +18,12 @@ struct Glyph {
     glm::vec2 offset{0.0f};
     glm::vec2 size{0.0f};
     glm::vec2 uv0{0.0f}, uv1{0.0f};
-    std::shared_ptr<const Image> page;  // white glyph coverage in alpha; null for blank glyphs
+    std::shared_ptr<const Image> page;  // a coverage image; null for blank glyphs
 };
 
-// A scalable font. Glyphs are rasterised when first asked for and packed into atlases per size
-// and outline width, so any Hangul syllable a player types can be drawn without rasterising the
-// whole script at start.
+// A scalable font. Glyphs are rasterised when first asked for and packed into one atlas for every
+// size and outline width, so any Hangul syllable a player types can be drawn without rasterising
+// the whole script at start.
 class Font {
   public:
     virtual ~Font() = default;
@@ -38,9 +38,18 @@ class Font {
     // Glyphs rasterised so far, for the start-up budget.
     virtual size_t glyphs_rasterised() const = 0;
 
-    // The game's font: a Korean-capable face found through fontconfig (NanumSquareRound first).
-    // Null, with a message on standard error, when none exists; callers then draw no text. While
-    // one caller holds it, every caller gets the same font and so shares its atlases.
+    // What the program wants of its font, said once at start-up before any text is drawn: the
+    // families to try first, the language every face must cover, and a character that proves it
+    // (fontconfig's language sets are coarse). Without a request any scalable face serves.
+    struct Request {
+        std::vector<std::string> families;
+        std::string lang;
+        char32_t must_have = 0;
+    };
+    static void request(Request r);
+    // The program's font as requested, found through fontconfig. Null, with a message on standard
+    // error, when none exists; callers then draw no text. While one caller holds it, every caller
+    // gets the same font and so shares its atlases.
     static std::shared_ptr<Font> system_default();
     // A scalable face from a font file; null when it cannot be opened.
     static std::shared_ptr<Font> load(const std::string& path, int face_index = 0);

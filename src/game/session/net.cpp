@@ -1,6 +1,7 @@
 #include "game/session/net.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/core/rng.h"
@@ -96,8 +97,13 @@ std::string Net::host_game() {
     int error = 0;
     auto t = _factory.host(game_port, MAX_CLIENTS, error, _rpc.fingerprint());
     if (!t) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "방을 만들 수 없어요 (오류 %d)", error);
+        char buf[128];
+        // A taken port is almost always another copy of the game: say so, in words a player can act on.
+        if (error == EADDRINUSE)
+            std::snprintf(buf, sizeof buf, "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 %d번을 쓰고 있어요.",
+                          static_cast<int>(game_port));
+        else
+            std::snprintf(buf, sizeof buf, "방을 만들 수 없어요 (오류 %d)", error);
         return buf;
     }
     _install(std::move(t));

@@ -1,6 +1,8 @@
 #include "game/session/settings.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <toml++/toml.h>
@@ -9,30 +11,105 @@
 
 namespace game {
 
-PlayerSettings load_settings(const std::filesystem::path& dir) {
-    PlayerSettings s;
+namespace {
+
+std::optional<toml::table> read_file(const std::filesystem::path& dir) {
     std::ifstream in(dir / SETTINGS_FILE, std::ios::binary);
-    if (!in) return s;
+    if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
-    toml::table root;
     try {
-        root = toml::parse(text.str());
+        return toml::parse(text.str());
     } catch (const toml::parse_error&) {
-        return s;
+        return std::nullopt;
     }
-    if (auto name = root["player"]["name"].value<std::string>()) s.name = *name;
-    if (auto ch = root["player"]["char"].value<int64_t>()) {
-        if (*ch >= INT32_MIN && *ch <= INT32_MAX) s.char_ = static_cast<int>(*ch);
-    }
-    return s;
 }
 
-bool save_settings(const std::filesystem::path& dir, const PlayerSettings& s) {
-    toml::table root{{"player", toml::table{{"name", s.name}, {"char", int64_t{s.char_}}}}};
+// Replaces one section and writes the file; a file that cannot be read is replaced whole.
+bool write_section(const std::filesystem::path& dir, const char* section, toml::table values) {
+    toml::table root = read_file(dir).value_or(toml::table{});
+    root.insert_or_assign(section, std::move(values));
     std::ostringstream out;
     out << root << '\n';
     return tob::write_file_atomic(dir / SETTINGS_FILE, out.str());
+}
+
+// A whole number within [lo, hi], else the fallback: a value out of range is as broken as one of
+// the wrong type, and clamping it would keep a setting the player never chose.
+int int_in(const toml::node_view<const toml::node>& v, int lo, int hi, int fallback) {
+    const toml::value<int64_t>* n = v.as_integer();
+    return n && n->get() >= lo && n->get() <= hi ? static_cast<int>(n->get()) : fallback;
+}
+
+bool bool_of(const toml::node_view<const toml::node>& v, bool fallback) {
+    // Strictly a boolean: toml++ would read the number 1 as true.
+    const toml::value<bool>* b = v.as_boolean();
+    return b ? b->get() : fallback;
+}
+
+}  // namespace
+
+Options Options::clamped() const {
+    Options o = *this;
+    o.volume = std::clamp(volume, VOLUME_MIN, VOLUME_MAX);
+    o.sensitivity = std::clamp(sensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX);
+    o.quality = static_cast<Quality>(std::clamp(static_cast<int>(quality), 0, 2));
+    return o;
+}
+
+const char* quality_key(Quality q) {
+    switch (q) {
+        case Quality::LOW:
+            return "low";
+        case Quality::HIGH:
+            return "high";
+        case Quality::MEDIUM:
+            break;
+    }
+    return "medium";
+}
+
+PlayerSettings load_settings(const std::filesystem::path& dir) {
+    PlayerSettings s;
+    const auto root = read_file(dir);
+    if (!root) return s;
+    const toml::node_view<const toml::node> player = (*root)["player"];
+    if (auto name = player["name"].value<std::string>()) s.name = *name;
+    s.char_ = int_in(player["char"], INT32_MIN, INT32_MAX, s.char_);
+    return s;
+}
+
+Options load_options(const std::filesystem::path& dir) {
+    Options o;
+    const auto root = read_file(dir);
+    if (!root) return o;
+    const toml::node_view<const toml::node> v = (*root)["options"];
+    o.volume = int_in(v["volume"], Options::VOLUME_MIN, Options::VOLUME_MAX, o.volume);
+    o.mute = bool_of(v["mute"], o.mute);
+    o.sensitivity = int_in(v["sensitivity"], Options::SENSITIVITY_MIN, Options::SENSITIVITY_MAX, o.sensitivity);
+    o.invert_y = bool_of(v["invert_y"], o.invert_y);
+    o.fullscreen = bool_of(v["fullscreen"], o.fullscreen);
+    if (auto q = v["quality"].value<std::string>())
+        for (Quality k : {Quality::LOW, Quality::MEDIUM, Quality::HIGH})
+            if (*q == quality_key(k)) o.quality = k;
+    o.show_fps = bool_of(v["show_fps"], o.show_fps);
+    return o;
+}
+
+bool save_settings(const std::filesystem::path& dir, const PlayerSettings& s) {
+    return write_section(dir, "player", toml::table{{"name", s.name}, {"char", int64_t{s.char_}}});
+}
+
+bool save_options(const std::filesystem::path& dir, const Options& o) {
+    const Options c = o.clamped();
+    return write_section(dir, "options",
+                         toml::table{{"volume", int64_t{c.volume}},
+                                     {"mute", c.mute},
+                                     {"sensitivity", int64_t{c.sensitivity}},
+                                     {"invert_y", c.invert_y},
+                                     {"fullscreen", c.fullscreen},
+                                     {"quality", quality_key(c.quality)},
+                                     {"show_fps", c.show_fps}});
 }
 
 }  // namespace game

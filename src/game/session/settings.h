@@ -10,12 +10,40 @@ struct PlayerSettings {
     int char_ = 0;
 };
 
-// Reads `dir`/settings.cfg. A missing, unreadable or broken file, or a key of the wrong type, gives
-// the default for what cannot be read; nothing here throws.
-PlayerSettings load_settings(const std::filesystem::path& dir);
+// How the 3D picture is traded against speed: render scale and shadow map size.
+enum class Quality : int { LOW = 0, MEDIUM = 1, HIGH = 2 };
 
-// Writes the file atomically; false when it could not be written.
+// The player's preferences: the `options` section of settings.cfg. The defaults are the game as it
+// plays without any of them.
+struct Options {
+    static constexpr int VOLUME_MIN = 0, VOLUME_MAX = 100;
+    static constexpr int SENSITIVITY_MIN = 25, SENSITIVITY_MAX = 400;
+
+    int volume = 100;        // master volume, percent
+    bool mute = false;
+    int sensitivity = 100;   // camera turning by mouse, touch and stick, percent
+    bool invert_y = false;   // dragging or pushing up looks down
+    bool fullscreen = false;
+    Quality quality = Quality::MEDIUM;
+    bool show_fps = false;
+
+    bool operator==(const Options&) const = default;
+    // Every value brought into its range.
+    Options clamped() const;
+};
+
+// The names the file uses for the qualities ("low", "medium", "high").
+const char* quality_key(Quality q);
+
+// Read `dir`/settings.cfg. A missing, unreadable or broken file, or a key of the wrong type or out
+// of range, gives the default for what cannot be read; nothing here throws.
+PlayerSettings load_settings(const std::filesystem::path& dir);
+Options load_options(const std::filesystem::path& dir);
+
+// Write one section atomically, keeping the file's other sections; false when it could not be
+// written.
 bool save_settings(const std::filesystem::path& dir, const PlayerSettings& s);
+bool save_options(const std::filesystem::path& dir, const Options& o);
 
 inline constexpr const char* SETTINGS_FILE = "settings.cfg";
 

@@ -66,8 +66,10 @@ AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
 void AutoMode::ready() {
     _set_up();
     // What the fresh menu says after a failed join or a lost host, for whoever reads the report.
-    _net.join_failed.connect(lifetime(),
-                             [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.join_failed.connect(lifetime(), [this](const std::string& msg) {
+        _failed = true;
+        _print("[auto] message: " + msg);
+    });
     _net.disconnected.connect(lifetime(),
                               [this](const std::string& msg) { _print("[auto] message: " + msg); });
     const std::string mode = arg_text(_main.args(), "auto", "");
@@ -90,7 +92,9 @@ void AutoMode::_set_up() {
     _shots = arg_text(a, "shots", "");
     _prefix = arg_text(a, "name", "x");
     _total = arg_real(a, "time", 20.0);
-    _step = arg_real(a, "step", 4.0);
+    _step = arg_real(a, "step", DEFAULT_STEP);
+    // A step that takes no time would report forever without the run ever ending.
+    if (!std::isfinite(_step) || _step <= 0.0) _step = DEFAULT_STEP;
     _act = a.contains("act");
     _botdbg = a.contains("botdbg");
 }
@@ -126,6 +130,7 @@ void AutoMode::_run_host() {
     if (!err.empty()) {
         // Without a port there is no game: the menu shows why, and the run goes on without one.
         std::fprintf(stderr, "tobbelin: %s\n", err.c_str());
+        _failed = true;
         _main.go_menu(err);
         return _timed_run();
     }
@@ -147,7 +152,10 @@ void AutoMode::_discover_try(int tries_left) {
         return;
     }
     _print("[auto] discovered hosts: " + hosts_table(hosts));
-    if (hosts.empty()) return _quit();
+    if (hosts.empty()) {
+        _failed = true;
+        return _quit();
+    }
     if (auto* menu = dynamic_cast<Menu*>(_main.current()))
         menu->_join(hosts.front().address);
     else
@@ -226,7 +234,7 @@ void AutoMode::_print(const std::string& line) const {
 }
 
 void AutoMode::_quit() {
-    if (tob::Tree* t = tree()) t->quit();
+    if (tob::Tree* t = tree()) t->quit(_failed ? EXIT_FAILED : 0);
 }
 
 }  // namespace game

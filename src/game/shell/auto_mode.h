@@ -16,7 +16,8 @@ class World;
 // scripted run instead of waiting for a player, prints "[auto]" report lines, saves screenshots
 // when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
 // map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it);
-// any other value joins the address given by --ip.
+// any other value joins the address given by --ip. A run whose hosting or joining failed (no host
+// found counts) ends with EXIT_FAILED, so that scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
 class AutoMode : public tob::Node {
@@ -26,6 +27,8 @@ class AutoMode : public tob::Node {
     static constexpr double MAP_WAIT = 0.8;
     static constexpr double MENU_WAIT = 1.5;
     static constexpr double BOTS_DIALOG_WAIT = 0.5;
+    static constexpr double DEFAULT_STEP = 4.0;
+    static constexpr int EXIT_FAILED = 1;
 
     // `finder` is what the menu's join dialog scans with; null when this build has none, and
     // "discover" then finds nothing.
@@ -68,11 +71,12 @@ class AutoMode : public tob::Node {
     std::string _shots;
     std::string _prefix;
     double _total = 20.0;
-    double _step = 4.0;
+    double _step = DEFAULT_STEP;
     double _t = 0.0;
     int _k = 0;
     bool _act = false;
     bool _botdbg = false;
+    bool _failed = false;
 };
 
 }  // namespace game

@@ -24,7 +24,8 @@ void Main::_read_args() {
 
 void Main::_tune_resolution() {
     const glm::ivec2 size = _app.window_size();
-    _app.render_scale = render_scale_for(_app.is_mobile(), size.x, size.y);
+    _tuned_scale = render_scale_for(_app.is_mobile(), size.x, size.y);
+    _app.render_scale = _tuned_scale;
 }
 
 void Main::_subscribe() {

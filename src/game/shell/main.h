@@ -39,6 +39,8 @@ class Main : public tob::Node {
     void go_world();
 
     tob::App& app() const { return _app; }
+    // The 3D render scale the device gets at the picture quality "보통", decided once on start.
+    float tuned_render_scale() const { return _tuned_scale; }
     Net& net() const { return _net; }
 
     void ready() override;
@@ -54,6 +56,7 @@ class Main : public tob::Node {
     Screens _screens;
     Args _args;
     Screen* _current = nullptr;
+    float _tuned_scale = 1.0f;
     tob::LifetimeRef _current_alive;
 };
 

@@ -5,12 +5,15 @@
 #include "engine/net/enet_transport.h"
 #include "engine/platform/user_dir.h"
 #include "engine/frame/frame_drawer.h"
+#include "game/identity.h"
 #include "game/session/game.h"
+#include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/shell/auto_mode.h"
 #include "game/ui/menu.h"
 #include "game/session/net.h"
 #include "game/shell/net_host_finder.h"
+#include "game/shell/picture.h"
 #include "game/world/world.h"
 
 namespace game {
@@ -18,9 +21,11 @@ namespace game {
 Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
       _datagrams(std::move(datagrams)),
+      _options(tob::user_data_dir(DATA_FOLDER)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
-    _app.open();
+    use_game_font();
+    _app.open({std::string(GAME_TITLE)});
     _app.interface_input = [this](const tob::InputEvent& e) {
         _ui.set_window_size(_app.window_size());
         return _ui.input(e);
@@ -34,18 +39,41 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     _drawer = tob::FrameDrawer::attach(_app, _ui);
 
     // The services are the root's first children, so they are updated before any screen.
-    _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir());
+    _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir(DATA_FOLDER));
     _net->datagrams = _datagrams.get();
     _finder = std::make_unique<NetHostFinder>(*_net);
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
-    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get()); };
+    screens.menu = [this](Main&) {
+        return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get(), &_options);
+    };
     screens.world = [this](Main&) {
-        return std::make_unique<World>(*_net, *_game, &_sfx,
-                                       [this](World& w) { return Hud::make(w, _app, _ui, _sfx); });
+        auto world = std::make_unique<World>(*_net, *_game, &_sfx, [this](World& w) {
+            return Hud::make(w, _app, _ui, _sfx, &_options);
+        });
+        world->options = &_options;
+        return world;
     };
     screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
+    _fps = _tree.root()->add<FpsDisplay>();
+
+    _options.changed.connect([this](const Options& o) { _apply(o); });
+    _app.fullscreen_toggled.connect([this](bool on) {
+        Options o = _options.get();
+        o.fullscreen = on;
+        _options.set(o);
+    });
+    _apply(_options.get());
+}
+
+void Program::_apply(const Options& o) {
+    _sfx.set_volume(o.volume, o.mute);
+    if (!_app.is_mobile()) _app.set_fullscreen(o.fullscreen);
+    const Picture p = picture_for(o.quality, _main->tuned_render_scale());
+    _app.render_scale = p.render_scale;
+    if (_drawer) _drawer->renderer().shadow_resolution = p.shadow_resolution;
+    _fps->set_shown(o.show_fps);
 }
 
 Program::~Program() {

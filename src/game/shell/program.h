@@ -9,6 +9,7 @@
 #include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_root.h"
+#include "game/session/options.h"
 #include "game/shell/main.h"
 #include "game/sound/sfx.h"
 
@@ -18,11 +19,12 @@ class FrameDrawer;
 
 namespace game {
 
+class FpsDisplay;
 class Game;
 class Net;
 class NetHostFinder;
 
-// The whole running game, built in start-up order: the clock and the transports, Sfx, the tree
+// The whole running game, built in start-up order: the clock and the transports, the options, Sfx, the tree
 // and the window, the interface and the renderer, then Net and Game, and last the screen holder.
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
@@ -44,11 +46,17 @@ class Program {
     Game& game() { return *_game; }
     Sfx& sfx() { return _sfx; }
     Main& main() { return *_main; }
+    FpsDisplay& fps() { return *_fps; }
+    OptionsStore& options() { return _options; }
 
   private:
+    // Makes the sound, the window and the picture follow the options.
+    void _apply(const Options& o);
+
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
     std::unique_ptr<tob::DatagramNetwork> _datagrams;
+    OptionsStore _options;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
@@ -58,6 +66,7 @@ class Program {
     Net* _net = nullptr;
     Game* _game = nullptr;
     Main* _main = nullptr;
+    FpsDisplay* _fps = nullptr;
 };
 
 }  // namespace game

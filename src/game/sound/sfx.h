@@ -41,6 +41,10 @@ class Sfx {
     // when it ends or goes with `parent`. Unknown names and a missing parent play nothing.
     void play_at(std::string_view sound, const glm::vec3& pos, tob::Node* parent);
 
+    // The master volume in percent (0..100, loudness rising evenly with it), or silence when muted.
+    void set_volume(int percent, bool mute);
+    float master_gain() const { return _master; }
+
     // Adds to `root` the node that moves the listener to the current camera below `root` at the end
     // of every frame; positional sounds are heard from there.
     tob::AudioListener* listen_in(tob::Node* root) const;
@@ -64,6 +68,7 @@ class Sfx {
     std::map<std::string, std::shared_ptr<const tob::AudioBuffer>, std::less<>> _streams;
     std::vector<std::unique_ptr<tob::AudioPlayer>> _players;
     size_t _idx = 0;
+    float _master = 1.0f;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/pawns/player_local.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 #include "game/world/world.h"
 
@@ -23,7 +24,8 @@ constexpr glm::vec4 SEEKER_INTRO{1.0f, 0.6f, 0.5f, 1.0f};
 constexpr glm::vec4 HIDER_INTRO{0.6f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr double INTRO_TIME = 4.0;
-constexpr const char* KEY_HINT = "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그";
+constexpr const char* KEY_HINT =
+    "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
 
 void set_text(tob::Label* l, const std::string& text) {
     if (l->text != text) l->text = text;
@@ -37,7 +39,7 @@ T* passive(T* c) {
 }
 }  // namespace
 
-Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch)
+Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options)
     : _net(net), _game(game), _sfx(sfx) {
     name = "hud";
     _layer = add<tob::UiLayer>(LAYER);
@@ -46,16 +48,17 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch)
     _build_board();
     _build_middle();
     _touch = ui::put(_root(), std::move(touch));
-    _build_pause();
+    // A phone's window is always the whole screen.
+    _build_pause(options, !_touch->show_controls);
     set_text(_p.key_hint, _touch->show_controls ? "" : KEY_HINT);
 }
 
-HudMade Hud::make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx) {
+HudMade Hud::make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx, OptionsStore* options) {
     const bool show = TouchControls::wanted(app.has_touchscreen(), app.is_mobile(), app.user_args());
     // A desktop that asked for the touch controls tries them with the mouse.
     const bool mouse_finger = show && !app.has_touchscreen() && !app.is_mobile();
     auto hud =
-        std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(show, mouse_finger));
+        std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(show, mouse_finger), options);
     hud->world = &w;
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
@@ -219,6 +222,11 @@ void Hud::show_result(const std::string& text, bool won) {
 }
 
 void Hud::toggle_pause() {
+    // Back while the settings are open closes them and leaves the pause menu as it was.
+    if (_p.settings && _p.settings->is_open()) {
+        _p.settings->close();
+        return;
+    }
     _p.pause->visible = !_p.pause->visible;
     _touch->set_enabled(!_p.pause->visible);
     _update_pause();

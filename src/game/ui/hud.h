@@ -22,6 +22,8 @@ namespace game {
 
 class Game;
 class Net;
+class OptionsStore;
+class SettingsDialog;
 class Sfx;
 class World;
 
@@ -62,11 +64,14 @@ class Hud : public tob::Node, public HudApi {
         tob::Label* bot_text = nullptr;
         tob::Button* bot_plus = nullptr;
         tob::Button* new_round = nullptr;
+        tob::Button* settings_btn = nullptr;
         tob::Button* leave = nullptr;
+        SettingsDialog* settings = nullptr;
     };
 
-    // `touch` are the on-screen controls the HUD places over its other elements.
-    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch);
+    // `touch` are the on-screen controls the HUD places over its other elements; without `options`
+    // the pause menu has no "설정".
+    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options = nullptr);
 
     // The world screen this HUD sits on; set by its creator before the HUD is added. Without one
     // the phase line shows the phase alone and "나가기" does nothing.
@@ -74,7 +79,7 @@ class Hud : public tob::Node, public HudApi {
 
     // A HUD factory for the world screen of a running program: touch controls as the device and
     // the user arguments want them, fed the raw touches of `app` in canvas pixels of `ui`.
-    static HudMade make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx);
+    static HudMade make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx, OptionsStore* options);
 
     void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
     void set_action(const std::string& text, glm::vec4 colour) override;
@@ -99,7 +104,7 @@ class Hud : public tob::Node, public HudApi {
     void _build_top();
     void _build_board();
     void _build_middle();
-    void _build_pause();
+    void _build_pause(OptionsStore* options, bool fullscreen_row);
     void _update_pause();
     // The grid's columns share its width equally: every map button as wide as the widest.
     void _even_map_columns();

@@ -5,6 +5,7 @@
 #include "game/ui/hud.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -16,6 +17,7 @@ constexpr glm::vec4 MAP_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
 constexpr glm::vec4 MAP_PICKED{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 SETTINGS_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
 constexpr int MAP_COLUMNS = 5;
 constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
 constexpr float PANEL_WIDTH = 540.0f;
@@ -27,7 +29,7 @@ void centred(tob::Label* l) {
 }
 }  // namespace
 
-void Hud::_build_pause() {
+void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause = _root()->add<tob::ColorRect>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     _p.pause->set_anchors_preset(tob::Preset::FullRect);
     _p.pause->mouse_filter = tob::MouseFilter::Stop;
@@ -90,9 +92,20 @@ void Hud::_build_pause() {
         _game.new_round_now();
     });
 
-    _p.leave = ui::put(column, ui::button(_sfx, "나가기", LEAVE_COLOUR, 24));
-    _p.leave->custom_minimum_size.y = 62.0f;
+    auto* last = column->add<tob::HBoxContainer>();
+    last->add_constant_override("separation", 8.0f);
+    _p.settings_btn = ui::put(last, ui::button(_sfx, "설정", SETTINGS_COLOUR, 24));
+    _p.leave = ui::put(last, ui::button(_sfx, "나가기", LEAVE_COLOUR, 24));
+    for (tob::Button* b : {_p.settings_btn, _p.leave}) {
+        b->custom_minimum_size.y = 62.0f;
+        b->size_flags_h = tob::SIZE_EXPAND_FILL;
+    }
     _p.leave->pressed.connect(_p.leave->lifetime(), [this] { _leave(); });
+    if (options) {
+        _p.settings = ui::put(_root(), std::make_unique<SettingsDialog>(_sfx, *options, fullscreen_row));
+        _p.settings_btn->pressed.connect(_p.settings_btn->lifetime(), [this] { _p.settings->open(); });
+    }
+    _p.settings_btn->visible = options != nullptr;
 }
 
 void Hud::_pick_map(int choice) {

@@ -11,6 +11,7 @@
 #include "game/session/game.h"
 #include "game/shell/main.h"
 #include "game/ui/menu_preview.h"
+#include "game/ui/settings_dialog.h"
 #include "game/session/net.h"
 #include "game/colour.h"
 #include "game/sound/sfx.h"
@@ -41,8 +42,8 @@ std::string format(const char* fmt, A... args) {
 }
 }  // namespace
 
-Menu::Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder)
-    : _net(net), _game(game), _sfx(sfx), _finder(finder) {}
+Menu::Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder, OptionsStore* options)
+    : _net(net), _game(game), _sfx(sfx), _finder(finder), _options(options) {}
 
 void Menu::ready() {
     _layer = add<tob::UiLayer>(1);
@@ -53,6 +54,11 @@ void Menu::ready() {
     _build_main_panel(root);
     _build_join_dialog(root);
     _build_bot_dialog(root);
+    if (_options) {
+        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(main && main->app().is_mobile())));
+        settings_btn->pressed.connect(settings_btn->lifetime(), [this] { settings->open(); });
+    }
+    settings_btn->visible = settings != nullptr;
     if (_finder) _finder->hosts_updated.connect(lifetime(), [this] { _refresh_hosts(); });
     _select(_net.my_char);
 }
@@ -139,6 +145,8 @@ void Menu::_build_main_panel(tob::Control* root) {
     auto* join = ui::put(buttons, ui::button(_sfx, "방 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
     join->custom_minimum_size = {260, 80};
     join->pressed.connect(join->lifetime(), [this] { _open_join(); });
+    settings_btn = ui::put(buttons, ui::button(_sfx, "설정", {0.3f, 0.3f, 0.34f, 1.0f}, 26));
+    settings_btn->custom_minimum_size = {110, 80};
 
     msg_label = ui::put(col, ui::label("", 22, {1.0f, 0.7f, 0.3f, 1.0f}));
     msg_label->autowrap = true;
@@ -223,7 +231,9 @@ void Menu::set_message(const std::string& m) {
 }
 
 void Menu::on_back() {
-    if (diff_layer->visible) {
+    if (settings && settings->is_open()) {
+        settings->close();
+    } else if (diff_layer->visible) {
         diff_layer->visible = false;
     } else if (join_layer->visible) {
         _close_join();

@@ -17,6 +17,8 @@ class Avatar;
 class Game;
 class MenuPreview;
 class Net;
+class OptionsStore;
+class SettingsDialog;
 class Sfx;
 
 // A host found on the local network, as the join dialog lists it.
@@ -41,8 +43,9 @@ class HostFinder {
 // number of bots and joining a host found on the network or typed in.
 class Menu : public Screen {
   public:
-    // Without a finder the join dialog lists no hosts and joining goes by address only.
-    Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder = nullptr);
+    // Without a finder the join dialog lists no hosts and joining goes by address only; without
+    // options there is no "설정".
+    Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder = nullptr, OptionsStore* options = nullptr);
 
     static constexpr int NAME_CHARS = 12;
 
@@ -70,6 +73,8 @@ class Menu : public Screen {
     tob::LineEdit* ip_edit = nullptr;
     Avatar* preview = nullptr;
     tob::Label* char_name_label = nullptr;
+    tob::Button* settings_btn = nullptr;
+    SettingsDialog* settings = nullptr;
 
     tob::UiLayer* layer() const { return _layer; }
     MenuPreview* preview_view() const { return _view; }
@@ -92,6 +97,7 @@ class Menu : public Screen {
     Game& _game;
     Sfx& _sfx;
     HostFinder* _finder;
+    OptionsStore* _options;
     tob::UiLayer* _layer = nullptr;
     MenuPreview* _view = nullptr;
     tob::Control* _preview_rect = nullptr;

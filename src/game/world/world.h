@@ -28,6 +28,7 @@ struct BotState;
 class Game;
 class House;
 class Net;
+class OptionsStore;
 class RemotePawn;
 class Sfx;
 class WorldBots;
@@ -68,6 +69,8 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
     // The host's bots (none on a client).
     WorldBots* bots = nullptr;
     std::optional<ActionTarget> target;
+    // The player's preferences the camera follows (sensitivity, inverted look); none keeps its own.
+    const OptionsStore* options = nullptr;
 
     // The held keys, read every frame when set; the app's own once Main has shown the world.
     const tob::InputState* input = nullptr;

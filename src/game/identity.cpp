@@ -1,0 +1,12 @@
+#include "game/identity.h"
+
+#include "engine/text/font.h"
+
+namespace game {
+
+void use_game_font() {
+    // U+AC00 ("가"): fontconfig counts a face as Korean on a few Hangul jamo alone.
+    tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00'});
+}
+
+}  // namespace game
