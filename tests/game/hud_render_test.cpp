@@ -78,7 +78,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
             auto h =
                 std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown));
-            h->world = &w;
+            h->owner = &w;
             hud = h.get();
             return HudMade::of(std::move(h));
         });

@@ -10,7 +10,6 @@
 #include "game/pawns/camera_rig.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
-#include "game/shell/main.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/session/options.h"
@@ -82,7 +81,7 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     me->teleport(wait_start_point(*house, _game, _net.my_id()));
-    if (main) _listen_to(main->app());
+    if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
 
     _make_marker();
@@ -246,7 +245,7 @@ glm::vec3 World::pawn_pos(int id) const {
 void World::leave() {
     _net.leave();
     _game.reset();
-    if (main) main->go_menu("");
+    if (holder) holder->go_menu("");
 }
 
 void World::debug_topdown(int id) {
@@ -309,6 +308,7 @@ void World::process(double dt) {
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    hud->set_place(house->def->name, house->room_name(me->global_position()));
     _update_target();
 }
 
