@@ -5,6 +5,7 @@
 
 #include "game/catalog/chars.h"
 #include "game/level/maps.h"
+#include "game/session/names.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     net.rpc().add(_calls);
     _calls.s_parts.on([this](int, const PartsTable& t) {
         parts = t.parts;
+        for (auto& [id, part] : parts) part.name = visible_text(part.name);
         parts_changed.emit();
     });
     _calls.s_phase.on([this](int, const PhaseRecord& r) { _on_phase(r); });

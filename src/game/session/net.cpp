@@ -8,6 +8,7 @@
 #include "engine/core/utf8.h"
 #include "engine/core/tree.h"
 #include "game/catalog/props.h"
+#include "game/session/names.h"
 #include "game/session/settings.h"
 
 namespace game {
@@ -39,6 +40,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     _calls.welcome.on([this](int, const Welcome& w) { _on_welcome(w); });
     _calls.sync_players.on([this](int, const PlayerList& p) {
         players = p.players;
+        for (auto& [id, info] : players) info.name = visible_text(info.name);
         players_changed.emit();
     });
     _calls.st.on([this](int from, const PawnState& s) { state_received.emit(from, s); });
@@ -109,9 +111,10 @@ std::string Net::host_game() {
     _install(std::move(t));
     online = true;
     _offset = _target_offset = 0.0;
-    host_name = my_name;
+    // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
+    host_name = visible_text(my_name);
     players.clear();
-    players[tob::PEER_HOST] = {my_name, my_char, 0};
+    players[tob::PEER_HOST] = {host_name, my_char, 0};
     _start_disc(DISC_HOST);
     return "";
 }
@@ -207,36 +210,14 @@ void Net::_on_peer_left(int id) {
     _calls.sync_players.send({players});
 }
 
-std::string Net::clean_name(const std::string& raw) {
-    // Bars go first so that bars between spaces cannot shield them from the trim. Bytes that are not
-    // UTF-8 and control characters are dropped too: nobody types them, and they would break the
-    // character count and the labels.
-    std::string kept;
-    for (size_t i = 0; i < raw.size();) {
-        const size_t n = tob::utf8_sequence_length(raw, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (n > 1 || (c != '|' && (c >= 0x20 || is_space(c)) && c != 0x7F)) kept.append(raw, i, n);
-        i += n;
-    }
-    std::string name = trim(kept);
-    size_t end = 0;
-    for (int chars = 0; end < name.size() && chars < MAX_NAME_CHARS; ++chars) end += tob::utf8_sequence_length(name, end);
-    name = trim(name.substr(0, end));
-    return name.empty() ? "플레이어" : name;
-}
-
 void Net::_on_register(int from, const Registration& r) {
     players[from] = {clean_name(r.name), r.char_, 0};
-    _calls.welcome.send_to(from, {server_time(), my_name});
+    _calls.welcome.send_to(from, {server_time(), host_name});
     _calls.sync_players.send({players});
 }
 
 void Net::_on_welcome(const Welcome& w) {
-    host_name = w.host_name;
+    host_name = visible_text(w.host_name);
     _offset = w.server_time - local_time();
     _target_offset = _offset;
     online = true;

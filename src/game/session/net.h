@@ -32,7 +32,6 @@ class Net : public tob::Node {
     static constexpr uint16_t GAME_PORT = 24690;
     static constexpr uint16_t DISC_PORT = 24691;
     static constexpr double JOIN_TIMEOUT = 8.0;
-    static constexpr int MAX_NAME_CHARS = 12;
 
     // The factory makes every host and client; `settings_dir` holds settings.cfg.
     Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
@@ -93,9 +92,6 @@ class Net : public tob::Node {
     void enter_tree() override;
     void exit_tree() override;
     void process(double dt) override;
-
-    // Host-side cleaning of a registered name.
-    static std::string clean_name(const std::string& name);
 
   private:
     void _install(std::unique_ptr<tob::Transport> t);
