@@ -4,11 +4,13 @@
 
 namespace tob {
 
-size_t utf8_sequence_length(std::string_view s, size_t i) {
+size_t utf8_sequence_length(std::string_view s, size_t i, uint32_t& cp) {
     const auto c = static_cast<unsigned char>(s[i]);
     size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
     if ((c & 0xE0) == 0xC0) {
         n = 2;
         cp = c & 0x1F;
@@ -30,6 +32,11 @@ size_t utf8_sequence_length(std::string_view s, size_t i) {
     static constexpr uint32_t MIN_CP[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < MIN_CP[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return n;
+}
+
+size_t utf8_sequence_length(std::string_view s, size_t i) {
+    uint32_t cp = 0;
+    return utf8_sequence_length(s, i, cp);
 }
 
 bool valid_utf8(std::string_view s) {
