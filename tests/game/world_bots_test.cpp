@@ -296,7 +296,7 @@ struct ChaseTest : ::testing::Test, PawnRoster {
         game.parts.find(BOT0)->role = SEEKER;
         bots->sync();
         pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
-        game.last_pos[HOST] = pawns[0].pos;
+        game.report_position(HOST, pawns[0].pos);
         bots->find(BOT0)->position = {0.0f, 0.3f, 0.0f};
     }
 };

@@ -135,7 +135,7 @@ void Bot::physics_process(double dt) {
     visual->set_yaw(_yaw);
     visual->set_anim(_anim);
     visual->update_label(_game.my_role());
-    _game.last_pos[pawn_id] = position;
+    _game.report_position(pawn_id, position);
 }
 
 glm::vec3 Bot::_steer() {

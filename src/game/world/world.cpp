@@ -321,7 +321,7 @@ void World::process(double dt) {
     }
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
-    if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    if (_net.is_host()) _game.report_position(_net.my_id(), me->global_position());
     hud->set_place(house->def->name, house->room_name(me->global_position()));
     _update_target();
 }
