@@ -89,9 +89,9 @@ TEST_F(BotQueriesTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
 TEST_F(BotQueriesTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
     glm::vec3 a = at(house->_room_center(0));
     glm::vec3 yard = at(house->def->yard[0]);
-    EXPECT_FALSE(bots->_line_clear(a, yard)) << "the house's walls stand between";
+    EXPECT_FALSE(bots->_sight_line_clear(a, yard)) << "the house's walls stand between";
     glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(bots->_line_clear(a, near_a));
+    EXPECT_TRUE(bots->_sight_line_clear(a, near_a));
 }
 
 TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
