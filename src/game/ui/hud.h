@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ class Hud : public tob::Node, public HudApi {
     // The world screen this HUD sits on; set by its creator before the HUD is added. Without one
     // the phase line shows the phase alone and "나가기" does nothing.
     World* world = nullptr;
+    // Whether the player is on a game pad now: the key hint then names the pad's buttons.
+    std::function<bool()> pad_active;
 
     // A HUD factory for the world screen of a running program: touch controls as the device and
     // the user arguments want them, fed the raw touches of `app` in canvas pixels of `ui`.
@@ -112,6 +115,7 @@ class Hud : public tob::Node, public HudApi {
     void _update_role_chip();
     void _update_blindfold(int ph, double rem);
     void _update_message(double dt);
+    void _update_key_hint();
     void _pick_map(int choice);
     void _leave();
     tob::Control* _root() const { return _layer->root(); }
