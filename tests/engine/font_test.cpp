@@ -90,7 +90,8 @@ TEST_F(FontTest, OutlineGlyphIsTheFillGrownByTheOutlineWidth) {
     EXPECT_NEAR(border.offset.x, fill.offset.x - 4.0f, 1.5f);
     EXPECT_NEAR(border.offset.y, fill.offset.y - 4.0f, 1.5f);
     EXPECT_EQ(border.advance, fill.advance);
-    EXPECT_NE(border.page, fill.page);  // another atlas per outline width
+    EXPECT_EQ(border.page, fill.page);                  // one atlas for every outline width
+    EXPECT_EQ(font->glyph(U'한', 18).page, fill.page);  // and every size
 }
 
 // Some Korean faces map every syllable but leave the rarer ones blank; those come from a fallback face.

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "engine/core/tree.h"
+#include "engine/frame/frame_drawer.h"
 #include "engine/platform/app.h"
 #include "engine/render/environment.h"
-#include "engine/frame/frame_drawer.h"
 #include "engine/render/scene.h"
 #include "engine/render/viewport3d.h"
 #include "engine/ui/rects.h"
@@ -16,6 +16,16 @@ using namespace tob;
 using namespace tob::testing;
 
 namespace {
+
+// A window with GL on the offscreen driver; why not, where there can be none.
+std::string open_offscreen(App& app, glm::ivec2 size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return "Mesa's driver leaks under LeakSanitizer";
+#endif
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!app.open({"test", size}) || !app.has_gl()) return "no GL context here";
+    return {};
+}
 
 TEST(FrameDrawer, WithoutGlNothingIsHookedAndTheAppRunsOn) {
     Tree tree;
@@ -28,13 +38,9 @@ TEST(FrameDrawer, WithoutGlNothingIsHookedAndTheAppRunsOn) {
 
 // The composed frame: the 3D world, the interface above it, and an embedded view shown by it.
 TEST(FrameDrawer, DrawsTheWorldThenTheInterfaceWithAnEmbeddedViewInside) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "Mesa's driver leaks under LeakSanitizer";
-#endif
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Tree tree;
     App app(tree, {});
-    if (!app.open({"test", {320, 180}}) || !app.has_gl()) GTEST_SKIP() << "no GL context here";
+    if (const std::string why = open_offscreen(app, {320, 180}); !why.empty()) GTEST_SKIP() << why;
     UiRoot ui(tree);
     auto drawer = FrameDrawer::attach(app, ui);
     ASSERT_NE(drawer, nullptr);
@@ -73,6 +79,32 @@ TEST(FrameDrawer, DrawsTheWorldThenTheInterfaceWithAnEmbeddedViewInside) {
     // The main world does not draw the preview's box: it would stand right in front of its camera.
     EXPECT_TRUE(near_colour(img.get_pixel(175, 70), {0, 0, 1}));
     EXPECT_EQ(drawer->renderer().stats().instances, 1);
+}
+
+// The offscreen driver's swap waits for nothing: without a wait of our own its rasteriser would
+// queue frame after frame. When a frame starts drawing, the one before must already be finished.
+TEST(AppFrames, OnADriverThatDoesNotWaitTheNextFrameStartsAfterThePreviousOneIsDone) {
+    Tree tree;
+    App app(tree, {});
+    if (const std::string why = open_offscreen(app, {1280, 720}); !why.empty()) GTEST_SKIP() << why;
+    GLsync last = nullptr;
+    int unfinished = 0;
+    app.draw = [&] {
+        if (last) {
+            unfinished += glClientWaitSync(last, 0, 0) == GL_TIMEOUT_EXPIRED;
+            glDeleteSync(last);
+        }
+        // Enough fill for the rasteriser to be still busy when the next frame comes.
+        glViewport(0, 0, 1280, 720);
+        for (int i = 0; i < 60; ++i) {
+            glClearColor(float(i % 2), 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        last = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    };
+    for (int i = 0; i < 10; ++i) app.frame();
+    if (last) glDeleteSync(last);
+    EXPECT_EQ(unfinished, 0);
 }
 
 }  // namespace

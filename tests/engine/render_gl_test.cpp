@@ -5,6 +5,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/scene.h"
 #include "engine/render/shaders.h"
+#include "engine/text/glyph_atlas.h"
 #include "render_gl_fixture.h"
 
 using namespace tob;
@@ -350,6 +351,47 @@ TEST_F(RenderGl, ShadersAlsoBuildAsGlslEs300) {
             std::string err;
             EXPECT_TRUE(prog.build(shaders::MESH_VS, shaders::MESH_FS, es, &err, defines)) << defines << err;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The top-left corner of a coverage page drawn texel for pixel over the window: white where
+// covered, the black clear elsewhere.
+class RenderCoverage : public GlTest {
+  protected:
+    Image draw(const std::shared_ptr<Image>& page) {
+        Canvas canvas;
+        const glm::vec2 corner = glm::vec2(SIZE) / glm::vec2(page->width, page->height);
+        canvas.image({{0, 0}, glm::vec2(SIZE)}, page, glm::vec4(1.0f), {{0, 0}, corner});
+        FrameDesc f{tree->root(), SIZE};
+        f.overlays = {&canvas};
+        renderer->draw(f);
+        return Renderer::read_window(SIZE);
+    }
+};
+
+TEST_F(RenderCoverage, EachNewCellReachesTheScreenAndEarlierOnesStay) {
+    GlyphAtlas atlas;
+    const std::vector<uint8_t> full(100, 255), half(100, 128);
+    const GlyphAtlas::Cell a = atlas.place(4, 3);
+    GlyphAtlas::write(a, 4, 3, full.data(), 4);
+    Image img = draw(a.page);
+    EXPECT_TRUE(near_colour(img.get_pixel(a.at.x + 1, a.at.y + 1), {1, 1, 1}));
+    EXPECT_TRUE(near_colour(img.get_pixel(a.at.x + 5, a.at.y + 1), {0, 0, 0}));
+
+    // Cells on another shelf and further along the first, uploaded as one changed rectangle.
+    const GlyphAtlas::Cell b = atlas.place(5, 20), c = atlas.place(2, 3);
+    ASSERT_EQ(b.page, a.page);
+    ASSERT_EQ(c.page, a.page);
+    GlyphAtlas::write(b, 5, 20, half.data(), 5);
+    GlyphAtlas::write(c, 2, 3, full.data(), 2);
+    img = draw(a.page);
+    EXPECT_NEAR(img.get_pixel(b.at.x + 4, b.at.y + 19).r, 128.0f / 255.0f, 2.0f / 255.0f);
+    EXPECT_TRUE(near_colour(img.get_pixel(c.at.x + 1, c.at.y + 2), {1, 1, 1}));
+    EXPECT_TRUE(near_colour(img.get_pixel(a.at.x + 3, a.at.y + 2), {1, 1, 1}));
+    EXPECT_TRUE(near_colour(img.get_pixel(b.at.x + 5, b.at.y + 10), {0, 0, 0}));
 }
 
 }  // namespace

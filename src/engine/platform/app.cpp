@@ -18,7 +18,9 @@ namespace {
 
 // The GL driver, once loaded, stays until the process ends: unloading Mesa strands its own
 // allocations where leak checks can no longer tell them from ours, and windows open faster after.
-void keep_gl_loaded() { SDL_GL_LoadLibrary(nullptr); }
+void keep_gl_loaded() {
+    SDL_GL_LoadLibrary(nullptr);
+}
 
 bool env_set(const char* name) {
     const char* v = std::getenv(name);
@@ -77,6 +79,7 @@ App::App(Tree& tree, std::vector<std::string> args, const Clock* clock)
 App::~App() {
     for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
     if (_sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (_frame_fence) glDeleteSync(static_cast<GLsync>(_frame_fence));
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
     if (_sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -118,9 +121,19 @@ bool App::open(const WindowConfig& config) {
         warn(std::string("no window (") + SDL_GetError() + "); running without one");
         return false;
     }
-    if (_gl) SDL_GL_SetSwapInterval(1);
+    if (_gl) {
+        // The offscreen driver takes the interval and ignores it.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        _swap_waits = SDL_GL_SetSwapInterval(1) == 0 && !(driver && std::string(driver) == "offscreen");
+    }
     // SDL starts with text input on; while playing, the input method must not swallow keys.
     SDL_StopTextInput();
+    _translator.clipboard = [] {
+        char* text = SDL_GetClipboardText();
+        std::string s = text ? text : "";
+        SDL_free(text);
+        return s;
+    };
     _update_size();
     return true;
 }
@@ -257,6 +270,13 @@ void App::_poll() {
 }
 
 void App::_draw() {
+    if (_frame_fence) {
+        constexpr GLuint64 LONGEST_WAIT_NSEC = 2'000'000'000;
+        auto fence = static_cast<GLsync>(_frame_fence);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, LONGEST_WAIT_NSEC);
+        glDeleteSync(fence);
+        _frame_fence = nullptr;
+    }
     if (_gl) {
         if (draw) {
             draw();
@@ -267,7 +287,9 @@ void App::_draw() {
         }
     }
     _take_screenshots();
-    if (_gl) SDL_GL_SwapWindow(_window);
+    if (!_gl) return;
+    SDL_GL_SwapWindow(_window);
+    if (!_swap_waits) _frame_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool App::frame() {

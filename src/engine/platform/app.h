@@ -32,7 +32,9 @@ struct WindowConfig {
 //   2. step the tree by the real time since the previous frame (at most MAX_FRAME_DT);
 //   3. draw: the `draw` hook renders the whole frame, clearing included (with no hook the frame is
 //      cleared to black); a screenshot requested during the frame is read back here;
-//   4. swap.
+//   4. swap. Where the swap does not wait for the frame to be shown (the offscreen driver), the
+//      next frame's drawing first waits for this one to be finished, so at most one frame is
+//      queued: the driver's memory and the input's latency stay bounded.
 //
 // Without a display SDL's offscreen driver is used; with no GL at all (the dummy video driver)
 // the window has no context, nothing is drawn and the game runs on. An App that was never opened
@@ -132,6 +134,8 @@ class App {
     std::vector<ScreenshotRequest> _screenshots;
     SDL_Window* _window = nullptr;
     void* _gl = nullptr;
+    bool _swap_waits = true;
+    void* _frame_fence = nullptr;  // the last swapped frame, where the swap does not wait for it
     bool _sdl_video = false;
     bool _sdl_pads = false;
     std::map<int32_t, _SDL_GameController*> _pads;  // by joystick instance id

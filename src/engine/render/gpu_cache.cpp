@@ -100,27 +100,49 @@ GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {
     TextureEntry& t = map[img.get()];
     const bool same_source = t.id && t.source.lock() == img;
     if (same_source && t.revision == img->revision) return t.id;
+    const bool coverage = img->channels == 1;
+    const bool sized = img->width > 0 && img->height > 0 &&
+                       img->pixels.size() >= static_cast<size_t>(img->width) * img->height * img->channels;
+    const int w = sized ? img->width : 1, h = sized ? img->height : 1;
+    const GLenum format = coverage && sized ? GL_RED : GL_RGBA;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool sized = img->width > 0 && img->height > 0 &&
-                       img->pixels.size() >= static_cast<size_t>(img->width) * img->height * 4;
-    const uint8_t blank[4] = {255, 255, 255, 0};
-    const int w = sized ? img->width : 1, h = sized ? img->height : 1;
-    const void* data = sized ? static_cast<const void*>(img->pixels.data()) : blank;
-    if (same_source && t.width == w && t.height == h)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    const bool kept = same_source && t.width == w && t.height == h && t.format == format;
+    if (const auto changed = kept && sized ? img->changed_since(t.revision) : std::nullopt) {
+        // Only the rectangle that changed, read out of the whole picture's rows.
+        if (changed->w > 0 && changed->h > 0) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, img->width);
+            const size_t at = (static_cast<size_t>(changed->y) * img->width + changed->x) * img->channels;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed->x, changed->y, changed->w, changed->h, format,
+                            GL_UNSIGNED_BYTE, img->pixels.data() + at);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    } else {
+        const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Coverage samples as white with that alpha, as an RGBA picture of it would.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        const GLint identity[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i,
+                            format == GL_RED ? swizzle[i] : identity[i]);
+        const uint8_t blank[4] = {255, 255, 255, 0};
+        const void* data = sized ? static_cast<const void*>(img->pixels.data()) : blank;
+        const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+        if (kept)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, data);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+    }
     t.source = img;
     t.revision = img->revision;
     t.width = w;
     t.height = h;
+    t.format = format;
     ++_uploads;
     return t.id;
 }

@@ -22,7 +22,8 @@ struct GpuSurface {
 
 // GPU copies of what the renderer draws, keyed on the identity of the CPU data. Meshes are
 // immutable once shared, so a mesh is uploaded once; an image is uploaded again when its revision
-// changes. Entries whose source has been freed are dropped by collect().
+// changes, only the rectangle that changed when the image knows it. Entries whose source has been freed are
+// dropped by collect().
 class GpuCache {
   public:
     GpuCache() = default;
@@ -54,6 +55,7 @@ class GpuCache {
         GLuint id = 0;
         uint64_t revision = 0;
         int width = 0, height = 0;
+        GLenum format = 0;
     };
     static void _free(MeshEntry& e);
 

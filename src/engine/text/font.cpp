@@ -8,53 +8,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace tob {
 
 namespace {
 
-constexpr int PAGE_SIZE = 1024;
-constexpr int PAD = 1;  // blank texels between glyphs so bilinear sampling never bleeds
 constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// Glyphs of one size and outline width, packed left to right on shelves; a full page starts another.
-class Atlas {
-  public:
-    // Reserves a w x h cell; returns its page and top-left corner.
-    std::pair<std::shared_ptr<Image>, glm::ivec2> place(int w, int h) {
-        if (_pages.empty() || !_fits(w, h)) _new_page_or_shelf(w, h);
-        glm::ivec2 at{_x, _shelf_y};
-        _x += w + PAD;
-        _shelf_h = std::max(_shelf_h, h);
-        return {_pages.back(), at};
-    }
-
-  private:
-    bool _fits(int w, int h) const {
-        return _x + w + PAD <= PAGE_SIZE && _shelf_y + std::max(_shelf_h, h) + PAD <= PAGE_SIZE;
-    }
-    void _new_page_or_shelf(int w, int h) {
-        if (!_pages.empty()) {
-            _shelf_y += _shelf_h + PAD;
-            _x = PAD;
-            _shelf_h = 0;
-            if (_shelf_y + h + PAD <= PAGE_SIZE && _x + w + PAD <= PAGE_SIZE) return;
-        }
-        auto page = std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, glm::vec4(1, 1, 1, 0));
-        _pages.push_back(std::move(page));
-        _x = PAD;
-        _shelf_y = PAD;
-        _shelf_h = 0;
-    }
-
-    std::vector<std::shared_ptr<Image>> _pages;
-    int _x = PAD, _shelf_y = PAD, _shelf_h = 0;
-};
 
 bool is_blank(char32_t cp) {
     return cp <= 0x20 || cp == 0x7F || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x3000 || cp == 0xA0;
@@ -149,20 +113,15 @@ class FreeTypeFont final : public Font {
         }
         auto* bmp = reinterpret_cast<FT_BitmapGlyph>(shape);
         const int w = static_cast<int>(bmp->bitmap.width), h = static_cast<int>(bmp->bitmap.rows);
-        if (w > 0 && h > 0 && w + 2 * PAD <= PAGE_SIZE && h + 2 * PAD <= PAGE_SIZE) {
-            auto& atlas = _atlases[{size, outline}];
-            auto [page, at] = atlas.place(w, h);
-            for (int y = 0; y < h; ++y) {
-                const uint8_t* src = bmp->bitmap.buffer + y * bmp->bitmap.pitch;
-                for (int x = 0; x < w; ++x)
-                    page->pixels[(static_cast<size_t>(at.y + y) * PAGE_SIZE + at.x + x) * 4 + 3] = src[x];
-            }
-            ++page->revision;
+        const GlyphAtlas::Cell cell = _atlas.place(w, h);
+        if (cell.page) {
+            GlyphAtlas::write(cell, w, h, bmp->bitmap.buffer, bmp->bitmap.pitch);
+            constexpr float PAGE = GlyphAtlas::PAGE_SIZE;
             g.offset = {static_cast<float>(bmp->left), -static_cast<float>(bmp->top)};
             g.size = {static_cast<float>(w), static_cast<float>(h)};
-            g.uv0 = glm::vec2(at) / static_cast<float>(PAGE_SIZE);
-            g.uv1 = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(PAGE_SIZE);
-            g.page = page;
+            g.uv0 = glm::vec2(cell.at) / PAGE;
+            g.uv1 = glm::vec2(cell.at + glm::ivec2(w, h)) / PAGE;
+            g.page = cell.page;
             ++_rasterised;
         }
         FT_Done_Glyph(shape);
@@ -175,7 +134,7 @@ class FreeTypeFont final : public Font {
     FT_Stroker _stroker = nullptr;
     size_t _rasterised = 0;
     std::unordered_map<uint64_t, Glyph> _glyphs;
-    std::map<std::pair<int, int>, Atlas> _atlases;
+    GlyphAtlas _atlas;
 };
 
 struct FontFile {
@@ -274,7 +233,9 @@ std::shared_ptr<Font> Font::load(const std::string& path, int face_index) {
     return open_faces({FontFile{path, face_index}});
 }
 
-void Font::request(Request r) { font_request() = std::move(r); }
+void Font::request(Request r) {
+    font_request() = std::move(r);
+}
 
 std::shared_ptr<Font> Font::system_default() {
     static std::weak_ptr<Font> shared;

@@ -18,12 +18,12 @@ struct Glyph {
     glm::vec2 offset{0.0f};
     glm::vec2 size{0.0f};
     glm::vec2 uv0{0.0f}, uv1{0.0f};
-    std::shared_ptr<const Image> page;  // white glyph coverage in alpha; null for blank glyphs
+    std::shared_ptr<const Image> page;  // a coverage image; null for blank glyphs
 };
 
-// A scalable font. Glyphs are rasterised when first asked for and packed into atlases per size
-// and outline width, so any Hangul syllable a player types can be drawn without rasterising the
-// whole script at start.
+// A scalable font. Glyphs are rasterised when first asked for and packed into one atlas for every
+// size and outline width, so any Hangul syllable a player types can be drawn without rasterising
+// the whole script at start.
 class Font {
   public:
     virtual ~Font() = default;

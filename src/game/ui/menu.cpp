@@ -4,12 +4,12 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
+#include "engine/platform/app.h"
 #include "engine/text/font.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/scroll_container.h"
 #include "game/catalog/chars.h"
 #include "game/session/game.h"
-#include "game/shell/main.h"
 #include "game/ui/menu_preview.h"
 #include "game/ui/settings_dialog.h"
 #include "game/session/net.h"
@@ -56,7 +56,7 @@ void Menu::ready() {
     _build_join_dialog(root);
     _build_bot_dialog(root);
     if (_options) {
-        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(main && main->app().is_mobile())));
+        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(holder && holder->app().is_mobile())));
         settings_btn->pressed.connect(settings_btn->lifetime(), [this] { settings->open(); });
     }
     settings_btn->visible = settings != nullptr;
@@ -66,8 +66,8 @@ void Menu::ready() {
 
 void Menu::process(double) {
     // The preview renders at the size it is shown at, in window pixels.
-    if (main && _preview_rect) {
-        float s = tob::UiRoot::scale_for(main->app().window_size());
+    if (holder && _preview_rect) {
+        float s = tob::UiRoot::scale_for(holder->app().window_size());
         glm::ivec2 px = glm::max(glm::ivec2(glm::round(_preview_rect->size() * s)), glm::ivec2(1));
         if (px != _view->size()) _view->set_size(px);
     }
@@ -195,6 +195,7 @@ void Menu::_build_join_dialog(tob::Control* root) {
     ip_edit->custom_minimum_size = {0, 58};
     ip_edit->size_flags_h = tob::SIZE_EXPAND_FILL;
     ip_edit->keyboard_type = tob::KeyboardType::Decimal;
+    ip_edit->text_submitted.connect(ip_edit->lifetime(), [this](const std::string&) { _on_connect(); });
     auto* connect = ui::put(row, ui::button(_sfx, "접속", {0.12f, 0.45f, 0.9f, 1.0f}, 24));
     connect->custom_minimum_size = {120, 58};
     connect->pressed.connect(connect->lifetime(), [this] { _on_connect(); });
@@ -289,7 +290,7 @@ void Menu::_start_host(int bots) {
         return;
     }
     _game.host_begin(bots);
-    if (main) main->go_world();
+    if (holder) holder->go_world();
 }
 
 void Menu::_open_join() {
@@ -303,6 +304,8 @@ void Menu::_open_join() {
 void Menu::_close_join() {
     join_layer->visible = false;
     if (_finder) _finder->stop_discovery();
+    // Leaving the dialog gives up a join still under way.
+    if (_net.joining()) _net.leave();
 }
 
 void Menu::_on_connect() {
