@@ -118,8 +118,8 @@ bool near(glm::vec3 a, glm::vec3 b, float tol = 0.06f) {
 TEST_P(UiRender, MenuShowsGradientPreviewAndTitle) {
     Shot s = shoot("menu");
     // The gradient runs from 16324f at the top-left to 2e6b4f toward the bottom.
-    EXPECT_TRUE(near(s.at(0.005f, 0.005f), props::hex("16324f"))) << glm::to_string(s.at(0.005f, 0.005f));
-    EXPECT_TRUE(near(s.at(0.1f, 0.995f), props::hex("2e6b4f"), 0.1f));
+    EXPECT_TRUE(near(s.at(0.005f, 0.005f), colours::hex("16324f"))) << glm::to_string(s.at(0.005f, 0.005f));
+    EXPECT_TRUE(near(s.at(0.1f, 0.995f), colours::hex("2e6b4f"), 0.1f));
     // The podium's yellow sits under the avatar in the right part.
     bool podium = false, avatar = false;
     for (float y = 0.5f; y < 0.95f; y += 0.01f) {

@@ -88,7 +88,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
     net.state_received.connect(lifetime(),
-                               [this](int id, glm::vec3 pos, float, int, int) { last_pos[id] = pos; });
+                               [this](int id, glm::vec3 pos, float, int, int) { report_position(id, pos); });
 }
 
 int Game::role_of(int id) const {
@@ -116,7 +116,7 @@ bool Game::is_bot(int id) const {
 
 void Game::reset() {
     parts.clear();
-    last_pos.clear();
+    _last_pos.clear();
     _age.clear();
     phase = WAIT;
     phase_end = 0.0;
@@ -148,7 +148,7 @@ void Game::_rebuild_humans() {
     for (int id : parts.ids()) {
         if (parts.find(id)->bot || _net.players.contains(id)) continue;
         parts.erase(id);
-        last_pos.erase(id);
+        _last_pos.erase(id);
     }
 }
 
@@ -166,7 +166,7 @@ void Game::set_bot_count(int n) {
         if (i < bot_count && !parts.contains(id)) _add_bot(i);
         if (i >= bot_count && parts.contains(id)) {
             parts.erase(id);
-            last_pos.erase(id);
+            _last_pos.erase(id);
         }
     }
     _sync();
@@ -296,8 +296,8 @@ void Game::do_catch(int by, int target) {
     Participant* catcher = parts.find(by);
     Participant* hider = parts.find(target);
     if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
-    auto a = last_pos.find(by), b = last_pos.find(target);
-    if (a != last_pos.end() && b != last_pos.end()) {
+    auto a = _last_pos.find(by), b = _last_pos.find(target);
+    if (a != _last_pos.end() && b != _last_pos.end()) {
         const glm::vec3 d = a->second - b->second;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     }

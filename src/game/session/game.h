@@ -78,13 +78,17 @@ class Game : public tob::Node {
     int winner = -1;
     int map_choice = -1;
     int bot_count = 4;
-    std::map<int, glm::vec3> last_pos;
 
     int role_of(int id) const;
     int my_role() const;
     int count_role(int r) const;
     double time_left() const;
     bool is_bot(int id) const;
+    // Where the host last knew each pawn to stand, for the catch check. The game is its one
+    // writer: remote players' states come in by themselves, and the host's world reports its own
+    // player and each bot through report_position.
+    const std::map<int, glm::vec3>& last_pos() const { return _last_pos; }
+    void report_position(int id, const glm::vec3& pos) { _last_pos[id] = pos; }
 
     void host_begin(int bots);
     void set_bot_count(int n);
@@ -122,6 +126,7 @@ class Game : public tob::Node {
     tob::Pcg32 _rng;
     double _hint_t = 0.0;
     std::map<int, int> _age;
+    std::map<int, glm::vec3> _last_pos;
 
     tob::RpcCall<Participants> _s_parts;
     tob::RpcCall<int, double, int, int, int, int> _s_phase;

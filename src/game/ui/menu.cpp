@@ -23,7 +23,7 @@ namespace {
 constexpr glm::vec4 WHITE{1.0f};
 
 glm::vec4 rgb(std::string_view hex) {
-    return glm::vec4(props::hex(hex), 1.0f);
+    return glm::vec4(colours::hex(hex), 1.0f);
 }
 
 std::string trim(const std::string& s) {
