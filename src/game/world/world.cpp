@@ -281,6 +281,10 @@ void World::_listen_to(tob::App& app) {
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
+    if (e.type == tob::InputEvent::Type::PadDown && e.pad_button == tob::PadButton::Start) {
+        hud->toggle_pause();
+        return;
+    }
     me->handle_event(e);
     cam->handle_event(e);
 }
