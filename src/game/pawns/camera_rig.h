@@ -23,7 +23,6 @@ class CameraRig : public tob::Node3D {
     static constexpr float PROBE_RADIUS = 0.5f, ARM_MARGIN = 0.4f;
     static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
-    static constexpr uint32_t ARM_MASK = 2;  // the static level only
     // A round's first view should show the level: an arm at least this long, and this much open
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
