@@ -138,6 +138,7 @@ bool Renderer::_init(std::string* error) {
     glBindVertexArray(0);
 
     _font = Font::system_default();
+    _software = context_is_software();
     return true;
 }
 
@@ -198,7 +199,7 @@ void Renderer::_draw_viewports(const std::vector<Viewport3D*>& viewports) {
         const auto stand_in = vp->texture();
         ViewportTarget& t = _viewports[stand_in.get()];
         t.stand_in = stand_in;
-        if (!t.target.ensure(vp->size(), vp->msaa_samples)) continue;
+        if (!t.target.ensure(vp->size(), _software ? 1 : vp->msaa_samples)) continue;
         _draw_world_frame(vwf, t.target.draw_fbo(), vp->size(), vp->transparent_background);
         t.target.resolve();
         ++_stats.viewports;

@@ -105,6 +105,9 @@ class Renderer {
     RenderTarget _offscreen;
     std::unordered_map<const Image*, ViewportTarget> _viewports;
     int _viewport_depth = 0;  // views inside views, drawn innermost first
+    // A rasteriser on the CPU resolves multisampled views slowly and builds fresh code for the
+    // resolve on every start: there embedded views are drawn without multisampling.
+    bool _software = false;
     std::shared_ptr<Font> _font;
     RenderStats _stats;
     std::vector<glm::mat4> _scratch;
