@@ -49,7 +49,8 @@ void BM_HostWorldFrame(benchmark::State& state) {
     g->phase_end = net->server_time() + 1e6;
     g->round_id = 1;
     auto* world = tree.root()->add<game::World>(*net, *g, nullptr);
-    const glm::vec3 centre = world->house->hider_spawn();
+    const glm::vec2 at = world->house->def->hider_spawn;
+    const glm::vec3 centre(at.x, 0.3f, at.y);
 
     double t = 0.0, send = 0.0;
     for (auto _ : state) {

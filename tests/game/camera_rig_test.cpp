@@ -8,6 +8,10 @@
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
 #include "engine/render/scene.h"
+#include "game/angles.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "house_fixture.h"
 
 using namespace game;
 
@@ -184,4 +188,63 @@ TEST_F(RigTest, TheCameraLooksBackAlongTheArmAtThePivot) {
     EXPECT_LT(glm::dot(cam - rig->global_position(), heading), 0.0f);
     EXPECT_GT(cam.y, rig->global_position().y);
     EXPECT_TRUE(rig->camera()->current);
+}
+
+// A teleport next to a wall: the very next frame drawn already has the short arm, not the long one
+// of the open place the player came from.
+TEST_F(RigTest, SnapFitsTheArmAtOnce) {
+    make_rig();
+    tree.step(FRAME);
+    ASSERT_FLOAT_EQ(rig->arm_length(), rig->dist);
+    add_box({100.0f, 3.0f, 104.0f}, {20.0f, 6.0f, 1.0f}, 2);  // 4 units behind the new spot
+    player->position = {100.0f, 0.0f, 100.0f};
+    rig->snap();
+    EXPECT_LT(rig->arm_length(), 4.0f);
+    rig->process(FRAME);
+    EXPECT_LT(rig->arm_length(), 4.0f);
+}
+
+// With a wall right ahead at the preferred heading and an open field to one side, the first view
+// turns to the open side; in the open it keeps the preferred heading.
+TEST_F(RigTest, OpenHeadingAvoidsWallsAheadAndBehind) {
+    make_rig();
+    EXPECT_FLOAT_EQ(rig->open_heading({0, 0, 0}, 0.0f), 0.0f);
+    // A corner: walls 4 units ahead (-z) and 4 units to the left (-x).
+    add_box({0.0f, 3.0f, -4.0f}, {40.0f, 6.0f, 1.0f}, 2);
+    add_box({-4.0f, 3.0f, 0.0f}, {1.0f, 6.0f, 40.0f}, 2);
+    const float y = rig->open_heading({0, 0, 0}, 0.0f);
+    const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
+    EXPECT_GT(ahead.x, 0.3f) << y;
+    EXPECT_GT(ahead.z, 0.3f) << y;
+    // Props (layer 1) do not count.
+    add_box({30.0f, 3.0f, -4.0f}, {40.0f, 6.0f, 1.0f}, 1);
+    EXPECT_FLOAT_EQ(rig->open_heading({30, 0, 0}, 0.0f), 0.0f);
+}
+
+// On every map, from every start point of a full round, the chosen first view keeps a long arm
+// and looks into the level rather than at a fence.
+TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {
+    for (int m = 0; m < maps::count(); ++m) {
+        LevelFixture level(m);
+        CameraRig rig(&level.world);
+        int views = 0, open = 0;
+        for (int64_t seed : {12345, 8, 777}) {
+            level.new_round(seed);
+            const SpawnSlots& s = level.house->spawn_slots(12, 4);
+            for (int role = 0; role < 2; ++role)
+                for (const glm::vec3& p : role == 1 ? s.seekers : s.hiders) {
+                    const float y = rig.open_heading(p, role == 1 ? PI : 0.0f);
+                    const glm::vec3 pivot = p + glm::vec3(0.0f, rig.height, 0.0f);
+                    const glm::vec3 back{std::cos(rig.pitch) * std::sin(y), -std::sin(rig.pitch),
+                                         std::cos(rig.pitch) * std::cos(y)};
+                    auto arm_hit = level.world.sweep_sphere(pivot, pivot + back * rig.dist, 0.5f, 2);
+                    const float arm = arm_hit ? arm_hit->fraction * rig.dist - 0.4f : rig.dist;
+                    const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
+                    auto wall = level.world.ray(pivot, pivot + ahead * 15.0f, 2);
+                    ++views;
+                    open += arm >= 8.0f && !wall;
+                }
+        }
+        EXPECT_GE(open, views * 95 / 100) << level.house->def->name << ": " << open << " of " << views;
+    }
 }

@@ -312,21 +312,20 @@ TEST(HouseQueries, RandomPlacesAreNearRoomCentresOrWaypoints) {
     }
 }
 
-TEST(HouseQueries, SpawnsSpreadAroundTheMapsSpawnPoints) {
+// A long prop turned a quarter: its box runs along z now, so a disc beside its old long side is
+// clear and one at its new ends is not.
+TEST(HouseQueries, OverlapsPropFollowsThePropsTurn) {
     LevelFixture level(0);
-    const House& h = *level.house;
-    bool spread = false;
-    glm::vec3 first = h.hider_spawn();
-    for (int i = 0; i < 100; ++i) {
-        const glm::vec3 hs = h.hider_spawn(), ss = h.seeker_spawn();
-        EXPECT_EQ(hs.y, 0.3f);
-        EXPECT_LE(std::abs(hs.x - h.def->hider_spawn.x), 4.0f);
-        EXPECT_LE(std::abs(hs.z - h.def->hider_spawn.y), 4.0f);
-        EXPECT_LE(std::abs(ss.x - h.def->seeker_spawn.x), 3.0f);
-        EXPECT_LE(std::abs(ss.z - h.def->seeker_spawn.y), 3.0f);
-        spread = spread || hs != first;
-    }
-    EXPECT_TRUE(spread);
+    House& h = *level.house;
+    h.props.clear();
+    const int bench = game::props::BENCH;
+    const glm::vec3 half = game::props::collide_size(bench) * 0.5f;
+    ASSERT_GT(half.x, half.z + 1.0f);
+    h.props.push_back({bench, {0, 0, 0}, float(M_PI / 2.0), game::props::radius(bench), nullptr});
+    EXPECT_FALSE(h.overlaps_prop({half.x - 0.2f, 0, 0}, 0.1f));
+    EXPECT_TRUE(h.overlaps_prop({0, 0, half.x - 0.2f}, 0.1f));
+    EXPECT_TRUE(h.overlaps_prop({half.z + 0.5f, 0, 0}, 0.6f));
+    EXPECT_FALSE(h.overlaps_prop({half.z + 0.5f, 0, 0}, 0.4f));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
             auto h =
                 std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown));
-            h->world = &w;
+            h->owner = &w;
             hud = h.get();
             return HudMade::of(std::move(h));
         });
@@ -155,13 +155,15 @@ TEST_P(HudRender, EachPhaseForAHider) {
     shoot("hud_hide_hider");
     stage(SEEK, HIDER, 95.0);
     hud->set_action("변신|의자", {0.2f, 0.8f, 0.4f, 1.0f});
-    Shot seek = shoot("hud_seek_hider");
+    shoot("hud_seek_hider");
     stage(RESULT, HIDER, 8.0);
     hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
     Shot result = shoot("hud_result_won");
-    const glm::vec2 edge = inside(hud->parts().result, {0.02f, 0.5f});
-    const glm::vec3 open = seek.at(edge), panel = result.at(edge);
-    EXPECT_LT(panel.r + panel.g + panel.b, 0.5f * (open.r + open.g + open.b))
+    // Just inside the panel's left edge against just outside it, in the same frame: whatever the
+    // scene behind shows, the panel darkens it.
+    const glm::vec3 open = result.at(inside(hud->parts().result, {-0.03f, 0.5f}));
+    const glm::vec3 panel = result.at(inside(hud->parts().result, {0.02f, 0.5f}));
+    EXPECT_LT(panel.r + panel.g + panel.b, 0.6f * (open.r + open.g + open.b))
         << "the result sits on a dark panel";
 }
 

@@ -522,7 +522,7 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     Hud* hud = nullptr;
     World* world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr, [&](World& w) {
         auto made = std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(false));
-        made->world = &w;
+        made->owner = &w;
         hud = made.get();
         return HudMade::of(std::move(made));
     });

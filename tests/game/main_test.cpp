@@ -110,7 +110,7 @@ class ProbeScreen : public Screen {
     }
     void set_message(const std::string& msg) override {
         _log.messages.push_back(msg);
-        _log.message_when_inside_tree.push_back(is_inside_tree() && main != nullptr);
+        _log.message_when_inside_tree.push_back(is_inside_tree() && holder != nullptr);
     }
     std::function<void()> on_process;
     void process(double) override {
@@ -155,7 +155,7 @@ TEST_F(MainShell, NormalStartShowsAMenuWithoutMessageAfterItWasAdded) {
     Main* m = start({"--bots=2", "x"});
     ASSERT_NE(shown(m), nullptr);
     EXPECT_EQ(shown(m)->kind, "menu");
-    EXPECT_EQ(shown(m)->main, m);
+    EXPECT_EQ(shown(m)->holder, m);
     EXPECT_EQ(shown(m)->parent(), m);
     EXPECT_EQ(log.messages, std::vector<std::string>{""});
     EXPECT_EQ(log.message_when_inside_tree, std::vector<bool>{true});

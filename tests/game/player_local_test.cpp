@@ -100,7 +100,7 @@ TEST_F(PlayerLocalTest, ASecondPressWithinTheCooldownDoesNothing) {
     press_f();
     ASSERT_EQ(player->form, props::CHAIR);
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, "의자(으)로 변신!");
+    EXPECT_EQ(fake.messages[0].text, "의자로 변신!");
     EXPECT_EQ(fake.poofs.size(), 1u);
     ticks(40);  // about 0.68 s
     fake.target = prop_target(props::BOX);

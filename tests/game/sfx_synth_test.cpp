@@ -51,6 +51,32 @@ TEST(SfxSynth, HintHasExactSilenceBetweenItsBeeps) {
     EXPECT_TRUE(loud(hint.begin() + first_beep + rest, hint.end()));
 }
 
+// Every note of the note sounds fades out before the next begins: no step at a boundary is
+// louder than the steps of the tone itself near it.
+TEST(SfxSynth, NotesEndWithoutAClick) {
+    struct Case {
+        std::string_view name;
+        std::vector<size_t> notes;  // samples per note
+    };
+    const Case cases[] = {{"win", {2425, 2425, 2425, 9922}},
+                          {"ding", {2205, 6615}},
+                          {"round", {2646, 2646, 7717}},
+                          {"catch", {1543, 1543, 1543, 6615}},
+                          {"hint", {1764, 1323, 2646}}};
+    for (const Case& c : cases) {
+        const auto& s = sound(c.name);
+        size_t end = 0;
+        for (size_t n : c.notes) {
+            end += n;
+            ASSERT_LE(end, s.size()) << c.name;
+            EXPECT_EQ(s[end - 1], 0) << c.name << " note ending at " << end;
+            // Over the last millisecond the note is already quiet.
+            for (size_t i = end - 22; i < end; ++i) EXPECT_LT(std::abs(s[i]), 1500) << c.name << " sample " << i;
+        }
+        EXPECT_EQ(end, s.size()) << c.name;
+    }
+}
+
 TEST(SfxSynth, RealSamplesAreClampedAndTruncatedTowardZero) {
     const std::vector<double> values = {1.7, -3.0, 1.0, -1.0, 0.5, -0.5, 0.99999, -0.99999, 0.00002, 0.0};
     const std::vector<int16_t> expected = {32000, -32000, 32000, -32000, 16000, -16000, 31999, -31999, 0, 0};

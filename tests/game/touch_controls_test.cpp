@@ -2,6 +2,7 @@
 
 #include "engine/core/tree.h"
 #include "engine/ui/ui_root.h"
+#include "game/shell/command_line.h"
 #include "game/ui/touch_controls.h"
 #include "support/box_font.h"
 #include "support/canvas_probe.h"
@@ -206,7 +207,7 @@ TEST(TouchWanted, OnTouchDevicesAndWithTheExactArgumentOnly) {
         {false, false, {"--auto=host", "--touchui"}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TouchControls::wanted(c.touchscreen, c.mobile, c.args), c.shown)
+        EXPECT_EQ(TouchControls::wanted(c.touchscreen, c.mobile, game::forces_touch_ui(c.args)), c.shown)
             << c.touchscreen << c.mobile << c.args.size();
 }
 
@@ -222,7 +223,7 @@ TEST(TouchForDevice, TheMousePlaysAFingerOnlyOnAForcedDesktop) {
         {false, true, {}, true, false},
     };
     for (const Case& c : cases) {
-        auto t = TouchControls::for_device(c.touchscreen, c.mobile, c.args);
+        auto t = TouchControls::for_device(c.touchscreen, c.mobile, game::forces_touch_ui(c.args));
         EXPECT_EQ(t->show_controls, c.shown);
         EXPECT_EQ(t->mouse_as_finger(), c.mouse);
     }

@@ -184,7 +184,7 @@ TEST_F(TargetingTest, AWrongGuessSquashesThePropAndItsBox) {
     t.node = body;
     t.node_life = body->lifetime();
     world->wrong_guess(t);
-    EXPECT_EQ(hud().message.text, "그냥 상자이에요!");
+    EXPECT_EQ(hud().message.text, "그냥 상자예요!");
     EXPECT_EQ(hud().message.colour, glm::vec4(1.0f));
     EXPECT_DOUBLE_EQ(hud().message.dur, 1.2);
     for (int i = 0; i < 5; ++i) peers.step(1.0 / 60);  // 0.083 s: squashed
@@ -208,6 +208,6 @@ TEST_F(TargetingTest, AWrongGuessOnAFreedPropStillAnswers) {
     body->queue_free();
     peers.step(1.0 / 60);
     world->wrong_guess(t);
-    EXPECT_EQ(hud().message.text, "그냥 의자이에요!");
+    EXPECT_EQ(hud().message.text, "그냥 의자예요!");
     peers.step(1.0 / 60);
 }

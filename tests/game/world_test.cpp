@@ -16,6 +16,7 @@
 #include "game/shell/main.h"
 #include "game/level/maps.h"
 #include "game/catalog/props.h"
+#include "game/korean.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
@@ -134,7 +135,7 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     one.world->me->queue_action();
     peers.step(FRAME);
     ASSERT_EQ(one.world->me->form, disguise);
-    EXPECT_EQ(one.hud().message.text, props::name_of(disguise) + "(으)로 변신!");
+    EXPECT_EQ(one.hud().message.text, korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + " 변신!");
 
     // It settles in the open, where nothing else stands near.
     auto spot = open_spot(*one.world->house, props::radius(disguise) + 1.0f, two.world->me->position);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,19 @@ struct PropRecord {
     tob::StaticBody3D* node = nullptr;
 };
 
+// The ground footprint of a piece of the static level that stands in the way (a wall, a fence, a
+// solid): an axis-aligned rectangle, round solids by their bounding square.
+struct Block {
+    glm::vec2 centre{0.0f};  // (x, z)
+    glm::vec2 half{0.0f};
+    float bottom = 0.0f, top = 0.0f;
+};
+
+// Where the participants of a round start, slot k for the k-th of each role.
+struct SpawnSlots {
+    std::vector<glm::vec3> hiders, seekers;
+};
+
 // The level: turns a map definition into ground, floors, walls, scenery and fence with colliders,
 // places the round's props from a seed, answers where things are, and finds walking paths. The
 // node stands at the world's origin; its bodies live in the collision world it is given.
@@ -42,6 +56,7 @@ class House : public tob::Node3D {
     maps::Rect bounds;
     std::vector<PropRecord> props;
     std::vector<int> types_present;
+    std::vector<Block> blocks;
     tob::AStar astar;
 
     // Builds the static level of map `id` (taken modulo the map count) and its navigation graph.
@@ -50,15 +65,21 @@ class House : public tob::Node3D {
     // Replaces every placed prop: the furniture, then the scatter drawn from `seed`. The same map
     // and seed give the same props on every device.
     void build_props(int64_t seed);
+    // Takes every body of this level out of the queries at once, for a level that is freed at the
+    // end of the frame while its successor is already built.
+    void retire();
 
     // The first room, in list order, that holds the point's ground position; -1 in the yard.
     int room_of(const glm::vec3& p) const;
     std::string room_name(const glm::vec3& p) const;
     // A point for a bot to walk to, drawn from the bot's own generator.
     glm::vec3 random_place(tob::Pcg32& rng) const;
-    // Start points spread around the map's spawns; unseeded, so peers differ.
-    glm::vec3 hider_spawn() const;
-    glm::vec3 seeker_spawn() const;
+    // Start points around the map's spawns, at least 2 apart and clear of the level and the props:
+    // inside the spawn areas as far as they hold everybody clear, further out where they do not.
+    // The same on every peer for the same level and props.
+    const SpawnSlots& spawn_slots(int hiders, int seekers) const;
+    // Whether a disc of radius r on the ground at p reaches into the collision box of a placed prop.
+    bool overlaps_prop(const glm::vec3& p, float r) const;
     // Inside a room: that room's props, however far. In the yard: yard props within `radius`.
     std::vector<PropRecord> props_in_area(const glm::vec3& p, float radius) const;
     // Points to walk through from `from` to `to`, ending with `to`.
@@ -70,6 +91,7 @@ class House : public tob::Node3D {
                             uint32_t layer = LAYER_LEVEL);
     tob::StaticBody3D* _cyl_solid(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
                                   bool glow = false);
+    void _block(const glm::vec3& centre, const glm::vec3& size);
     tob::MeshInstance3D* _deco(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
                                bool round = false);
     // The solid pieces [start, end] of a wall from a to b between its door gaps.
@@ -86,6 +108,12 @@ class House : public tob::Node3D {
     bool _clear_of_yard_paths(const glm::vec3& p, double r) const;
     void _add_prop(int t, const glm::vec3& pos, float yaw);
 
+    bool _blocks_avatar(const Block& b) const;
+    bool _clear_start(double x, double z) const;
+    bool _open_between(double ax, double az, double bx, double bz) const;
+    std::vector<glm::vec3> _fill_slots(const glm::vec2& centre, double spread, int count,
+                                       std::vector<glm::vec3>& taken) const;
+
     tob::Node3D* props_container() const { return _props_root; }
 
   private:
@@ -96,6 +124,8 @@ class House : public tob::Node3D {
 
     tob::CollisionWorld& _world;
     tob::Node3D* _props_root = nullptr;
+    // Worked out once per prop layout and participant count.
+    mutable std::map<std::pair<int, int>, SpawnSlots> _slots;
 };
 
 }  // namespace game

@@ -85,6 +85,7 @@ void House::build_props(int64_t seed) {
         while (_props_root->child_count() > 0) _props_root->remove_child(_props_root->child(0));
     }
     props.clear();
+    _slots.clear();
 
     for (const auto& f : def->furniture) _add_prop(f.type, {f.x, 0.0f, f.z}, glm::radians(f.yaw));
 

@@ -1,22 +1,16 @@
+#include <algorithm>
+#include <cmath>
+
 #include "game/level/house.h"
 #include "game/catalog/props.h"
 
 namespace game {
 
 namespace {
-constexpr float HIDER_SPREAD = 4.0f;
-constexpr float SEEKER_SPREAD = 3.0f;
-constexpr float SPAWN_Y = 0.3f;
 constexpr float PLACE_Y = 0.5f;
 constexpr double ROOM_PLACE_CHANCE = 0.7;
 constexpr double PLACE_SPREAD = 3.0;
 
-glm::vec3 spread(const glm::vec2& at, float by) {
-    auto& rng = tob::global_rng();
-    const auto u = static_cast<float>(rng.randf_range(-by, by));
-    const auto v = static_cast<float>(rng.randf_range(-by, by));
-    return {at.x + u, SPAWN_Y, at.y + v};
-}
 }  // namespace
 
 int House::room_of(const glm::vec3& p) const {
@@ -49,12 +43,17 @@ glm::vec3 House::random_place(tob::Pcg32& rng) const {
     return {w.x, PLACE_Y, w.y};
 }
 
-glm::vec3 House::hider_spawn() const {
-    return spread(def->hider_spawn, HIDER_SPREAD);
-}
-
-glm::vec3 House::seeker_spawn() const {
-    return spread(def->seeker_spawn, SEEKER_SPREAD);
+bool House::overlaps_prop(const glm::vec3& p, float r) const {
+    for (const PropRecord& q : props) {
+        const glm::vec3 half = props::collide_size(q.type) * 0.5f;
+        const float c = std::cos(q.yaw), s = std::sin(q.yaw);
+        const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
+        // Into the prop's own frame.
+        const float lx = c * dx - s * dz, lz = s * dx + c * dz;
+        const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
+        if (ox * ox + oz * oz < r * r) return true;
+    }
+    return false;
 }
 
 std::vector<PropRecord> House::props_in_area(const glm::vec3& p, float radius) const {

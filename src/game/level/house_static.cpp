@@ -51,6 +51,7 @@ tob::StaticBody3D* House::_box(const glm::vec3& centre, const glm::vec3& size, c
                                uint32_t layer) {
     auto body = std::make_unique<tob::StaticBody3D>(_world, tob::CollisionShape::box(size), layer);
     body->position = centre;
+    if (layer == LAYER_LEVEL) _block(centre, size);
     body->add<tob::MeshInstance3D>(single_surface(tob::make_box(size), _level_material(colour, false)));
     return static_cast<tob::StaticBody3D*>(add_child(std::move(body)));
 }
@@ -60,9 +61,16 @@ tob::StaticBody3D* House::_cyl_solid(const glm::vec3& centre, const glm::vec3& s
     auto shape = tob::CollisionShape::cylinder(std::max(size.x, size.z), size.y);
     auto body = std::make_unique<tob::StaticBody3D>(_world, shape, LAYER_LEVEL);
     body->position = centre;
+    const float r = std::max(size.x, size.z);
+    _block(centre, {2.0f * r, size.y, 2.0f * r});
     body->add<tob::MeshInstance3D>(single_surface(tob::make_cylinder(size.x, size.z, size.y, SOLID_SEGMENTS),
                                                   _level_material(colour, glow)));
     return static_cast<tob::StaticBody3D*>(add_child(std::move(body)));
+}
+
+void House::_block(const glm::vec3& centre, const glm::vec3& size) {
+    blocks.push_back({{centre.x, centre.z}, {size.x / 2.0f, size.z / 2.0f}, centre.y - size.y / 2.0f,
+                      centre.y + size.y / 2.0f});
 }
 
 tob::MeshInstance3D* House::_deco(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
@@ -118,6 +126,17 @@ void House::build_static(int id) {
     auto container = std::make_unique<tob::Node3D>();
     container->name = "props";
     _props_root = static_cast<tob::Node3D*>(add_child(std::move(container)));
+}
+
+namespace {
+void retire_bodies(tob::Node& n) {
+    if (auto* body = dynamic_cast<tob::CollisionBody3D*>(&n)) body->set_collision_layer(0);
+    for (const auto& c : n.children()) retire_bodies(*c);
+}
+}  // namespace
+
+void House::retire() {
+    retire_bodies(*this);
 }
 
 void House::_build_walls() {

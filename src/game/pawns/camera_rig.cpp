@@ -24,7 +24,41 @@ void CameraRig::enter_tree() {
 }
 
 void CameraRig::snap() {
-    if (target) position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
+    if (!target) return;
+    position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
+    // The frame drawn next must not show the arm of where the target was before.
+    rotation = {pitch, yaw, 0.0f};
+    _arm = _swept_arm(position, _arm_direction());
+    _update_camera();
+}
+
+float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
+    if (!_world) return preferred;
+    const glm::vec3 pivot = feet + glm::vec3(0.0f, height, 0.0f);
+    float best = preferred, best_score = -1.0f;
+    // Nearest the preferred heading first: 0, +1, -1, +2, -2 ... steps of a sixteenth turn.
+    for (int k = 0; k < HEADINGS; ++k) {
+        const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+        const float y = preferred + float(step) * 2.0f * PI / float(HEADINGS);
+        const glm::vec3 back{std::cos(pitch) * std::sin(y), -std::sin(pitch), std::cos(pitch) * std::cos(y)};
+        const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
+        const float arm = _swept_arm(pivot, back);
+        auto wall = _world->ray(pivot, pivot + ahead * OPEN_AHEAD, ARM_MASK);
+        const float open = wall ? wall->fraction * OPEN_AHEAD : OPEN_AHEAD;
+        const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open / OPEN_AHEAD);
+        if (score >= 1.0f) return y;
+        if (score > best_score) {
+            best_score = score;
+            best = y;
+        }
+    }
+    return best;
+}
+
+float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {
+    if (!_world) return dist;
+    auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, ARM_MASK);
+    return hit ? std::max(hit->fraction * dist - ARM_MARGIN, 0.0f) : dist;
 }
 
 void CameraRig::begin_drag() {
@@ -104,12 +138,7 @@ glm::vec3 CameraRig::_arm_direction() const {
 }
 
 void CameraRig::physics_process(double) {
-    _arm = dist;
-    if (_world) {
-        glm::vec3 pivot = global_position();
-        auto hit = _world->sweep_sphere(pivot, pivot + _arm_direction() * dist, PROBE_RADIUS, ARM_MASK);
-        if (hit) _arm = std::max(hit->fraction * dist - ARM_MARGIN, 0.0f);
-    }
+    _arm = _swept_arm(global_position(), _arm_direction());
     _update_camera();
 }
 

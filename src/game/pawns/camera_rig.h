@@ -24,6 +24,10 @@ class CameraRig : public tob::Node3D {
     static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
     static constexpr uint32_t ARM_MASK = 2;  // the static level only
+    // A round's first view should show the level: an arm at least this long, and this much open
+    // level ahead of the player.
+    static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
+    static constexpr int HEADINGS = 16;
 
     // Without a collision world the arm never shortens.
     explicit CameraRig(const tob::CollisionWorld* world = nullptr);
@@ -48,7 +52,12 @@ class CameraRig : public tob::Node3D {
     float arm_length() const { return _arm; }
     bool dragging() const { return _dragging; }
 
+    // Puts the pivot on the target at once and fits the arm to where it now is.
     void snap();
+    // The heading nearest `preferred` (of sixteen) from which a player standing at `feet` sees the
+    // level: the arm keeps OPEN_ARM and OPEN_AHEAD units lie open ahead. Where none does, the one
+    // that comes closest. Without a collision world, `preferred`.
+    float open_heading(const glm::vec3& feet, float preferred) const;
 
     // Explicit inputs, as the adapter below or a test gives them.
     void begin_drag();
@@ -70,6 +79,8 @@ class CameraRig : public tob::Node3D {
     // Turns by a drag of `delta` pixels at `factor` radians a pixel, with the player's choice.
     void _turn(glm::vec2 delta, float factor);
     glm::vec3 _arm_direction() const;
+    // How long the arm can be from `pivot` along `dir` before it meets the level.
+    float _swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const;
     void _update_camera();
 
     const tob::CollisionWorld* _world;

@@ -11,6 +11,7 @@
 #include "game/session/net.h"
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
+#include "game/korean.h"
 #include "game/sound/sfx.h"
 
 namespace game {
@@ -92,11 +93,13 @@ void PlayerLocal::set_role(int r) {
 void PlayerLocal::start_round(int r, const glm::vec3& pos) {
     set_role(r);
     set_form(-1);
-    teleport(pos);
     frozen = r == SEEKER && _game.phase == HIDE;
-    _yaw = r == SEEKER ? PI : 0.0f;
+    // Seekers face the other way from hiders, unless that would show a wall close up.
+    const float preferred = r == SEEKER ? PI : 0.0f;
+    _yaw = cam ? cam->open_heading(pos, preferred) : preferred;
     if (visual) visual->set_yaw(_yaw);
     if (cam) cam->yaw = _yaw;
+    teleport(pos);
 }
 
 void PlayerLocal::teleport(const glm::vec3& pos) {
@@ -117,7 +120,7 @@ void PlayerLocal::action() {
         set_form(t->type);
         world->poof(global_position() + glm::vec3(0.0f, 1.5f, 0.0f), {0.7f, 0.9f, 1.0f});
         if (_sfx) _sfx->play("poof", 0.0);
-        world->show_message(props::name_of(t->type) + "(으)로 변신!", {0.6f, 0.9f, 1.0f}, 1.2);
+        world->show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!", {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
     if (_game.phase != SEEK) return;

@@ -46,7 +46,7 @@ Screen* Main::_swap(std::unique_ptr<Screen> screen) {
     if (!screen) return nullptr;
     // The old screen keeps running until the frame ends, so whatever called us can finish.
     if (Screen* old = current()) old->queue_free();
-    screen->main = this;
+    screen->holder = this;
     _current = screen.get();
     _current_alive = _current->lifetime();
     add_child(std::move(screen));

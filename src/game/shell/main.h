@@ -15,7 +15,7 @@ class Net;
 // The root of the running game: the one node under which the current screen lives. When it
 // enters the tree it reads the command line, tunes the 3D render scale, subscribes to the
 // connection events of Net and shows the menu, or hands over to the automated test mode.
-class Main : public tob::Node {
+class Main : public tob::Node, public ScreenHolder {
   public:
     // How the screens are made. The app fills these with the menu and the world, which take the
     // services they need (Net, Game, Sfx) by reference; without one, that screen is not shown.
@@ -33,12 +33,10 @@ class Main : public tob::Node {
     // The command-line options, read once on start.
     const Args& args() const { return _args; }
 
-    // Shows a new menu whose message line reads msg (empty: none).
-    void go_menu(const std::string& msg);
-    // Shows a new world screen.
-    void go_world();
+    void go_menu(const std::string& msg) override;
+    void go_world() override;
 
-    tob::App& app() const { return _app; }
+    tob::App& app() const override { return _app; }
     // The 3D render scale the device gets at the picture quality "보통", decided once on start.
     float tuned_render_scale() const { return _tuned_scale; }
     Net& net() const { return _net; }

@@ -10,6 +10,7 @@
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/shell/auto_mode.h"
+#include "game/shell/command_line.h"
 #include "game/ui/menu.h"
 #include "game/session/net.h"
 #include "game/shell/net_host_finder.h"
@@ -49,7 +50,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     };
     screens.world = [this](Main&) {
         auto world = std::make_unique<World>(*_net, *_game, &_sfx, [this](World& w) {
-            return Hud::make(w, _app, _ui, _sfx, &_options);
+            return Hud::make(*_net, *_game, _sfx, &_options, w, _app, _ui, forces_touch_ui(_app.user_args()));
         });
         world->options = &_options;
         return world;

@@ -11,6 +11,8 @@ namespace game {
 namespace {
 
 constexpr double TAU = 2.0 * std::numbers::pi;
+// Each note fades to nothing over its last few milliseconds: a note cut off at half level clicks.
+constexpr double NOTE_RELEASE = 0.005;
 
 size_t sample_count(double dur) {
     return static_cast<size_t>(std::max(0.0, std::floor(dur * Sfx::RATE)));
@@ -54,9 +56,11 @@ std::vector<double> Sfx::_notes(std::span<const double> freqs, std::span<const d
             out.insert(out.end(), n, 0.0);
             continue;
         }
+        const double release = NOTE_RELEASE * RATE;
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / RATE;
-            const double e = std::min(1.0, 80.0 * t) * std::exp(-6.0 * t);
+            const double left = static_cast<double>(n - 1 - i);
+            const double e = std::min(1.0, 80.0 * t) * std::exp(-6.0 * t) * std::min(1.0, left / release);
             // The harmonics from the fundamental's sine and cosine (double- and triple-angle
             // identities): one sincos per sample instead of three sines.
             const double s1 = std::sin(TAU * f * t), c1 = std::cos(TAU * f * t);

@@ -5,13 +5,10 @@
 
 #include "engine/platform/app.h"
 #include "game/session/game.h"
-#include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
-#include "game/pawns/player_local.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
-#include "game/world/world.h"
 
 namespace game {
 
@@ -53,13 +50,11 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     set_text(_p.key_hint, _touch->show_controls ? "" : KEY_HINT);
 }
 
-HudMade Hud::make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx, OptionsStore* options) {
-    const bool show = TouchControls::wanted(app.has_touchscreen(), app.is_mobile(), app.user_args());
-    // A desktop that asked for the touch controls tries them with the mouse.
-    const bool mouse_finger = show && !app.has_touchscreen() && !app.is_mobile();
-    auto hud =
-        std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(show, mouse_finger), options);
-    hud->world = &w;
+HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
+                  const tob::UiRoot& ui, bool touch_forced) {
+    auto hud = std::make_unique<Hud>(
+        net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced), options);
+    hud->owner = &owner;
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
                       [touch, &ui](const tob::InputEvent& e) { touch->input(e, ui.scale()); });
@@ -143,12 +138,7 @@ void Hud::process(double dt) {
 }
 
 void Hud::_update_top(int ph, double rem) {
-    std::string line = PHASE_NAMES[static_cast<size_t>(std::clamp(ph, 0, 3))];
-    if (world && world->house) {
-        line += " · " + world->house->def->name;
-        if (world->me) line += " " + world->house->room_name(world->me->global_position());
-    }
-    set_text(_p.phase, line);
+    set_text(_p.phase, PHASE_NAMES[static_cast<size_t>(std::clamp(ph, 0, 3))] + _place);
     set_text(_p.timer, timer_text(rem));
     const bool red = ph == SEEK && rem < RED_BELOW;
     if (red != _timer_red) {
@@ -204,6 +194,13 @@ void Hud::set_action(const std::string& text, glm::vec4 colour) {
     _touch->action_color = colour;
 }
 
+void Hud::set_place(const std::string& map_name, const std::string& room) {
+    _place.clear();
+    if (map_name.empty()) return;
+    _place = " · " + map_name;
+    if (!room.empty()) _place += " " + room;
+}
+
 void Hud::round_intro(int role, const std::string& map_name) {
     _p.result->visible = false;
     if (role == SEEKER)
@@ -233,7 +230,7 @@ void Hud::toggle_pause() {
 }
 
 void Hud::_leave() {
-    if (world) world->leave();
+    if (owner) owner->leave();
 }
 
 }  // namespace game

@@ -25,7 +25,6 @@ class Net;
 class OptionsStore;
 class SettingsDialog;
 class Sfx;
-class World;
 
 // The 2D layer over the round on every peer: phase, time, place, hiders left, the local role, the
 // scoreboard, messages, the seeker's blindfold, the result and the pause menu (whose host buttons
@@ -73,16 +72,18 @@ class Hud : public tob::Node, public HudApi {
     // the pause menu has no "설정".
     Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options = nullptr);
 
-    // The world screen this HUD sits on; set by its creator before the HUD is added. Without one
-    // the phase line shows the phase alone and "나가기" does nothing.
-    World* world = nullptr;
+    // The screen this HUD sits on; set by its creator before the HUD is added. Without one
+    // "나가기" does nothing.
+    HudOwner* owner = nullptr;
 
-    // A HUD factory for the world screen of a running program: touch controls as the device and
-    // the user arguments want them, fed the raw touches of `app` in canvas pixels of `ui`.
-    static HudMade make(World& w, tob::App& app, const tob::UiRoot& ui, Sfx& sfx, OptionsStore* options);
+    // The HUD of a running program's world screen: touch controls as the device wants them (or
+    // as the command line forced them), fed the raw touches of `app` in canvas pixels of `ui`.
+    static HudMade make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
+                        const tob::UiRoot& ui, bool touch_forced);
 
     void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
     void set_action(const std::string& text, glm::vec4 colour) override;
+    void set_place(const std::string& map_name, const std::string& room) override;
     void round_intro(int role, const std::string& map_name) override;
     void show_result(const std::string& text, bool won) override;
     void refresh_board() override;
@@ -129,6 +130,7 @@ class Hud : public tob::Node, public HudApi {
     bool _msg_fading = false;
     double _board_t = 0.0;
     std::string _action_text;
+    std::string _place;
     int _chip_role = -1;
     bool _timer_red = false;
 };

@@ -11,7 +11,9 @@ namespace game {
 
 class TouchControls;
 
-// What the world screen asks of the in-round interface over it.
+// The seam between the world screen and the in-round interface over it: the world calls the HUD
+// through HudApi and tells it everything it shows that the round's records do not; the HUD calls
+// back only through HudOwner.
 class HudApi {
   public:
     virtual ~HudApi() = default;
@@ -21,12 +23,22 @@ class HudApi {
                               double dur = 3.0) = 0;
     // The action button's text ("" hides it; a '|' breaks the line) and colour, every frame.
     virtual void set_action(const std::string& text, glm::vec4 colour) = 0;
+    // Where the local player is, for the phase line: the map's name and the room's ("" for neither).
+    virtual void set_place(const std::string& map_name, const std::string& room) = 0;
     virtual void round_intro(int role, const std::string& map_name) = 0;
     virtual void show_result(const std::string& text, bool won) = 0;
     virtual void refresh_board() = 0;
     virtual void toggle_pause() = 0;
     // The on-screen controls, or null when there are none.
     virtual TouchControls* touch() const = 0;
+};
+
+// What the HUD asks of the screen it sits on.
+class HudOwner {
+  public:
+    virtual ~HudOwner() = default;
+    // The pause menu's "나가기": leave the game for the menu.
+    virtual void leave() = 0;
 };
 
 // A HUD as the world adds it: the node that goes into the tree and the calls made on it.
@@ -53,6 +65,8 @@ class HeadlessHud : public tob::Node, public HudApi {
     int messages = 0;
     std::string action_text;
     glm::vec4 action_colour{0.0f};
+    std::string place_map;
+    std::string place_room;
     int intro_role = -1;
     std::string intro_map;
     int intros = 0;
@@ -69,6 +83,10 @@ class HeadlessHud : public tob::Node, public HudApi {
     void set_action(const std::string& text, glm::vec4 colour) override {
         action_text = text;
         action_colour = colour;
+    }
+    void set_place(const std::string& map_name, const std::string& room) override {
+        place_map = map_name;
+        place_room = room;
     }
     void round_intro(int role, const std::string& map_name) override {
         intro_role = role;

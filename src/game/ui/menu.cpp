@@ -4,12 +4,12 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
+#include "engine/platform/app.h"
 #include "engine/text/font.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/scroll_container.h"
 #include "game/catalog/chars.h"
 #include "game/session/game.h"
-#include "game/shell/main.h"
 #include "game/ui/menu_preview.h"
 #include "game/ui/settings_dialog.h"
 #include "game/session/net.h"
@@ -55,7 +55,7 @@ void Menu::ready() {
     _build_join_dialog(root);
     _build_bot_dialog(root);
     if (_options) {
-        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(main && main->app().is_mobile())));
+        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(holder && holder->app().is_mobile())));
         settings_btn->pressed.connect(settings_btn->lifetime(), [this] { settings->open(); });
     }
     settings_btn->visible = settings != nullptr;
@@ -65,8 +65,8 @@ void Menu::ready() {
 
 void Menu::process(double) {
     // The preview renders at the size it is shown at, in window pixels.
-    if (main && _preview_rect) {
-        float s = tob::UiRoot::scale_for(main->app().window_size());
+    if (holder && _preview_rect) {
+        float s = tob::UiRoot::scale_for(holder->app().window_size());
         glm::ivec2 px = glm::max(glm::ivec2(glm::round(_preview_rect->size() * s)), glm::ivec2(1));
         if (px != _view->size()) _view->set_size(px);
     }
@@ -287,7 +287,7 @@ void Menu::_start_host(int bots) {
         return;
     }
     _game.host_begin(bots);
-    if (main) main->go_world();
+    if (holder) holder->go_world();
 }
 
 void Menu::_open_join() {

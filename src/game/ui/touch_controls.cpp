@@ -4,7 +4,6 @@
 
 #include "engine/text/font.h"
 #include "engine/ui/label.h"
-#include "game/shell/command_line.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -30,15 +29,13 @@ void ring(tob::Canvas& canvas, glm::vec2 c, float r, float width, glm::vec4 colo
 }
 }  // namespace
 
-bool TouchControls::wanted(bool touchscreen, bool mobile, const std::vector<std::string>& user_args) {
-    return touchscreen || mobile || forces_touch_ui(user_args);
+bool TouchControls::wanted(bool touchscreen, bool mobile, bool forced) {
+    return touchscreen || mobile || forced;
 }
 
-std::unique_ptr<TouchControls> TouchControls::for_device(bool touchscreen, bool mobile,
-                                                         const std::vector<std::string>& user_args) {
-    bool real_touch = touchscreen || mobile;
-    return std::make_unique<TouchControls>(wanted(touchscreen, mobile, user_args),
-                                           !real_touch && forces_touch_ui(user_args));
+std::unique_ptr<TouchControls> TouchControls::for_device(bool touchscreen, bool mobile, bool forced) {
+    const bool real_touch = touchscreen || mobile;
+    return std::make_unique<TouchControls>(wanted(touchscreen, mobile, forced), !real_touch && forced);
 }
 
 TouchControls::TouchControls(bool show, bool mouse_as_finger)

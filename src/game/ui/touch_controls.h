@@ -28,16 +28,15 @@ class TouchControls : public tob::Control {
     // The finger the mouse plays on a desktop started with "--touchui".
     static constexpr int MOUSE_FINGER = 1 << 20;
 
-    // Whether the controls are drawn: on a touch screen, on a phone or tablet, or when the user
-    // arguments hold exactly "--touchui".
-    static bool wanted(bool touchscreen, bool mobile, const std::vector<std::string>& user_args);
+    // Whether the controls are drawn: on a touch screen, on a phone or tablet, or when the
+    // command line forces them (`forced`).
+    static bool wanted(bool touchscreen, bool mobile, bool forced);
 
     // `mouse_as_finger`: the left mouse button drives one finger, so a desktop can try the controls.
     explicit TouchControls(bool show_controls, bool mouse_as_finger = false);
     // The controls as this device wants them: shown where `wanted` says so, and driven by the
-    // mouse on a desktop (no touch screen, not mobile) that was started with "--touchui".
-    static std::unique_ptr<TouchControls> for_device(bool touchscreen, bool mobile,
-                                                     const std::vector<std::string>& user_args);
+    // mouse on a desktop (no touch screen, not mobile) that forced them.
+    static std::unique_ptr<TouchControls> for_device(bool touchscreen, bool mobile, bool forced);
 
     bool mouse_as_finger() const { return _mouse_as_finger; }
 

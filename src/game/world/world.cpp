@@ -10,7 +10,6 @@
 #include "game/pawns/camera_rig.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
-#include "game/shell/main.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/session/options.h"
@@ -18,6 +17,7 @@
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/world_bots.h"
+#include "game/world/start_points.h"
 #include "game/world/world_env.h"
 
 namespace game {
@@ -80,8 +80,8 @@ void World::ready() {
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
-    me->teleport(house->hider_spawn());
-    if (main) _listen_to(main->app());
+    me->teleport(wait_start_point(*house, _game, _net.my_id()));
+    if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
 
     _make_marker();
@@ -101,8 +101,12 @@ void World::ready() {
 }
 
 void World::_load_map(int id) {
-    // The old level goes at the end of the frame, like every freed node; nothing reads it after this.
-    if (house) house->queue_free();
+    // The old level goes at the end of the frame, like every freed node; nothing reads it after this,
+    // and its walls must not stand in the new level's way meanwhile (the first view is chosen now).
+    if (house) {
+        house->retire();
+        house->queue_free();
+    }
     auto level = std::make_unique<House>(physics);
     house = level.get();
     add_child(std::move(level));
@@ -156,7 +160,7 @@ void World::_on_phase() {
     }
     if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
-        me->teleport(house->hider_spawn());
+        me->teleport(wait_start_point(*house, _game, _net.my_id()));
         bots->place_all();
     }
     if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
@@ -170,7 +174,7 @@ void World::_start_round() {
     else
         house->build_props(_game.map_seed);
     const int role = _game.my_role();
-    me->start_round(role, role == SEEKER ? house->seeker_spawn() : house->hider_spawn());
+    me->start_round(role, round_start_point(*house, _game, _net.my_id()));
     bots->start_round();
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
@@ -243,7 +247,7 @@ glm::vec3 World::pawn_pos(int id) const {
 void World::leave() {
     _net.leave();
     _game.reset();
-    if (main) main->go_menu("");
+    if (holder) holder->go_menu("");
 }
 
 void World::debug_topdown(int id) {
@@ -279,11 +283,12 @@ void World::poof(glm::vec3 pos, glm::vec3 colour) {
     env->poof(pos, colour);
 }
 
+// The player's own start point of the round, whichever its role.
 glm::vec3 World::hider_spawn() {
-    return house->hider_spawn();
+    return round_start_point(*house, _game, _net.my_id());
 }
 glm::vec3 World::seeker_spawn() {
-    return house->seeker_spawn();
+    return round_start_point(*house, _game, _net.my_id());
 }
 
 void World::_play(const char* sound, double db) {
@@ -305,6 +310,7 @@ void World::process(double dt) {
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    hud->set_place(house->def->name, house->room_name(me->global_position()));
     _update_target();
 }
 

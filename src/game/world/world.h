@@ -52,7 +52,7 @@ struct Physics {
 
 // The screen of a running game on every peer: it owns the level, the local player, the camera, the
 // HUD and the other players' pawns, and turns the round's events into what happens on screen.
-class World : private world_detail::Physics, public Screen, public PlayerWorld {
+class World : private world_detail::Physics, public Screen, public PlayerWorld, public HudOwner {
   public:
     using HudFactory = std::function<HudMade(World&)>;
 
@@ -79,7 +79,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld {
 
     std::vector<PawnSnapshot> all_pawns(bool include_me) const;
     glm::vec3 pawn_pos(int id) const;
-    void leave();
+    void leave() override;
     void on_back() override;
     // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
     void debug_topdown(int id);

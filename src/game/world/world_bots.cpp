@@ -8,6 +8,7 @@
 #include "game/level/house.h"
 #include "game/session/net.h"
 #include "game/catalog/props.h"
+#include "game/world/start_points.h"
 #include "game/world/world.h"
 
 namespace game {
@@ -26,10 +27,14 @@ Bot* WorldBots::find(int id) const {
     return it == _bots.end() ? nullptr : it->second;
 }
 
-glm::vec3 WorldBots::_spawn_for(int role) const {
+glm::vec3 WorldBots::_round_start(int id) const {
     House* h = _house();
-    if (!h) return glm::vec3(0.0f, 0.3f, 0.0f);
-    return role == SEEKER ? h->seeker_spawn() : h->hider_spawn();
+    return h ? round_start_point(*h, _game, id) : glm::vec3(0.0f, 0.3f, 0.0f);
+}
+
+glm::vec3 WorldBots::_wait_start(int id) const {
+    House* h = _house();
+    return h ? wait_start_point(*h, _game, id) : glm::vec3(0.0f, 0.3f, 0.0f);
 }
 
 void WorldBots::sync() {
@@ -37,7 +42,7 @@ void WorldBots::sync() {
     for (const auto& [id, p] : _game.parts) {
         if (!host || !p.bot || _bots.contains(id)) continue;
         Bot* b = add<Bot>(_physics, _game, *this, id);
-        b->position = _spawn_for(HIDER);
+        b->position = _wait_start(id);
         _bots[id] = b;
     }
     std::erase_if(_bots, [&](const auto& entry) {
@@ -53,13 +58,13 @@ void WorldBots::sync() {
 void WorldBots::start_round() {
     for (auto& [id, b] : _bots) {
         const int role = _game.role_of(id);
-        b->start_round(role, _spawn_for(role));
+        b->start_round(role, _round_start(id));
     }
 }
 
 void WorldBots::place_all() {
     for (auto& [id, b] : _bots) {
-        b->position = _spawn_for(HIDER);
+        b->position = _wait_start(id);
         b->velocity = glm::vec3(0.0f);
     }
 }

@@ -94,7 +94,8 @@ class WorldBots : public tob::Node, public BotWorld {
 
   private:
     House* _house() const { return _hooks.house ? _hooks.house() : nullptr; }
-    glm::vec3 _spawn_for(int role) const;
+    glm::vec3 _round_start(int id) const;
+    glm::vec3 _wait_start(int id) const;
 
     tob::CollisionWorld& _physics;
     Net& _net;

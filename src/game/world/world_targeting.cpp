@@ -10,6 +10,7 @@
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/korean.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
 
@@ -133,7 +134,7 @@ void World::_update_target() {
 }
 
 void World::wrong_guess(const ActionTarget& t) {
-    show_message("그냥 " + props::name_of(t.type) + "이에요!", glm::vec3(1.0f), 1.2);
+    show_message("그냥 " + korean::with_particle(props::name_of(t.type), korean::Particle::IEYO) + "!", glm::vec3(1.0f), 1.2);
     _play("wrong");
     tob::Node3D* node = t.live_node();
     if (!node) return;

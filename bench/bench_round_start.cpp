@@ -1,0 +1,190 @@
+// Round starts on every map, as the host sees them with eight bots: where the pawns stand when a
+// round begins (pairs closer than 2 units, pawns inside a wall, fence or prop) and what the host's
+// first drawn frame shows per role (the camera arm's length, and how far the view reaches ahead of
+// the pawn before it meets a wall, a fence or the map's edge). Each round is started by the phase clock, so the frame
+// measured is the one the game draws.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/tree.h"
+#include "engine/net/memory_transport.h"
+#include "game/catalog/props.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/pawns/bot.h"
+#include "game/pawns/camera_rig.h"
+#include "game/pawns/player_local.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
+#include "game/world/world.h"
+#include "game/world/world_bots.h"
+
+namespace {
+
+constexpr int BOTS = 8;
+constexpr int DRAWS_PER_ROLE = 20;
+constexpr int MAX_ROUNDS = 200;
+constexpr double FRAME = 1.0 / 60.0;
+constexpr float PAIR_GAP = 2.0f;
+constexpr float ARM_GOAL = 8.0f;
+constexpr float RAY_GOAL = 15.0f;
+constexpr float RAY_REACH = 300.0f;
+constexpr float INSIDE_DEPTH = 0.05f;
+
+std::filesystem::path temp_dir() {
+    static std::atomic<int> n{0};
+    auto p = std::filesystem::temp_directory_path() /
+             ("tob_starts_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm::vec3& p) {
+    for (const auto& c : physics.contacts(game::PlayerLocal::shape_for(-1), p, 0.0f, game::House::LAYER_LEVEL))
+        if (c.depth > INSIDE_DEPTH) return true;
+    return h.overlaps_prop(p, game::PlayerLocal::shape_for(-1).radius);
+}
+
+struct RoleFigures {
+    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0;
+    double arm_sum = 0.0;
+};
+
+struct Starts {
+    int rounds = 0, rounds_with_pair = 0, pawns = 0, pawns_inside = 0;
+    RoleFigures role[2];
+};
+
+class RoundStarts {
+  public:
+    explicit RoundStarts(int map_id) : _network(_clock), _dir(temp_dir()) {
+        _clock.set_usec(1'000'000'000);
+        tob::global_rng().seed(uint64_t(map_id) * 131 + 7);
+        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        net->game_port = 31700;
+        game = _tree.root()->add<game::Game>(*net);
+        game->seed(uint64_t(map_id) * 977 + 3);
+        game->map_choice = map_id;
+        game->wait_time = 0.5;
+        game->hide_time = 0.5;
+        game->seek_time = 0.5;
+        game->result_time = 0.5;
+        game->hint_every = 1000.0;
+        net->host_game();
+        game->host_begin(BOTS);
+        world = _tree.root()->add<game::World>(*net, *game, nullptr);
+        // After the world's own handler: the pawns stand where the round put them.
+        game->phase_changed.connect(world->lifetime(), [this] { _on_phase(); });
+    }
+    ~RoundStarts() { std::filesystem::remove_all(_dir); }
+
+    Starts run() {
+        for (int frames = 0; frames < MAX_ROUNDS * 200; ++frames) {
+            _clock.advance_sec(FRAME);
+            _tree.step(FRAME);
+            if (_pending_view) _measure_view();
+            if (out.rounds >= MAX_ROUNDS ||
+                (out.role[0].draws >= DRAWS_PER_ROLE && out.role[1].draws >= DRAWS_PER_ROLE))
+                break;
+        }
+        return out;
+    }
+
+    game::Net* net = nullptr;
+    game::Game* game = nullptr;
+    game::World* world = nullptr;
+    Starts out;
+
+  private:
+    void _on_phase() {
+        if (game->round_id == _round_seen || game->phase != game::HIDE) return;
+        _round_seen = game->round_id;
+        std::vector<glm::vec3> at{world->me->position};
+        for (const auto& [id, b] : world->bots->bots()) at.push_back(b->position);
+        ++out.rounds;
+        bool pair = false;
+        for (size_t i = 0; i < at.size(); ++i)
+            for (size_t j = i + 1; j < at.size(); ++j)
+                pair = pair || glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) < PAIR_GAP;
+        out.rounds_with_pair += pair;
+        for (const glm::vec3& p : at) {
+            ++out.pawns;
+            out.pawns_inside += inside_level(*world->house, world->collision(), p);
+        }
+        _pending_view = true;
+    }
+
+    // The camera as this frame draws it.
+    void _measure_view() {
+        _pending_view = false;
+        const game::CameraRig& cam = *world->cam;
+        const int role = world->me->role;
+        RoleFigures& f = out.role[role == game::SEEKER ? 1 : 0];
+        if (f.draws >= DRAWS_PER_ROLE) return;
+        const glm::vec3 arm_dir{std::cos(cam.pitch) * std::sin(cam.yaw), -std::sin(cam.pitch),
+                                std::cos(cam.pitch) * std::cos(cam.yaw)};
+        // How far the view reaches past the pawn: along the heading from the pivot to the first
+        // wall or fence, or to the map's edge, past which only the outside shows.
+        const glm::vec3 from = cam.global_position();
+        const glm::vec3 look{-std::sin(cam.yaw), 0.0f, -std::cos(cam.yaw)};
+        float ray = RAY_REACH;
+        const game::maps::Rect& b = world->house->bounds;
+        if (look.x > 1e-6f) ray = std::min(ray, (b.x + b.width - from.x) / look.x);
+        if (look.x < -1e-6f) ray = std::min(ray, (b.x - from.x) / look.x);
+        if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
+        if (look.z < -1e-6f) ray = std::min(ray, (b.z - from.z) / look.z);
+        ray = std::max(ray, 0.0f);
+        if (auto hit = world->collision().ray(from, from + look * ray, game::House::LAYER_LEVEL))
+            ray *= hit->fraction;
+        ++f.draws;
+        f.arm_sum += cam.arm_length();
+        const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
+        f.arm_ok += arm_ok;
+        f.ray_ok += ray_ok;
+        f.both_ok += arm_ok && ray_ok;
+    }
+
+    tob::FakeClock _clock;
+    tob::MemoryNetwork _network;
+    tob::Tree _tree;
+    std::filesystem::path _dir;
+    int _round_seen = -1;
+    bool _pending_view = false;
+};
+
+void BM_RoundStarts(benchmark::State& state) {
+    const int map = int(state.range(0));
+    Starts s;
+    for (auto _ : state) {
+        RoundStarts starts(map);
+        s = starts.run();
+    }
+    state.SetLabel(game::maps::get_map(map).name);
+    state.counters["rounds"] = s.rounds;
+    state.counters["pair_within_2"] = double(s.rounds_with_pair) / std::max(1, s.rounds);
+    state.counters["inside_level"] = double(s.pawns_inside) / std::max(1, s.pawns);
+    const char* names[2] = {"hider", "seeker"};
+    for (int r = 0; r < 2; ++r) {
+        const RoleFigures& f = s.role[r];
+        const double n = std::max(1, f.draws);
+        const std::string k = names[r];
+        state.counters[k + "_draws"] = f.draws;
+        state.counters[k + "_arm_mean"] = f.arm_sum / n;
+        state.counters[k + "_arm_8"] = f.arm_ok / n;
+        state.counters[k + "_ray_15"] = f.ray_ok / n;
+        state.counters[k + "_view_ok"] = f.both_ok / n;
+    }
+}
+BENCHMARK(BM_RoundStarts)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

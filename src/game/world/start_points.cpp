@@ -1,0 +1,51 @@
+#include "game/world/start_points.h"
+
+#include "game/level/house.h"
+#include "game/session/game.h"
+
+namespace game {
+
+namespace {
+
+struct Rank {
+    int index = 0;
+    int of = 0;
+};
+
+// The place of `id` among the participants for whom `counts` holds, in id order.
+template <typename Pred>
+Rank rank_of(const Game& game, int id, Pred counts) {
+    Rank r;
+    bool found = false;
+    for (const auto& [pid, p] : game.parts) {
+        if (!counts(pid)) continue;
+        ++r.of;
+        if (pid < id) ++r.index;
+        found = found || pid == id;
+    }
+    if (!found) {
+        r.index = r.of;
+        ++r.of;
+    }
+    return r;
+}
+
+}  // namespace
+
+glm::vec3 round_start_point(const House& house, const Game& game, int id) {
+    const int role = game.role_of(id);
+    const Rank mine = rank_of(game, id, [&](int pid) { return game.role_of(pid) == role; });
+    // The other role's count as everybody sees it; this id, if it is no participant, is not in it.
+    int others = 0;
+    for (const auto& [pid, p] : game.parts) others += game.role_of(pid) != role;
+    const SpawnSlots& s =
+        role == SEEKER ? house.spawn_slots(others, mine.of) : house.spawn_slots(mine.of, others);
+    return (role == SEEKER ? s.seekers : s.hiders)[size_t(mine.index)];
+}
+
+glm::vec3 wait_start_point(const House& house, const Game& game, int id) {
+    const Rank mine = rank_of(game, id, [](int) { return true; });
+    return house.spawn_slots(mine.of, 0).hiders[size_t(mine.index)];
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace game {
+
+class Game;
+class House;
+
+// Where a participant stands when a round or the waiting phase begins. Every peer works it out
+// from what they all share (the level, the props, the participants and their roles): the k-th
+// participant of a role, by peer id, takes that role's slot k. An id that is not a participant
+// (a host that only watches) takes the slot after the last.
+glm::vec3 round_start_point(const House& house, const Game& game, int id);
+glm::vec3 wait_start_point(const House& house, const Game& game, int id);
+
+}  // namespace game
