@@ -159,3 +159,34 @@ TEST(EventTranslator, PositionsAreInWindowPixelsOnHighDensityScreens) {
 }
 
 }  // namespace
+
+TEST(EventTranslator, PasteKeysBringTheClipboardWithTheModifiersHeld) {
+    struct Case {
+        SDL_Scancode sc;
+        Uint16 mod;
+        bool paste;
+    } cases[] = {
+        {SDL_SCANCODE_V, KMOD_LCTRL, true},     {SDL_SCANCODE_V, KMOD_RCTRL, true},
+        {SDL_SCANCODE_INSERT, KMOD_LSHIFT, true}, {SDL_SCANCODE_V, KMOD_NONE, false},
+        {SDL_SCANCODE_V, KMOD_LSHIFT, false},   {SDL_SCANCODE_INSERT, KMOD_NONE, false},
+    };
+    EventTranslator tr(true);
+    int reads = 0;
+    tr.clipboard = [&] {
+        ++reads;
+        return std::string("10.0.0.2");
+    };
+    for (const Case& c : cases) {
+        SDL_Event down = key(SDL_KEYDOWN, c.sc);
+        down.key.keysym.mod = c.mod;
+        auto out = feed(tr, {down, key(SDL_KEYUP, c.sc)});
+        ASSERT_EQ(out.size(), c.paste ? 3u : 2u) << c.sc << " " << c.mod;
+        EXPECT_EQ(out[0].shift, (c.mod & KMOD_SHIFT) != 0);
+        EXPECT_EQ(out[0].ctrl, (c.mod & KMOD_CTRL) != 0);
+        if (c.paste) {
+            EXPECT_EQ(out[1].type, T::Paste);
+            EXPECT_EQ(out[1].text, "10.0.0.2");
+        }
+    }
+    EXPECT_EQ(reads, 3);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/keys.h"
 #include "engine/ui/button.h"
 #include "engine/ui/containers.h"
@@ -110,14 +112,166 @@ TEST_F(LineEditTest, CompositionIsDrawnInlineUntilCommitted) {
     auto glyph2 = tob::testing::color_at(c, {100 + 12 + 5, baseline - 10});
     ASSERT_TRUE(glyph2);
     EXPECT_EQ(*glyph2, glm::vec4(0, 0, 1, 1));
-    // The input method owns Backspace while it composes.
-    key(key::BACKSPACE);
-    EXPECT_EQ(edit->text(), "a");
     typed(InputEvent::Type::TextInput, "한");
     typed(InputEvent::Type::TextEditing, "");
     EXPECT_EQ(edit->text(), "a한");
     EXPECT_EQ(edit->composition(), "");
     EXPECT_EQ(edit->caret_column(), 2);
+}
+
+TEST_F(LineEditTest, CompositionIsTintedWithAMarkClearOfTheGlyphsFoot) {
+    theme->set_color("LineEdit/font_color", {0, 0, 1, 1});
+    theme->set_color("LineEdit/composition_color", {1, 1, 0, 1});
+    edit->set_text("a");
+    focus();
+    typed(InputEvent::Type::TextEditing, "글");
+    Canvas c = drawn();
+    // Line box 112.5 .. 137.5 around the baseline at 132.5; the composing glyph spans x 112 .. 122.
+    float baseline = 125 + (20 - 5) * 0.5f;
+    EXPECT_EQ(tob::testing::color_at(c, {123, baseline - 10}), glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(tob::testing::color_at(c, {117, baseline + 1}), glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(tob::testing::color_at(c, {117, baseline + 4}), glm::vec4(0, 0, 1, 1));
+    // Committed text carries neither.
+    EXPECT_NE(tob::testing::color_at(c, {111, baseline + 4}), glm::vec4(0, 0, 1, 1));
+    EXPECT_NE(tob::testing::color_at(c, {111, baseline - 10}), glm::vec4(1, 1, 0, 1));
+}
+
+TEST_F(LineEditTest, LosingFocusCommitsTheComposition) {
+    std::vector<std::string> changes;
+    edit->text_changed.connect([&](std::string t) { changes.push_back(t); });
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"click elsewhere", [&] { click({700, 600}); }},
+        {"focus taken", [&] { edit->release_focus(); }},
+        {"field hidden", [&] { edit->visible = false; frame(); }},
+    };
+    for (const Case& c : cases) {
+        edit->visible = true;
+        edit->set_text("한");
+        changes.clear();
+        focus();
+        typed(InputEvent::Type::TextEditing, "그");
+        typed(InputEvent::Type::TextEditing, "글");
+        c.leave();
+        EXPECT_EQ(edit->text(), "한글") << c.how;
+        EXPECT_EQ(edit->composition(), "") << c.how;
+        EXPECT_EQ(changes, std::vector<std::string>{"한글"}) << c.how;
+    }
+}
+
+TEST_F(LineEditTest, KeyPassedOnDuringCompositionLandsAfterTheSyllable) {
+    struct Case {
+        Scancode key;
+        const char* typed;
+        std::string text;
+        int caret;
+    } cases[] = {
+        {key::BACKSPACE, "", "가", 1},
+        {key::LEFT, "", "가한", 1},
+        {key::HOME, "", "가한", 0},
+        {30, "1", "가한1", 3},  // the 1 key
+        {key::SPACE, " ", "가한 ", 3},
+    };
+    focus();
+    for (const Case& c : cases) {
+        edit->set_text("가");
+        typed(InputEvent::Type::TextEditing, "한");
+        key(c.key);
+        if (*c.typed) typed(InputEvent::Type::TextInput, c.typed);
+        EXPECT_EQ(edit->text(), c.text) << c.key;
+        EXPECT_EQ(edit->caret_column(), c.caret) << c.key;
+        EXPECT_EQ(edit->composition(), "");
+    }
+    // Shift, pressed to compose a tense consonant, leaves the composition alone.
+    edit->set_text("");
+    typed(InputEvent::Type::TextEditing, "ㅎ");
+    key(key::LSHIFT);
+    EXPECT_EQ(edit->composition(), "ㅎ");
+    EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(LineEditTest, ShiftWithMovementKeysSelects) {
+    struct Case {
+        std::vector<Scancode> keys;
+        std::string selected;
+        int caret;
+    } cases[] = {
+        {{key::LEFT, key::LEFT}, "de", 3},
+        {{key::HOME}, "abcde", 0},
+        {{key::HOME, key::END}, "", 5},
+        {{key::LEFT, key::LEFT, key::RIGHT}, "e", 4},
+    };
+    focus();
+    for (const Case& c : cases) {
+        edit->set_text("abcde");
+        for (Scancode k : c.keys) {
+            InputEvent e;
+            e.type = InputEvent::Type::KeyDown;
+            e.scancode = k;
+            e.shift = true;
+            ui.input(e);
+        }
+        EXPECT_EQ(edit->selected_text(), c.selected);
+        EXPECT_EQ(edit->caret_column(), c.caret) << c.selected;
+    }
+    // Without Shift a movement key ends the selection at its side; typing replaces a selection.
+    key(key::LEFT);
+    EXPECT_FALSE(edit->has_selection());
+    EXPECT_EQ(edit->caret_column(), 4);
+    edit->set_text("abcde");
+    InputEvent home;
+    home.type = InputEvent::Type::KeyDown;
+    home.scancode = key::HOME;
+    home.shift = true;
+    key(key::LEFT);
+    ui.input(home);
+    typed(InputEvent::Type::TextInput, "x");
+    EXPECT_EQ(edit->text(), "xe");
+}
+
+TEST_F(LineEditTest, CtrlASelectsAllAndPasteKeepsTheFirstLineCleaned) {
+    edit->max_length = 8;
+    edit->set_text("abc");
+    focus();
+    InputEvent a;
+    a.type = InputEvent::Type::KeyDown;
+    a.scancode = key::A;
+    ui.input(a);
+    EXPECT_FALSE(edit->has_selection());
+    a.ctrl = true;
+    ui.input(a);
+    EXPECT_EQ(edit->selected_text(), "abc");
+    struct Case {
+        const char* clipboard;
+        const char* text;
+    } cases[] = {
+        {"10.0.0.2", "10.0.0.2"},
+        {"10.0.0.2\nsecond line", "10.0.0.2"},
+        {"\r\n\n  한글\r\nmore", "  한글"},
+        {"a\tb\x7f" "c", "abc"},
+        {"123456789012", "12345678"},
+        {"\n\n", "abc"},
+    };
+    for (const Case& c : cases) {
+        edit->set_text("abc");
+        edit->select_all();
+        InputEvent p;
+        p.type = InputEvent::Type::Paste;
+        p.text = c.clipboard;
+        EXPECT_TRUE(ui.input(p));
+        EXPECT_EQ(edit->text(), c.text) << c.clipboard;
+    }
+    // Pasting inserts at the caret when nothing is selected.
+    edit->set_text("ab");
+    key(key::LEFT);
+    InputEvent p;
+    p.type = InputEvent::Type::Paste;
+    p.text = "XY";
+    ui.input(p);
+    EXPECT_EQ(edit->text(), "aXYb");
+    EXPECT_EQ(edit->caret_column(), 3);
 }
 
 TEST_F(LineEditTest, PlaceholderShowsOnlyWhileEmpty) {

@@ -6,6 +6,7 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
+#include "engine/platform/keys.h"
 #include "engine/ui/ui_root.h"
 #include "game/pawns/avatar.h"
 #include "game/catalog/chars.h"
@@ -161,6 +162,53 @@ TEST_F(MenuTest, ConnectWithBlanksDoesNothing) {
     EXPECT_TRUE(net->joining());
     EXPECT_FALSE(finder.running);
     EXPECT_TRUE(menu()->join_layer->visible);
+}
+
+TEST_F(MenuTest, EnterInTheAddressFieldConnects) {
+    tob::UiRoot ui(tree);
+    menu()->_open_join();
+    tree.step(1.0 / 60);
+    ui.update();
+    tob::InputEvent e;
+    e.type = tob::InputEvent::Type::MouseDown;
+    e.button = tob::PointerButton::Left;
+    e.pos = menu()->ip_edit->global_position() + menu()->ip_edit->size() * 0.5f;
+    ui.input(e);
+    e.type = tob::InputEvent::Type::TextInput;
+    e.text = "127.0.0.1";
+    ui.input(e);
+    e.type = tob::InputEvent::Type::KeyDown;
+    e.scancode = tob::key::RETURN;
+    EXPECT_TRUE(ui.input(e));
+    EXPECT_EQ(status(), "127.0.0.1 에 접속 중...");
+    EXPECT_TRUE(net->joining());
+}
+
+TEST_F(MenuTest, LeavingTheJoinDialogAbandonsAPendingJoin) {
+    clock.set_usec(1'000'000'000);
+    Net* host = tree.root()->add<Net>(network, clock, dir.path / "host");
+    Game* hosted = tree.root()->add<Game>(*host);
+    ASSERT_EQ(host->host_game(), "");
+    hosted->host_begin(0);
+    for (bool escape : {true, false}) {
+        menu()->_open_join();
+        menu()->ip_edit->set_text("127.0.0.1");
+        menu()->_on_connect();
+        ASSERT_TRUE(net->joining());
+        if (escape)
+            menu()->on_back();
+        else
+            menu()->_close_join();
+        EXPECT_FALSE(net->joining()) << escape;
+        EXPECT_FALSE(menu()->join_layer->visible);
+        // Nothing joins behind the menu later.
+        for (int i = 0; i < 120; ++i) {
+            clock.advance_sec(1.0 / 60);
+            tree.step(1.0 / 60);
+        }
+        EXPECT_FALSE(net->online);
+        EXPECT_EQ(worlds, 0);
+    }
 }
 
 TEST_F(MenuTest, BackClosesTheOpenDialogFirst) {

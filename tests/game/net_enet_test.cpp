@@ -108,7 +108,9 @@ TEST_F(EnetPeers, AddressThatIsNoNumberFailsAtOnce) {
     EXPECT_FALSE(client.net->joining());
 }
 
-TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinTenSeconds) {
+// Silence is death, from either end: nothing at all arriving for three seconds is noticed, long
+// before ENet's reliable time-out would say so.
+TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinThreeSeconds) {
     auto& host = add("방장");
     ASSERT_EQ(host.net->host_game(), "");
     auto& client = add("손님");
@@ -120,8 +122,26 @@ TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinTenSeconds) {
     host.net->processing = false;
     const double vanished = clock.now_sec();
     ASSERT_TRUE(run_until([&] { return !lost.empty(); }, 12.0));
-    EXPECT_LT(clock.now_sec() - vanished, 10.0);
+    EXPECT_LT(clock.now_sec() - vanished, 3.0);
     EXPECT_EQ(lost, "방장과 연결이 끊어졌어요.");
+}
+
+TEST_F(EnetPeers, AClientThatVanishesLeavesTheHostsListWithinThreeSeconds) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    auto& stays = add("남는 사람");
+    auto& vanishes = add("사라질 사람");
+    stays.net->join_game("127.0.0.1");
+    vanishes.net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return stays.net->players.size() == 3 && vanishes.net->online; }));
+    vanishes.net->processing = false;
+    const double vanished = clock.now_sec();
+    ASSERT_TRUE(run_until([&] { return stays.net->players.size() == 2; }, 12.0));
+    // A frozen peer still flushes at the end of its frames, and so sends ENet's next ping: half a
+    // second more than a device that is really gone.
+    EXPECT_LT(clock.now_sec() - vanished, 3.5);
+    EXPECT_FALSE(host.net->players.contains(vanishes.net->my_id()));
+    EXPECT_TRUE(stays.net->online);
 }
 
 TEST_F(EnetPeers, AClientOverTheLimitIsTurnedAway) {

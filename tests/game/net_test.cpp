@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/session/names.h"
 #include "peers.h"
 
 using namespace game;
@@ -110,10 +111,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         {"가나다라마바사아자차카타파하", "가나다라마바사아자차카타"},
         {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀😀😀"},
         {"bad\xFF\xC0utf8", "badutf8"},
-        {"new\nline", "new\nline"},
         {"ctl\x01\x7F", "ctl"},
+        // A line break would start a fake report line; tabs and returns are no better.
+        {"new\n[auto] t9", "new[auto] t9"},
+        {"\t탭\r\n", "탭"},
+        {"c1\xC2\x85\xC2\x9F", "c1"},
+        // Invisible characters that turn text around or hide in it.
+        {"evil\u202Egnp.exe", "evilgnp.exe"},
+        {"\u2066iso\u2069\u200Fmark\u061C", "isomark"},
+        {"zero\u200Bwidth\u200D\u2060\uFEFF", "zerowidth"},
+        {"line\u2028para\u2029", "linepara"},
+        {"\u200B\u200B\u200B", "플레이어"},
     };
-    for (const NameCase& c : names) EXPECT_EQ(Net::clean_name(c.sent), c.arrives) << c.sent;
+    for (const NameCase& c : names) EXPECT_EQ(clean_name(c.sent), c.arrives) << c.sent;
 
     const int chars[][2] = {{150, 99}, {-3, 0}, {42, 42}};
     Peers w;
@@ -128,6 +138,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         EXPECT_EQ(p->name, "abcdefghijkl");
         EXPECT_EQ(p->char_, chars[i][1]);
     }
+}
+
+TEST(Net, TheHostsOwnNameGoesOutWithoutInvisibleCharacters) {
+    Peers w;
+    auto& host = w.host("방\n장\u202E |");
+    auto& client = w.join("민지");
+    w.run(0.3);
+    for (testpeers::Peer* p : {&host, &client}) {
+        EXPECT_EQ(p->net->host_name, "방장 |");
+        ASSERT_TRUE(p->net->players.find(1));
+        EXPECT_EQ(p->net->players.find(1)->name, "방장 |");
+    }
+    EXPECT_EQ(host.net->my_name, "방\n장\u202E |") << "the player's own setting is left as typed";
 }
 
 TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
@@ -198,6 +221,27 @@ TEST(Net, LostHostAndLeavingPeersAreReported) {
     EXPECT_FALSE(b.net->online);
     EXPECT_TRUE(b.net->players.empty());
     EXPECT_EQ(b.net->server_time(), b.net->local_time());
+}
+
+// With no goodbye at all (a pulled plug), both ends notice within three seconds; an idle link that
+// still carries its keep-alives stays up, however long nobody plays.
+TEST(Net, SilenceOnTheLinkIsNoticedAtBothEndsWithinThreeSeconds) {
+    Peers w({0.0, 0.0, 0.4, 3});
+    auto& host = w.host();
+    auto& client = w.join("c");
+    std::vector<std::string> lost;
+    client.net->disconnected.connect([&](std::string m) { lost.push_back(m); });
+    w.run(30.0);
+    ASSERT_TRUE(client.net->online) << "an idle link at 40 % loss was taken for a dead one";
+    ASSERT_EQ(host.net->players.size(), 2u);
+    w.network.set_conditions({0.0, 0.0, 0.0, 3});
+    w.run(1.0);  // a clean link for a moment, so the last keep-alive before the cut is a fresh one
+    w.network.set_conditions({0.0, 0.0, 0.0, 3, true});
+    w.run(2.2);
+    EXPECT_TRUE(lost.empty());
+    w.run(0.8);
+    EXPECT_EQ(lost, std::vector<std::string>{"방장과 연결이 끊어졌어요."});
+    EXPECT_EQ(host.net->players.size(), 1u);
 }
 
 TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {

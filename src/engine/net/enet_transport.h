@@ -7,7 +7,8 @@ namespace tob {
 
 // The real transport: ENet over UDP. Hosts bind `bind_address` (every interface by default; tests
 // use loopback) and accept at most the clients they are made for; both ends checksum every datagram,
-// cap packets at TRANSPORT_MAX_PACKET and drop a peer that has not answered for 10 seconds.
+// cap packets at TRANSPORT_MAX_PACKET and drop a peer that has sent nothing for
+// TRANSPORT_SILENCE_LIMIT.
 class EnetNetwork final : public TransportFactory {
   public:
     EnetNetwork();

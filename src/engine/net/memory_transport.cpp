@@ -7,7 +7,11 @@ namespace tob {
 
 namespace {
 
-enum Kind { CONNECT, ACCEPT, REFUSE, DATA, DISCONNECT };
+enum Kind { CONNECT, ACCEPT, REFUSE, DATA, DISCONNECT, KEEPALIVE };
+
+// As ENet pings an idle link, every endpoint sends this often, so only a dead link falls silent.
+constexpr int64_t KEEPALIVE_USEC = 250'000;
+constexpr auto SILENCE_USEC = static_cast<int64_t>(TRANSPORT_SILENCE_LIMIT * 1e6);
 
 struct Packet {
     int64_t due;
@@ -69,8 +73,12 @@ class MemoryEndpoint final : public Transport {
         });
         for (auto& p : due) {
             if (_closed) return;
+            _heard_from(p.from, now);
             _handle(p);
         }
+        if (_closed) return;
+        _keep_alive(now);
+        _drop_silent(now);
     }
 
     void close() override {
@@ -85,6 +93,7 @@ class MemoryEndpoint final : public Transport {
             _net->_post(_serial, _host_serial, DISCONNECT, 0, Delivery::RELIABLE, {});
         }
         _clients.clear();
+        _heard.clear();
         _connected = false;
     }
 
@@ -104,6 +113,7 @@ class MemoryEndpoint final : public Transport {
                 if (_connected || !id.ok) return;
                 _my_id = id.value;
                 _connected = true;
+                _host_heard = _net->_clock.now_usec();
                 connected.emit();
                 return;
             }
@@ -112,6 +122,8 @@ class MemoryEndpoint final : public Transport {
                 return;
             case DISCONNECT:
                 return _disconnect(p.from);
+            case KEEPALIVE:
+                return;
             case DATA: {
                 const int from = _host ? _id_of(p.from) : PEER_HOST;
                 if (from == 0 || (!_host && !_connected)) return;
@@ -146,6 +158,7 @@ class MemoryEndpoint final : public Transport {
             id = static_cast<int>(_net->_rng.randi_range(PEER_ID_MIN, PEER_ID_MAX));
         } while (_clients.contains(id));
         _clients[id] = serial;
+        _heard[id] = _net->_clock.now_usec();
         const uint8_t bytes[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
                                   static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
         _net->_post(_serial, serial, ACCEPT, 0, Delivery::RELIABLE, bytes);
@@ -156,6 +169,7 @@ class MemoryEndpoint final : public Transport {
             const int id = _id_of(serial);
             if (id == 0) return;
             _clients.erase(id);
+            _heard.erase(id);
             peer_left.emit(id);
         } else if (serial == _host_serial) {
             const bool was_connected = _connected;
@@ -165,6 +179,49 @@ class MemoryEndpoint final : public Transport {
                 host_lost.emit();
             else
                 connection_failed.emit();
+        }
+    }
+
+    void _heard_from(int serial, int64_t now) {
+        if (!_host) {
+            if (serial == _host_serial) _host_heard = now;
+        } else if (const int id = _id_of(serial)) {
+            _heard[id] = now;
+        }
+    }
+
+    void _keep_alive(int64_t now) {
+        if (now - _last_keepalive < KEEPALIVE_USEC) return;
+        _last_keepalive = now;
+        if (_host) {
+            for (auto& [id, serial] : _clients) _net->_post(_serial, serial, KEEPALIVE, 0, Delivery::UNRELIABLE, {});
+        } else if (_connected) {
+            _net->_post(_serial, _host_serial, KEEPALIVE, 0, Delivery::UNRELIABLE, {});
+        }
+    }
+
+    // A peer we have heard nothing from for the silence limit is gone; it is told so, in case only
+    // our side of the link is dead.
+    void _drop_silent(int64_t now) {
+        if (!_host) {
+            if (!_connected || now - _host_heard < SILENCE_USEC) return;
+            _net->_post(_serial, _host_serial, DISCONNECT, 0, Delivery::RELIABLE, {});
+            _connected = false;
+            _closed = true;
+            host_lost.emit();
+            return;
+        }
+        std::vector<int> gone;
+        for (auto& [id, heard] : _heard)
+            if (now - heard >= SILENCE_USEC) gone.push_back(id);
+        for (int id : gone) {
+            if (_closed) return;
+            auto it = _clients.find(id);
+            if (it == _clients.end()) continue;
+            _net->_post(_serial, it->second, DISCONNECT, 0, Delivery::RELIABLE, {});
+            _clients.erase(it);
+            _heard.erase(id);
+            peer_left.emit(id);
         }
     }
 
@@ -182,6 +239,9 @@ class MemoryEndpoint final : public Transport {
     bool _connected = false;
     bool _closed = false;
     std::map<int, int> _clients;  // id -> serial
+    std::map<int, int64_t> _heard;  // id -> when its last packet arrived
+    int64_t _host_heard = 0;
+    int64_t _last_keepalive = 0;
     std::vector<Packet> _inbox;
     std::map<std::pair<int, int>, uint64_t> _newest;
 };
@@ -232,11 +292,10 @@ void MemoryNetwork::_post(int from_serial, int to_serial, int kind, int channel,
                           std::span<const uint8_t> data) {
     MemoryEndpoint* to = _endpoint(to_serial);
     if (!to) return;
-    const bool reliable = mode == Delivery::RELIABLE || kind != DATA;
-    if (kind == DATA) {
-        ++_packets_sent;
-        if (!reliable && _cond.loss > 0 && _rng.randf() < _cond.loss) return;
-    }
+    if (_cond.cut) return;
+    const bool reliable = kind == DATA ? mode == Delivery::RELIABLE : kind != KEEPALIVE;
+    if (kind == DATA) ++_packets_sent;
+    if (!reliable && _cond.loss > 0 && _rng.randf() < _cond.loss) return;
     double delay = _cond.delay;
     if (!reliable && _cond.jitter > 0) delay += _rng.randf() * _cond.jitter;
     int64_t due = _clock.now_usec() + static_cast<int64_t>(delay * 1e6);

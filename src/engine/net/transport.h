@@ -18,6 +18,9 @@ inline constexpr int PEER_ID_MAX = 0x7FFFFFFF;
 
 inline constexpr int TRANSPORT_CHANNELS = 3;
 inline constexpr size_t TRANSPORT_MAX_PACKET = 64 * 1024;
+// Seconds without a single datagram after which a connected peer counts as gone. Every transport
+// keeps a silent link alive with traffic of its own well within this.
+inline constexpr double TRANSPORT_SILENCE_LIMIT = 2.5;
 
 enum class Delivery : uint8_t {
     RELIABLE,
@@ -58,9 +61,9 @@ class Transport {
     Signal<> connected;
     // Client: the host could not be reached or turned us away.
     Signal<> connection_failed;
-    // Client: the established connection to the host is gone.
+    // Client: the established connection to the host is gone, or the host fell silent.
     Signal<> host_lost;
-    // Host: a client with an assigned id left.
+    // Host: a client with an assigned id left or fell silent.
     Signal<int> peer_left;
     // A packet from a peer (on a client always from the host).
     Signal<int, int, std::span<const uint8_t>> received;

@@ -123,6 +123,12 @@ bool App::open(const WindowConfig& config) {
     }
     // SDL starts with text input on; while playing, the input method must not swallow keys.
     SDL_StopTextInput();
+    _translator.clipboard = [] {
+        char* text = SDL_GetClipboardText();
+        std::string s = text ? text : "";
+        SDL_free(text);
+        return s;
+    };
     _update_size();
     return true;
 }

@@ -28,12 +28,15 @@ struct InputEvent {
         TouchMotion,  // `finger`, `pos`, `delta`
         TextInput,    // committed UTF-8 `text`
         TextEditing,  // IME composition `text` with `cursor`
+        Paste,        // the clipboard's `text`, asked for with Ctrl+V or Shift+Insert
         Back,         // the phone's back button, or Escape on a desktop
         Quit,
     };
     Type type = Type::Quit;
     Scancode scancode = 0;
     bool repeat = false;
+    // Modifiers held with a key (Ctrl is also Command on Apple keyboards).
+    bool shift = false, ctrl = false;
     PointerButton button = PointerButton::None;
     glm::vec2 pos{0.0f};
     glm::vec2 delta{0.0f};

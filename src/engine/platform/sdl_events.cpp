@@ -60,7 +60,20 @@ void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
             ev.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
             ev.scancode = sc;
             ev.repeat = e.key.repeat != 0;
+            ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+#ifdef __APPLE__
+            ev.ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+#else
+            ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+#endif
             out.push_back(ev);
+            const bool paste_key = (ev.ctrl && sc == SDL_SCANCODE_V) || (ev.shift && sc == SDL_SCANCODE_INSERT);
+            if (e.type == SDL_KEYDOWN && paste_key && clipboard) {
+                InputEvent paste;
+                paste.type = T::Paste;
+                paste.text = clipboard();
+                out.push_back(paste);
+            }
             const bool back_key = sc == SDL_SCANCODE_AC_BACK || (_desktop && sc == SDL_SCANCODE_ESCAPE);
             if (e.type == SDL_KEYDOWN && !ev.repeat && back_key) {
                 InputEvent back;

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,7 +28,11 @@ class EventTranslator {
     // Capturing or releasing the pointer warps it; the motion that reports the warp is dropped.
     void drop_next_motion() { _drop_motion = true; }
 
-    // Appends the events that `e` stands for (none, one, or a key and the back request).
+    // The clipboard's text, read when the player pastes (Ctrl+V, Shift+Insert); without it
+    // pasting does nothing.
+    std::function<std::string()> clipboard;
+
+    // Appends the events that `e` stands for (none, one, or a key and the back request or a paste).
     void translate(const SDL_Event& e, std::vector<InputEvent>& out);
 
     // Fingers now down; their indices are 0, 1, 2 ... in order of touching, a lifted finger's

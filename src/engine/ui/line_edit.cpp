@@ -11,6 +11,7 @@ namespace tob {
 namespace {
 constexpr double BLINK_PERIOD = 1.0;
 constexpr float CARET_WIDTH = 2.0f;
+constexpr float COMPOSITION_LINE = 2.0f;
 
 // Keeps what a one-line field can hold: no line breaks, tabs or other control characters.
 std::u32string printable(std::u32string_view s) {
@@ -30,8 +31,8 @@ LineEdit::LineEdit(std::string t) {
         _select_on_press = select_all_on_focus;
     });
     focus_exited.connect(lifetime(), [this] {
+        if (_commit_composition()) _edited();
         deselect();
-        _composition.clear();
     });
 }
 
@@ -114,6 +115,26 @@ bool LineEdit::_erase_selection() {
     return true;
 }
 
+void LineEdit::_move_caret(int to, bool extend) {
+    to = std::clamp(to, 0, int(_text.size()));
+    if (extend) {
+        int anchor = !has_selection() ? _caret : _caret == _sel_from ? _sel_to : _sel_from;
+        _sel_from = std::min(anchor, to);
+        _sel_to = std::max(anchor, to);
+    } else {
+        deselect();
+    }
+    set_caret_column(to);
+}
+
+bool LineEdit::_commit_composition() {
+    if (_composition.empty()) return false;
+    std::u32string c = std::move(_composition);
+    _composition.clear();
+    _insert(c);
+    return true;
+}
+
 void LineEdit::_insert(std::u32string_view s) {
     std::u32string add = printable(s);
     if (max_length > 0) add.resize(std::min(add.size(), size_t(std::max(0, max_length - int(_text.size())))));
@@ -147,6 +168,7 @@ bool LineEdit::_gui_input(const UiEvent& e) {
         case T::MouseDown:
             if (src.button == PointerButton::Left) {
                 if (!_select_on_press) {
+                    if (_commit_composition()) _edited();
                     deselect();
                     set_caret_column(_column_at(e.local.x));
                 }
@@ -172,53 +194,65 @@ bool LineEdit::_gui_input(const UiEvent& e) {
             if (!_composition.empty() && _erase_selection()) _edited();
             _blink = 0.0;
             return true;
+        case T::Paste: {
+            if (!editable) return true;
+            _select_on_press = false;
+            std::u32string pasted = utf8_decode(src.text);
+            size_t first = pasted.find_first_not_of(U"\r\n");
+            if (first == std::u32string::npos) return true;
+            pasted = pasted.substr(first, pasted.find_first_of(U"\r\n", first) - first);
+            _commit_composition();
+            _erase_selection();
+            _insert(pasted);
+            _edited();
+            return true;
+        }
         case T::KeyUp:
             return src.scancode != key::ESCAPE;
         case T::KeyDown:
-            break;
+            return _key_down(src);
         default:
             return false;
     }
+}
+
+bool LineEdit::_key_down(const InputEvent& src) {
     _select_on_press = false;
-    // While the input method composes, it owns the editing keys.
-    bool composing = !_composition.empty();
+    // A key the input method passes on while composing means it has let go of the syllable.
+    if (!key::is_modifier(src.scancode) && _commit_composition()) _edited();
+    const bool extend = src.shift;
     switch (src.scancode) {
         case key::ESCAPE:
         case key::TAB:
             return false;
         case key::BACKSPACE:
-            if (composing || !editable) break;
+            if (!editable) break;
             if (!_erase_selection() && _caret > 0) _text.erase(size_t(--_caret), 1);
             _edited();
             break;
         case key::DELETE:
-            if (composing || !editable) break;
+            if (!editable) break;
             if (!_erase_selection() && _caret < int(_text.size())) _text.erase(size_t(_caret), 1);
             _edited();
             break;
         case key::LEFT:
-            if (composing) break;
-            set_caret_column(has_selection() ? _sel_from : _caret - 1);
-            deselect();
+            _move_caret(has_selection() && !extend ? _sel_from : _caret - 1, extend);
             break;
         case key::RIGHT:
-            if (composing) break;
-            set_caret_column(has_selection() ? _sel_to : _caret + 1);
-            deselect();
+            _move_caret(has_selection() && !extend ? _sel_to : _caret + 1, extend);
             break;
         case key::HOME:
-            if (composing) break;
-            deselect();
-            set_caret_column(0);
+            _move_caret(0, extend);
             break;
         case key::END:
-            if (composing) break;
-            deselect();
-            set_caret_column(int(_text.size()));
+            _move_caret(int(_text.size()), extend);
+            break;
+        case key::A:
+            if (src.ctrl) select_all();
             break;
         case key::RETURN:
         case key::KP_ENTER:
-            if (!composing) text_submitted.emit(text());
+            text_submitted.emit(text());
             break;
         default:
             break;
@@ -261,14 +295,18 @@ void LineEdit::_draw(Canvas& canvas) {
             canvas.rect({{x0 + a, top}, {b - a, height}},
                         _modulated(get_color("selection_color", glm::vec4(0.3f, 0.55f, 1.0f, 0.35f))));
         }
+        if (!_composition.empty())
+            canvas.rect({{x0 + width_of(before), top}, {width_of(_composition), height}},
+                        _modulated(get_color("composition_color", glm::vec4(1.0f, 0.8f, 0.2f, 0.4f))));
         glm::vec4 color = _modulated(get_color("font_color", glm::vec4(0, 0, 0, 1)));
         std::u32string shown(before);
         shown += _composition;
         shown += after;
         canvas.text(*font, {x0, baseline}, utf8_encode(shown), size, color);
         if (!_composition.empty()) {
-            float cx = x0 + width_of(before);
-            canvas.rect({{cx, baseline + 2.0f}, {width_of(_composition), 2.0f}}, color);
+            // Hangul's bottom strokes sit on the baseline: the mark stays at the foot of the line.
+            float cx = x0 + width_of(before), cw = width_of(_composition);
+            canvas.rect({{cx, top + height - COMPOSITION_LINE}, {cw, COMPOSITION_LINE}}, color);
         }
     }
     if (has_focus() && editable && _blink < BLINK_PERIOD * 0.5)

@@ -8,12 +8,15 @@
 namespace tob {
 
 // A one-line text field. Styles "normal" and "focus"; colours "font_color",
-// "font_placeholder_color", "caret_color", "selection_color"; constant "font_size".
+// "font_placeholder_color", "caret_color", "selection_color", "composition_color"; constant
+// "font_size".
 //
 // Committed text arrives as TextInput events; an input method's unfinished composition (a Hangul
-// syllable being built) arrives as TextEditing events and is drawn underlined at the caret until it
-// is committed or cleared. The platform asks UiRoot::text_input() whether to show the on-screen
-// keyboard and where to put the candidate window.
+// syllable being built) arrives as TextEditing events and is drawn on a tint at the caret until it
+// is committed or cleared. Losing focus, and any key the input method passes on while it composes,
+// commits the composition first: readers of text() never miss the syllable last typed. Pasted text
+// (Paste events) keeps its first line and is cleaned as typed text is. The platform asks
+// UiRoot::text_input() whether to show the on-screen keyboard and where to put the candidate window.
 class LineEdit : public Control {
   public:
     explicit LineEdit(std::string text = {});
@@ -58,6 +61,11 @@ class LineEdit : public Control {
     Rect2 _content_rect() const;
     // Removes the selection, if any; true when something was removed.
     bool _erase_selection();
+    // Moves the caret; `extend` grows or shrinks the selection from its fixed end instead.
+    void _move_caret(int to, bool extend);
+    // Turns the composition into text; true when there was one.
+    bool _commit_composition();
+    bool _key_down(const InputEvent& e);
     void _insert(std::u32string_view s);
     void _edited();
     int _column_at(float local_x) const;

@@ -17,7 +17,7 @@ bool is_pointer(InputEvent::Type t) {
 
 bool is_key(InputEvent::Type t) {
     using T = InputEvent::Type;
-    return t == T::KeyDown || t == T::KeyUp || t == T::TextInput || t == T::TextEditing;
+    return t == T::KeyDown || t == T::KeyUp || t == T::TextInput || t == T::TextEditing || t == T::Paste;
 }
 }  // namespace
 
@@ -82,6 +82,9 @@ void UiRoot::update() {
         root->_size = size;
         root->_layout(glm::vec2(0.0f));
     }
+    // A control hidden while it has focus lets go of it, as a text field then commits its composition.
+    for (UiLayer* l : _layers)
+        if (Control* f = l->focus(); f && !f->is_visible_in_tree()) l->_set_focus(nullptr);
     auto wanted = text_input();
     if (wanted != _text_input) {
         _text_input = wanted;

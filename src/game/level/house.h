@@ -106,6 +106,8 @@ class House : public tob::Node3D {
 
     bool _free_spot(const glm::vec3& p, double r, const glm::vec2& centre) const;
     bool _clear_of_yard_paths(const glm::vec3& p, double r) const;
+    // Whether the footprint of type t at p keeps clear of every wall, however it is turned.
+    bool _clear_of_walls(const glm::vec3& p, int t) const;
     void _add_prop(int t, const glm::vec3& pos, float yaw);
 
     bool _blocks_avatar(const Block& b) const;

@@ -5,6 +5,7 @@
 
 #include "game/catalog/chars.h"
 #include "game/level/maps.h"
+#include "game/session/names.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     tob::Rpc& rpc = net.rpc();
     _s_parts = rpc.declare<Participants>(CALL_PARTS, [this](int, const Participants& p) {
         parts = p;
+        for (auto& [id, part] : parts) part.name = visible_text(part.name);
         parts_changed.emit();
     });
     _s_phase = rpc.declare<int, double, int, int, int, int>(

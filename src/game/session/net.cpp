@@ -8,6 +8,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "game/catalog/props.h"
+#include "game/session/names.h"
 #include "game/session/settings.h"
 
 namespace game {
@@ -34,35 +35,6 @@ std::string trim(const std::string& s) {
     while (a < b && is_space(s[a])) ++a;
     while (b > a && is_space(s[b - 1])) --b;
     return s.substr(a, b - a);
-}
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t utf8_length(const std::string& s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (cc & 0x3F);
-    }
-    const uint32_t min_cp[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_cp[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
 }
 
 }  // namespace
@@ -159,9 +131,10 @@ std::string Net::host_game() {
     _install(std::move(t));
     online = true;
     _offset = _target_offset = 0.0;
-    host_name = my_name;
+    // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
+    host_name = visible_text(my_name);
     players.clear();
-    players[tob::PEER_HOST] = {my_name, my_char, 0};
+    players[tob::PEER_HOST] = {host_name, my_char, 0};
     _start_disc(DISC_HOST);
     return "";
 }
@@ -249,38 +222,16 @@ void Net::_on_peer_left(int id) {
     _sync_players.send(tob::PEER_ALL, players);
 }
 
-std::string Net::clean_name(const std::string& raw) {
-    // Bars go first so that bars between spaces cannot shield them from the trim. Bytes that are not
-    // UTF-8 and control characters are dropped too: nobody types them, and they would break the
-    // character count and the labels.
-    std::string kept;
-    for (size_t i = 0; i < raw.size();) {
-        const size_t n = utf8_length(raw, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (n > 1 || (c != '|' && (c >= 0x20 || is_space(c)) && c != 0x7F)) kept.append(raw, i, n);
-        i += n;
-    }
-    std::string name = trim(kept);
-    size_t end = 0;
-    for (int chars = 0; end < name.size() && chars < MAX_NAME_CHARS; ++chars) end += utf8_length(name, end);
-    name = trim(name.substr(0, end));
-    return name.empty() ? "플레이어" : name;
-}
-
 void Net::_on_register(int from, const std::string& raw_name, int char_) {
     if (!is_host() || from == tob::PEER_HOST) return;
     players[from] = {clean_name(raw_name), std::clamp(char_, 0, MAX_CHAR_INDEX), 0};
-    _welcome.send(from, server_time(), my_name);
+    _welcome.send(from, server_time(), host_name);
     _sync_players.send(tob::PEER_ALL, players);
 }
 
 void Net::_on_welcome(double st, const std::string& hname) {
     if (_transport->is_host() || !std::isfinite(st)) return;
-    host_name = hname;
+    host_name = visible_text(hname);
     _offset = st - local_time();
     _target_offset = _offset;
     online = true;
@@ -289,6 +240,7 @@ void Net::_on_welcome(double st, const std::string& hname) {
 
 void Net::_on_sync_players(const PlayerRegistry& p) {
     players = p;
+    for (auto& [id, info] : players) info.name = visible_text(info.name);
     players_changed.emit();
 }
 

@@ -44,7 +44,6 @@ class Net : public tob::Node {
     static constexpr uint16_t DISC_PORT = 24691;
     static constexpr int MAX_CLIENTS = 15;
     static constexpr double JOIN_TIMEOUT = 8.0;
-    static constexpr int MAX_NAME_CHARS = 12;
     static constexpr int MAX_CHAR_INDEX = 99;
 
     // The factory makes every host and client; `settings_dir` holds settings.cfg.
@@ -106,9 +105,6 @@ class Net : public tob::Node {
     void enter_tree() override;
     void exit_tree() override;
     void process(double dt) override;
-
-    // Host-side cleaning of a registered name.
-    static std::string clean_name(const std::string& name);
 
   private:
     void _install(std::unique_ptr<tob::Transport> t);

@@ -193,6 +193,7 @@ void Menu::_build_join_dialog(tob::Control* root) {
     ip_edit->custom_minimum_size = {0, 58};
     ip_edit->size_flags_h = tob::SIZE_EXPAND_FILL;
     ip_edit->keyboard_type = tob::KeyboardType::Decimal;
+    ip_edit->text_submitted.connect(ip_edit->lifetime(), [this](const std::string&) { _on_connect(); });
     auto* connect = ui::put(row, ui::button(_sfx, "접속", {0.12f, 0.45f, 0.9f, 1.0f}, 24));
     connect->custom_minimum_size = {120, 58};
     connect->pressed.connect(connect->lifetime(), [this] { _on_connect(); });
@@ -301,6 +302,8 @@ void Menu::_open_join() {
 void Menu::_close_join() {
     join_layer->visible = false;
     if (_finder) _finder->stop_discovery();
+    // Leaving the dialog gives up a join still under way.
+    if (_net.joining()) _net.leave();
 }
 
 void Menu::_on_connect() {
