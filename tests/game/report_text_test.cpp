@@ -15,7 +15,7 @@ TEST(ReportText, QuotedTextKeepsToItsQuotesAndItsLine) {
         {"two\nlines\r\t", "\"two\\u000alines\\u000d\\u0009\""},
         {"\x7f", "\"\\u007f\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(quoted(c.text), c.printed) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(json_quoted(c.text), c.printed) << c.text;
 }
 
 TEST(ReportText, HostsTableStaysOneParsableLineWhateverTheNames) {

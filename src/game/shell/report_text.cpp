@@ -4,7 +4,7 @@
 
 namespace game {
 
-std::string quoted(std::string_view s) {
+std::string json_quoted(std::string_view s) {
     std::string out = "\"";
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
@@ -26,7 +26,7 @@ std::string hosts_table(const std::vector<FoundHost>& hosts) {
     std::string s = "{";
     for (size_t i = 0; i < hosts.size(); ++i) {
         if (i) s += ", ";
-        s += quoted(hosts[i].address) + ": {\"name\": " + quoted(hosts[i].name) +
+        s += json_quoted(hosts[i].address) + ": {\"name\": " + json_quoted(hosts[i].name) +
              ", \"count\": " + std::to_string(hosts[i].count) + "}";
     }
     return s + "}";
