@@ -148,7 +148,7 @@ void Net::join_game(const std::string& ip) {
     }
     _install(std::move(t));
     _joining = true;
-    _join_timeout = JOIN_TIMEOUT;
+    _join_deadline = local_time() + JOIN_TIMEOUT;
 }
 
 void Net::leave() {
@@ -177,10 +177,7 @@ void Net::exit_tree() {
 void Net::process(double dt) {
     _retired.clear();
     _rpc.poll();
-    if (_joining) {
-        _join_timeout -= dt;
-        if (_join_timeout <= 0.0) _on_connection_failed();
-    }
+    if (_joining && local_time() >= _join_deadline) _on_connection_failed();
     if (online && !is_host()) _sync_clock(dt);
     if (_disc) _poll_disc(dt);
 }
