@@ -71,7 +71,8 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
         CALL_PHASE, [this](int, int ph, double end, int round, int seed, int win, int map) {
             map_id = map;
             phase = ph;
-            phase_end = end;
+            const double now = _now();
+            phase_end = std::isfinite(end) ? std::clamp(end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
             round_id = round;
             map_seed = seed;
             winner = win;

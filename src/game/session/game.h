@@ -30,6 +30,9 @@ inline constexpr std::array<const char*, 8> BOT_NAMES = {"봇 토리", "봇 뭉�
 inline constexpr int MAX_BOTS = static_cast<int>(BOT_NAMES.size());
 inline constexpr int BOT_BASE = 1001;
 inline constexpr double CATCH_RANGE = 9.0;
+// No phase lasts longer, whatever the command line asks or a peer sends as its end: its end is
+// held within this of the present.
+inline constexpr double MAX_PHASE_TIME = 3600.0;
 // The host forgives this much beyond CATCH_RANGE: positions it knows are a little old.
 inline constexpr double CATCH_SLACK = 4.0;
 

@@ -227,7 +227,8 @@ void Net::_on_register(int from, const std::string& raw_name, int char_) {
 }
 
 void Net::_on_welcome(double st, const std::string& hname) {
-    if (_transport->is_host() || !std::isfinite(st)) return;
+    // One welcome per join: a second one could only jerk the clock around.
+    if (_transport->is_host() || online || !std::isfinite(st)) return;
     host_name = visible_text(hname);
     _offset = st - local_time();
     _target_offset = _offset;
