@@ -90,8 +90,8 @@ void World::ready() {
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
-    _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
-        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
+    _net.state_received.connect(lifetime(), [this](int id, const PawnState& s) {
+        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
     bots->level_ready(*house);
     _on_parts();
@@ -179,10 +179,8 @@ void World::_start_round() {
 }
 
 void World::_apply_bot_state(const BotState& b) {
-    // The relay speaks for bots only, and a broken position must never reach the physics.
-    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
-        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
-        return;
+    // The relay speaks for the bots of this round only.
+    if (!_game.is_bot(b.id)) return;
     if (auto it = remotes.find(b.id); it != remotes.end())
         it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
