@@ -46,6 +46,12 @@ struct FakeBotWorld : BotWorld {
     }
     std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to) const override { return {to}; }
     bool line_clear(const glm::vec3&, const glm::vec3&) const override { return true; }
+    float room_at(const glm::vec3& p) const override {
+        float room = 100.0f;
+        for (const auto& q : props) room = std::min(room, std::max(glm::length(p - q.pos) - q.radius, 0.0f));
+        return room;
+    }
+    std::vector<int> types_near(const glm::vec3&) const override { return types; }
     double nearest_seeker_dist(const glm::vec3& pos) const override {
         double best = 1e9;
         for (auto& p : pawns)

@@ -39,6 +39,8 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float HIDE_DISTANCE = 3.0f;
     static constexpr float SPOT_MARGIN = 3.0f;
     static constexpr int SPOT_TRIES = 8;
+    // Air between a hidden bot's disguise and the nearest prop or wall.
+    static constexpr float SPOT_AIR = 0.3f;
     static constexpr double KEEP_PLANNED_TYPE = 0.7;
     static constexpr float LARGEST_HEIGHT = 9.5f;
     static constexpr float LARGEST_SIDE = 9.0f;
@@ -68,6 +70,9 @@ class Bot : public tob::CharacterBody3D {
     double last_move_t = -100.0;
     PawnVisual* visual = nullptr;
 
+    // Half the diagonal of a type's footprint: how far its model reaches, however it is turned.
+    static float reach_of(int t);
+
     void set_form(int t);
     void set_role(int r);
     void start_round(int r, const glm::vec3& pos);
@@ -90,6 +95,7 @@ class Bot : public tob::CharacterBody3D {
 
   private:
     void _plan_hiding();
+    int _fitting_form(int planned) const;
     void _hider(double dt);
     void _seeker(double dt);
     void _search();
@@ -120,6 +126,7 @@ class Bot : public tob::CharacterBody3D {
     std::optional<BotCandidate> _cand;
     double _stuck_t = 0.0;
     glm::vec3 _stuck_pos{0.0f};
+    bool _replanned = false;
     bool _flee_decided = false;
     double _wait_t = 0.0;
     bool _wants_move = false;

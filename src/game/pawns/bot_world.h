@@ -41,6 +41,10 @@ class BotWorld {
     virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
     // Whether nothing of the static level stands between the two points.
     virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
+    // How far a ground point is from the nearest prop, wall, fence or solid (0 inside one).
+    virtual float room_at(const glm::vec3& p) const = 0;
+    // The types of the props in the area of p (its room, or the yard around it), most common first.
+    virtual std::vector<int> types_near(const glm::vec3& p) const = 0;
 
     // The pawns.
     virtual double nearest_seeker_dist(const glm::vec3& pos) const = 0;

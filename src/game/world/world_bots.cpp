@@ -137,6 +137,28 @@ std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& t
     return h ? h->path(from, to) : std::vector<glm::vec3>{to};
 }
 
+float WorldBots::room_at(const glm::vec3& p) const {
+    House* h = _house();
+    return h ? h->room_at(p) : House::MAX_ROOM;
+}
+
+std::vector<int> WorldBots::types_near(const glm::vec3& p) const {
+    House* h = _house();
+    if (!h) return {};
+    std::vector<std::pair<int, int>> counts;  // type, how many
+    for (const PropRecord& r : h->props_in_area(p, AREA_RADIUS)) {
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == r.type; });
+        if (it == counts.end())
+            counts.push_back({r.type, 1});
+        else
+            ++it->second;
+    }
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<int> out;
+    for (const auto& c : counts) out.push_back(c.first);
+    return out;
+}
+
 double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
     double best = NO_SEEKER;
     for (const PawnSnapshot& p : _hooks.pawns())
