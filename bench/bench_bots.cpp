@@ -1,5 +1,5 @@
 // Bot figures: CPU of one physics tick of eight bots while they seek on "학교", and how bot-only
-// rounds play out on every map (hiders' win rate, catches per round, hiders that reached their
+// rounds play out on every map at each bot difficulty (hiders' win rate, catches per round, hiders that reached their
 // spot, the longest time any bot was stuck, how long the seeking lasted, disguises sunk into props
 // and disguises whose footprint meets a prop's at all).
 #include <benchmark/benchmark.h>
@@ -28,7 +28,8 @@ BENCHMARK(BM_SeekTick8BotsSchool)->Unit(benchmark::kMicrosecond);
 
 void BM_BotRounds(benchmark::State& state) {
     const int map = int(state.range(0));
-    botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3);
+    const auto level = game::BotLevel(state.range(1));
+    botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3, level);
     for (auto _ : state) arena.play_rounds(ROUNDS, double(ROUNDS) * 400.0);
     const auto& done = arena.finished;
     double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
@@ -46,7 +47,7 @@ void BM_BotRounds(benchmark::State& state) {
         touching += r.touching;
     }
     const double n = std::max<double>(1.0, double(done.size()));
-    state.SetLabel(game::maps::get_map(map).name);
+    state.SetLabel(game::maps::get_map(map).name + " " + game::bot_level_name(level));
     state.counters["rounds"] = double(done.size());
     state.counters["hider_win_rate"] = wins / n;
     state.counters["catches_per_round"] = catches / n;
@@ -57,7 +58,10 @@ void BM_BotRounds(benchmark::State& state) {
     state.counters["overlapping"] = overlapping / std::max(1.0, hidden);
     state.counters["touching"] = touching / std::max(1.0, hidden);
 }
-BENCHMARK(BM_BotRounds)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BotRounds)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -48,9 +48,11 @@ class BotArena {
     static constexpr float STUCK_SPEED = 1.5f;
     static constexpr float OVERLAP = 1.0f;
 
-    BotArena(int map_id, int bot_count, uint64_t seed) : _network(_clock), _dir(_temp_dir()) {
+    BotArena(int map_id, int bot_count, uint64_t seed, game::BotLevel level = game::BotLevel::NORMAL)
+        : _network(_clock), _dir(_temp_dir()) {
         _clock.set_usec(1'000'000'000);
         net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        net->bot_level = level;
         net->game_port = 31500;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(seed);

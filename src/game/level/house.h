@@ -78,7 +78,8 @@ class House : public tob::Node3D {
     // inside the spawn areas as far as they hold everybody clear, further out where they do not.
     // The same on every peer for the same level and props.
     const SpawnSlots& spawn_slots(int hiders, int seekers) const;
-    // Whether a disc of radius r on the ground at p reaches into the collision box of a placed prop.
+    // Whether a disc of radius r on the ground at p reaches into the footprint of a placed prop (its
+    // model's box or its collision box, whichever reaches further).
     bool overlaps_prop(const glm::vec3& p, float r) const;
     // How far a ground point is from the nearest placed prop, wall, fence or solid (0 inside one),
     // at most MAX_ROOM.

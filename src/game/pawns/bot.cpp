@@ -87,39 +87,56 @@ float Bot::reach_of(int t) {
 void Bot::_plan_hiding() {
     size_t n = _bots.prop_count();
     if (n == 0) return;
-    BotCandidate q = _bots.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
+    glm::vec3 spot{0.0f};
+    float most_room = -1.0f;
+    for (int i = 0; i < ANCHOR_TRIES; ++i) {
+        BotCandidate q = _bots.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
+        const int form = _plan_disguise(q);
+        float room = -1.0f;
+        const glm::vec3 p = _spot_beside(q, form, room);
+        if (room > most_room) {
+            most_room = room;
+            spot = p;
+            _goal_form = form;
+        }
+        if (room >= reach_of(form) + SPOT_AIR) break;
+    }
+    _path = _bots.path(position, spot);
+}
+
+int Bot::_plan_disguise(const BotCandidate& q) {
     // A type that already stands around q: q's own, or now and then another of its area's.
     const std::vector<int> near = _bots.types_near(q.pos);
     bool keep = _chance() < KEEP_PLANNED_TYPE;
-    if (keep || near.empty())
-        _goal_form = q.type;
-    else
-        _goal_form = near[size_t(_rng.randi_range(0, int64_t(near.size()) - 1))];
-    glm::vec3 s = props::size(_goal_form);
+    int form = keep || near.empty() ? q.type : near[size_t(_rng.randi_range(0, int64_t(near.size()) - 1))];
+    glm::vec3 s = props::size(form);
     if (s.y > LARGEST_HEIGHT || s.x > LARGEST_SIDE || s.z > LARGEST_SIDE)
-        _goal_form = _chance() < 0.5 ? props::BOX : props::BUCKET;
+        form = _chance() < 0.5 ? props::BOX : props::BUCKET;
+    return form;
+}
 
+glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
     // Beside q with the disguise clear of every prop and wall; else the spot with the most room.
-    const float reach = reach_of(_goal_form);
+    const float reach = reach_of(form);
     const float away = q.radius + std::max(HIDE_DISTANCE, reach + SPOT_AIR);
     const int q_room = _bots.room_of(q.pos);
     const maps::Rect b = _bots.bounds();
     glm::vec3 spot = q.pos;
-    float most_room = -1.0f;
+    room = -1.0f;
     for (int i = 0; i < SPOT_TRIES; ++i) {
         double a = _random_angle();
         glm::vec3 p = q.pos + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * away;
         bool inside = p.x >= b.x + SPOT_MARGIN && p.x < b.x + b.width - SPOT_MARGIN &&
                       p.z >= b.z + SPOT_MARGIN && p.z < b.z + b.depth - SPOT_MARGIN;
         if (!inside || _bots.room_of(p) != q_room) continue;
-        const float room = _bots.room_at(p);
-        if (room > most_room) {
-            most_room = room;
+        const float r = _bots.room_at(p);
+        if (r > room) {
+            room = r;
             spot = p;
         }
-        if (room >= reach + SPOT_AIR) break;
+        if (r >= reach + SPOT_AIR) break;
     }
-    _path = _bots.path(position, spot);
+    return spot;
 }
 
 int Bot::_fitting_form(int planned) const {
@@ -138,7 +155,7 @@ int Bot::_fitting_form(int planned) const {
 
 void Bot::on_hint(const glm::vec3& pos) {
     if (role != SEEKER || _game.phase != SEEK) return;
-    bool accept = _chance() < HINT_CHANCE;
+    bool accept = _chance() < _bots.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
     _path = _bots.path(position, pos);
     _state = "roam";
@@ -276,7 +293,7 @@ void Bot::_seeker(double dt) {
         _wait_t -= dt;
         return;
     }
-    if (auto v = _bots.visible_human_hider(position, SIGHT_RANGE)) {
+    if (auto v = _bots.visible_human_hider(position, _bots.skill().sight_range)) {
         _path = {v->pos};
         if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
         return;

@@ -6,6 +6,7 @@
 
 #include "engine/core/rng.h"
 #include "game/level/maps.h"
+#include "game/pawns/bot_skill.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ class BotWorld {
     virtual ~BotWorld() = default;
 
     virtual double server_time() const = 0;
+    // How hard the seekers hunt in this game.
+    virtual const BotSkill& skill() const = 0;
 
     // The level.
     virtual size_t prop_count() const = 0;

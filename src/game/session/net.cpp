@@ -72,6 +72,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     const PlayerSettings s = load_settings(_settings_dir);
     my_name = s.name;
     my_char = s.char_;
+    bot_level = load_bot_level(_settings_dir);
     if (trim(my_name).empty()) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "플레이어%d",
@@ -86,6 +87,10 @@ Net::~Net() {
 
 bool Net::save_settings() {
     return game::save_settings(_settings_dir, {my_name, my_char});
+}
+
+bool Net::save_bot_level() {
+    return game::save_bot_level(_settings_dir, bot_level);
 }
 
 double Net::local_time() const {

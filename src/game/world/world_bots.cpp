@@ -129,6 +129,10 @@ void WorldBots::process(double dt) {
     _game.send_bots(entries);
 }
 
+const BotSkill& WorldBots::skill() const {
+    return bot_skill(_net.bot_level);
+}
+
 double WorldBots::server_time() const {
     return _net.server_time();
 }
@@ -230,8 +234,8 @@ std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob:
         const bool same_area =
             room >= 0 ? pawn_room == room : pawn_room < 0 && glm::length(p.pos - pos) <= AREA_RADIUS;
         if (!same_area) continue;
-        double w = PAWN_WEIGHT;
-        if (now - p.moved < MOVED_RECENTLY) w += MOVED_WEIGHT;
+        double w = skill().pawn_weight;
+        if (now - p.moved < MOVED_RECENTLY) w += skill().moved_weight;
         if (hinted) w += HINT_WEIGHT;
         const float radius = p.form >= 0 ? props::radius(p.form) : AVATAR_RADIUS;
         options.push_back({{BotCandidate::Kind::Pawn, 0, p.id, p.pos, radius}, w});
@@ -248,7 +252,7 @@ std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob:
 }
 
 glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
-    const bool near_hider = rng.randf() < AT_A_HIDER;
+    const bool near_hider = rng.randf() < skill().roam_near_hider;
     std::vector<glm::vec3> hiders;
     if (near_hider)
         for (const PawnSnapshot& p : _all_pawns())

@@ -36,13 +36,10 @@ class WorldBots : public tob::Node, public BotWorld {
     static constexpr uint32_t SIGHT_MASK = 2;
     static constexpr float AREA_RADIUS = 22.0f;
     static constexpr double PROP_WEIGHT = 1.0;
-    static constexpr double PAWN_WEIGHT = 2.0;
-    static constexpr double MOVED_WEIGHT = 6.0;
     static constexpr double MOVED_RECENTLY = 3.0;
     static constexpr double HINT_WEIGHT = 4.0;
     static constexpr double HINT_RECENTLY = 5.0;
     static constexpr float AVATAR_RADIUS = 1.0f;
-    static constexpr double AT_A_HIDER = 0.3;
     static constexpr double AROUND_A_HIDER = 6.0;
     static constexpr float BOT_CATCH_REACH = 7.0f;
     static constexpr double NO_SEEKER = 1e9;
@@ -65,6 +62,7 @@ class WorldBots : public tob::Node, public BotWorld {
     double hint_time() const { return _hint_time; }
 
     double server_time() const override;
+    const BotSkill& skill() const override;
     size_t prop_count() const override;
     BotCandidate prop_at(size_t i) const override;
     const std::vector<int>& types_present() const override;
