@@ -144,6 +144,30 @@ TEST_F(BotQueriesTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
     EXPECT_NEAR(double(player) / draws, 1.0 / 3.0, 0.015);
 }
 
+// The level changes what a hiding pawn weighs against four props: after a hint and a recent move
+// 1+1+4 of 10 at "쉬움", 2+6+4 of 16 at "보통", 3+9+4 of 20 at "어려움".
+TEST_F(BotQueriesTest, TheBotLevelSetsTheWeightOfHidingAndMovingPawns) {
+    glm::vec3 c = at(house->_room_center(0));
+    std::vector<PropRecord> room;
+    for (int i = 0; i < 4; ++i)
+        room.push_back({props::CHAIR, c + glm::vec3(float(i) * 2.0f - 3.0f, -0.3f, 5.0f), 0,
+                        props::radius(props::CHAIR), nullptr});
+    house->props = room;
+    peers.run(6.0);
+    game.hint.emit();
+    peers.run(1.0);
+    pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 0.5}};
+    const std::pair<BotLevel, double> levels[] = {
+        {BotLevel::EASY, 0.6}, {BotLevel::NORMAL, 0.75}, {BotLevel::HARD, 0.8}};
+    for (auto [level, share] : levels) {
+        host.net->bot_level = level;
+        tob::Pcg32 rng(4);
+        int player = 0, draws = 20000;
+        for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
+        EXPECT_NEAR(double(player) / draws, share, 0.015) << bot_level_name(level);
+    }
+}
+
 TEST_F(BotQueriesTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
     glm::vec3 y = at(house->def->yard[0]);
     house->props.clear();
