@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/net/enet_transport.h"
@@ -74,7 +75,7 @@ TEST_F(EnetPeers, HostAndTwoClientsAgreeOnPlayersPartsAndPhases) {
     EXPECT_NE(a.net->my_id(), b.net->my_id());
 
     int from = 0;
-    b.net->state_received.connect([&](int id, glm::vec3, float, int, int) { from = id; });
+    b.net->state_received.connect([&](int id, const PawnState&) { from = id; });
     ASSERT_TRUE(run_until([&] {
         a.net->send_state({1, 2, 3}, 0.0f, 1, -1);
         return from != 0;
@@ -144,23 +145,31 @@ TEST_F(EnetPeers, AClientThatVanishesLeavesTheHostsListWithinThreeSeconds) {
     EXPECT_TRUE(stays.net->online);
 }
 
-TEST_F(EnetPeers, AClientOverTheLimitIsTurnedAway) {
+TEST_F(EnetPeers, AClientOverTheLimitOrOfAnotherBuildIsTurnedAwayWithItsReason) {
     tob::EnetNetwork& net = enet;
     int error = 0;
-    auto host = net.host(port, 1, error);
+    auto host = net.host(port, 1, error, 7);
     ASSERT_TRUE(host);
-    auto first = net.join("127.0.0.1", port);
-    auto second = net.join("127.0.0.1", port);
-    bool first_in = false, second_failed = false;
+    auto first = net.join("127.0.0.1", port, 7);
+    std::optional<tob::JoinRefusal> second_failed, other_failed;
+    bool first_in = false;
     first->connected.connect([&] { first_in = true; });
-    second->connection_failed.connect([&] { second_failed = true; });
+    std::unique_ptr<tob::Transport> second, other;
     const double end = clock.now_sec() + 5.0;
-    while (!(first_in && second_failed) && clock.now_sec() < end) {
+    while (!(first_in && second_failed && other_failed) && clock.now_sec() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        for (auto* t : {host.get(), first.get(), second.get()}) t->poll();
+        if (first_in && !second) {
+            second = net.join("127.0.0.1", port, 7);
+            second->connection_failed.connect([&](tob::JoinRefusal why) { second_failed = why; });
+            other = net.join("127.0.0.1", port, 8);
+            other->connection_failed.connect([&](tob::JoinRefusal why) { other_failed = why; });
+        }
+        for (auto* t : {host.get(), first.get(), second.get(), other.get()})
+            if (t) t->poll();
     }
     EXPECT_TRUE(first_in);
-    EXPECT_TRUE(second_failed);
+    EXPECT_EQ(second_failed, tob::JoinRefusal::FULL);
+    EXPECT_EQ(other_failed, tob::JoinRefusal::OTHER_VERSION);
     EXPECT_EQ(host->peers().size(), 1u);
 }
 

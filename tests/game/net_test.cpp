@@ -184,6 +184,45 @@ TEST(Net, JoinFailuresCarryTheirMessages) {
     EXPECT_FALSE(client.net->online);
 }
 
+struct ExtraCalls : tob::CallTable {
+    tob::Call<tob::NoArgs> wave{*this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY,
+                                        tob::CallReceiver::ALL}};
+};
+
+TEST(Net, AClientOfAnotherBuildIsRefusedWithItsOwnMessage) {
+    Peers w;
+    auto& host = w.host();
+    auto& newer = w.add("new");
+    ExtraCalls extra;
+    newer.net->rpc().add(extra);
+    EXPECT_NE(newer.net->rpc().fingerprint(), host.net->rpc().fingerprint());
+    std::vector<std::string> failed;
+    newer.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    newer.net->join_game("127.0.0.1");
+    w.run(0.5);
+    EXPECT_EQ(failed, std::vector<std::string>{"게임 버전이 달라요"});
+    EXPECT_FALSE(newer.net->online);
+    EXPECT_EQ(host.net->players.size(), 1u);
+    // The same build still gets in.
+    auto& same = w.join("same");
+    w.run(0.5);
+    EXPECT_TRUE(same.net->online);
+}
+
+TEST(Net, AFullGameSaysSoRatherThanNotFound) {
+    Peers w;
+    auto& host = w.host();
+    for (int i = 0; i < MAX_CLIENTS; ++i) w.join("p" + std::to_string(i));
+    w.run(0.5);
+    ASSERT_EQ(host.net->players.size(), size_t(MAX_CLIENTS + 1));
+    auto& late = w.add("late");
+    std::vector<std::string> failed;
+    late.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    late.net->join_game("127.0.0.1");
+    w.run(0.5);
+    EXPECT_EQ(failed, std::vector<std::string>{"방이 가득 찼어요."});
+}
+
 TEST(Net, UnansweredJoinTimesOutAfterEightSeconds) {
     Peers w({20.0, 0.0, 0.0, 1});  // the host's answer would take far too long
     w.host();
@@ -260,12 +299,8 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
         int prop;
     };
     std::vector<Got> at_host, at_b;
-    host.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
-        at_host.push_back({id, p, f});
-    });
-    b.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
-        at_b.push_back({id, p, f});
-    });
+    host.net->state_received.connect([&](int id, const PawnState& s) { at_host.push_back({id, s.pos, s.form}); });
+    b.net->state_received.connect([&](int id, const PawnState& s) { at_b.push_back({id, s.pos, s.form}); });
     a.net->send_state({4, 5, 6}, 1.0f, 2, 17);
     w.run(0.1);
     ASSERT_EQ(at_host.size(), 1u);
@@ -273,7 +308,7 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     EXPECT_EQ(at_b[0].id, a.net->my_id());
     EXPECT_EQ(at_b[0].pos, glm::vec3(4, 5, 6));
     EXPECT_EQ(at_b[0].prop, 17);
-    EXPECT_EQ(host.game->last_pos.at(a.net->my_id()), glm::vec3(4, 5, 6));
+    EXPECT_EQ(host.game->last_pos().at(a.net->my_id()), glm::vec3(4, 5, 6));
 
     // Impossible states are refused by the host and never relayed.
     for (auto bad : {glm::vec3(NAN, 0, 0), glm::vec3(INFINITY, 0, 0)}) a.net->send_state(bad, 0.0f, 0, -1);

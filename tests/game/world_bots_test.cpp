@@ -89,9 +89,9 @@ TEST_F(BotQueriesTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
 TEST_F(BotQueriesTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
     glm::vec3 a = at(house->_room_center(0));
     glm::vec3 yard = at(house->def->yard[0]);
-    EXPECT_FALSE(bots->_line_clear(a, yard)) << "the house's walls stand between";
+    EXPECT_FALSE(bots->_sight_line_clear(a, yard)) << "the house's walls stand between";
     glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(bots->_line_clear(a, near_a));
+    EXPECT_TRUE(bots->_sight_line_clear(a, near_a));
 }
 
 TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
@@ -320,7 +320,7 @@ struct ChaseTest : ::testing::Test, PawnRoster {
         game.parts.find(BOT0)->role = SEEKER;
         bots->sync();
         pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
-        game.last_pos[HOST] = pawns[0].pos;
+        game.report_position(HOST, pawns[0].pos);
         bots->find(BOT0)->position = {0.0f, 0.3f, 0.0f};
     }
 };

@@ -22,7 +22,7 @@
 #include "engine/net/enet_transport.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/wire.h"
-#include "engine/net/wire_codec.h"
+#include "engine/net/wire_record.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/shell/command_line.h"
@@ -44,9 +44,10 @@ bool is_loopback(const std::string& ip) {
     return ::inet_pton(AF_INET, ip.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
 
-// Call indices as the game's tables number them.
+// Call indices as the game's tables number them, and the fingerprint the host expects of joiners.
 struct Calls {
     int reg = -1, ping = -1, pong = -1;
+    uint32_t protocol = 0;
 };
 
 Calls game_calls() {
@@ -54,7 +55,8 @@ Calls game_calls() {
     tob::MemoryNetwork offline(clock);
     game::Net net(offline, clock, std::filesystem::path("/nonexistent"));
     game::Game g(net);
-    return {net.rpc().call_index("_register"), net.rpc().call_index("_ping"), net.rpc().call_index("_pong")};
+    return {net.rpc().call_index("_register"), net.rpc().call_index("_ping"), net.rpc().call_index("_pong"),
+            net.rpc().fingerprint()};
 }
 
 double percentile(std::vector<double> v, double q) {
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     }
 
     tob::EnetNetwork enet;
-    std::unique_ptr<tob::Transport> link = enet.join(ip, port);
+    std::unique_ptr<tob::Transport> link = enet.join(ip, port, calls.protocol);
     if (!link) return 2;
     bool connected = false, lost = false;
     std::vector<double> answers;
@@ -90,11 +92,10 @@ int main(int argc, char** argv) {
         connected = true;
         tob::WireWriter w;
         w.varint(static_cast<uint64_t>(calls.reg) << 1);
-        tob::wire_put(w, std::string("probe"));
-        tob::wire_put(w, 0);
+        tob::put_record(w, game::Registration{"probe", 0});
         link->send(tob::PEER_HOST, 0, tob::Delivery::RELIABLE, w.data());
     });
-    link->connection_failed.connect([&] { lost = true; });
+    link->connection_failed.connect([&](tob::JoinRefusal) { lost = true; });
     link->host_lost.connect([&] { lost = true; });
     link->received.connect([&](int, int, std::span<const uint8_t> data) {
         tob::WireReader r(data);
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
         if (t < end && t >= next_ping) {
             tob::WireWriter w;
             w.varint(static_cast<uint64_t>(calls.ping) << 1);
-            tob::wire_put(w, t);
+            tob::put_record(w, game::Ping{t});
             link->send(tob::PEER_HOST, 2, tob::Delivery::UNRELIABLE, w.data());
             link->flush();
             ++pings;

@@ -102,6 +102,12 @@ bool sendable(int channel, std::span<const uint8_t> data) {
     return channel >= 0 && channel < TRANSPORT_CHANNELS && data.size() <= TRANSPORT_MAX_PACKET;
 }
 
+JoinRefusal refusal(enet_uint32 reason) {
+    if (reason == static_cast<enet_uint32>(JoinRefusal::FULL)) return JoinRefusal::FULL;
+    if (reason == static_cast<enet_uint32>(JoinRefusal::OTHER_VERSION)) return JoinRefusal::OTHER_VERSION;
+    return JoinRefusal::NO_ANSWER;
+}
+
 // True while a datagram, even an empty one, waits on the socket.
 bool datagram_waiting(ENetSocket socket) {
     char byte;
@@ -125,7 +131,8 @@ void drain(ENetHost* const& host, F handle) {
 
 class EnetHost final : public Transport {
   public:
-    EnetHost(ENetHost* h, int max_clients) : _host(h), _max_clients(max_clients) {}
+    EnetHost(ENetHost* h, int max_clients, uint32_t protocol)
+        : _host(h), _max_clients(max_clients), _protocol(protocol) {}
     ~EnetHost() override { close(); }
 
     int my_id() const override { return PEER_HOST; }
@@ -193,7 +200,7 @@ class EnetHost final : public Transport {
     void _handle(ENetEvent& ev) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT:
-                _accept(ev.peer);
+                _accept(ev.peer, ev.data);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 const int id = id_of(ev.peer);
@@ -225,12 +232,12 @@ class EnetHost final : public Transport {
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
     }
 
-    void _accept(ENetPeer* peer) {
-        if (static_cast<int>(_clients.size()) >= _max_clients) {
-            peer->data = nullptr;
-            enet_peer_disconnect(peer, 0);
-            return;
-        }
+    void _accept(ENetPeer* peer, enet_uint32 protocol) {
+        peer->data = nullptr;
+        if (protocol != _protocol)
+            return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::OTHER_VERSION));
+        if (static_cast<int>(_clients.size()) >= _max_clients)
+            return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::FULL));
         int id;
         do {
             id = static_cast<int>(global_rng().randi_range(PEER_ID_MIN, PEER_ID_MAX));
@@ -249,6 +256,7 @@ class EnetHost final : public Transport {
 
     ENetHost* _host;
     int _max_clients;
+    uint32_t _protocol;
     std::map<int, Client> _clients;  // a map keeps each Link where peer->data points
 };
 
@@ -320,7 +328,7 @@ class EnetClient final : public Transport {
                 if (was_connected)
                     host_lost.emit();
                 else
-                    connection_failed.emit();
+                    connection_failed.emit(refusal(ev.data));
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -349,7 +357,7 @@ EnetNetwork::~EnetNetwork() {
     if (_ready) enet_deinitialize();
 }
 
-std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int& error) {
+std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int& error, uint32_t protocol) {
     ENetAddress addr{};
     addr.host = ENET_HOST_ANY;
     addr.port = port;
@@ -367,17 +375,17 @@ std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int
         return nullptr;
     }
     harden(h);
-    return std::make_unique<EnetHost>(h, max_clients);
+    return std::make_unique<EnetHost>(h, max_clients, protocol);
 }
 
-std::unique_ptr<Transport> EnetNetwork::join(const std::string& address, uint16_t port) {
+std::unique_ptr<Transport> EnetNetwork::join(const std::string& address, uint16_t port, uint32_t protocol) {
     ENetAddress addr{};
     if (!_ready || address.empty() || enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
     addr.port = port;
     ENetHost* h = enet_host_create(nullptr, 1, TRANSPORT_CHANNELS, 0, 0);
     if (!h) return nullptr;
     harden(h);
-    ENetPeer* peer = enet_host_connect(h, &addr, TRANSPORT_CHANNELS, 0);
+    ENetPeer* peer = enet_host_connect(h, &addr, TRANSPORT_CHANNELS, protocol);
     if (!peer) {
         enet_host_destroy(h);
         return nullptr;

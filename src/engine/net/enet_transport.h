@@ -19,9 +19,12 @@ class EnetNetwork final : public TransportFactory {
     std::string bind_address;  // empty: every interface
 
     // Fails with the system's error code (EADDRINUSE when another host holds the port).
-    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error) override;
-    // Takes numeric addresses only, so joining never blocks on a name lookup.
-    std::unique_ptr<Transport> join(const std::string& address, uint16_t port) override;
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                    uint32_t protocol = 0) override;
+    // Takes numeric addresses only, so joining never blocks on a name lookup. The protocol travels in
+    // ENet's connect request; a refusal's reason in its disconnect.
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                    uint32_t protocol = 0) override;
 
     bool ready() const { return _ready; }
 

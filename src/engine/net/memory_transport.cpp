@@ -1,6 +1,7 @@
 #include "engine/net/memory_transport.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace tob {
@@ -12,6 +13,11 @@ enum Kind { CONNECT, ACCEPT, REFUSE, DATA, DISCONNECT, KEEPALIVE };
 // As ENet pings an idle link, every endpoint sends this often, so only a dead link falls silent.
 constexpr int64_t KEEPALIVE_USEC = 250'000;
 constexpr auto SILENCE_USEC = static_cast<int64_t>(TRANSPORT_SILENCE_LIMIT * 1e6);
+
+std::array<uint8_t, 4> le32(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
 
 struct Packet {
     int64_t due;
@@ -27,8 +33,8 @@ struct Packet {
 
 class MemoryEndpoint final : public Transport {
   public:
-    MemoryEndpoint(MemoryNetwork* net, int serial, bool host, int max_clients)
-        : _net(net), _serial(serial), _host(host), _max_clients(max_clients) {
+    MemoryEndpoint(MemoryNetwork* net, int serial, bool host, int max_clients, uint32_t protocol)
+        : _net(net), _serial(serial), _host(host), _max_clients(max_clients), _protocol(protocol) {
         if (host) _my_id = PEER_HOST;
     }
     ~MemoryEndpoint() override {
@@ -107,7 +113,7 @@ class MemoryEndpoint final : public Transport {
     void _handle(const Packet& p) {
         switch (p.kind) {
             case CONNECT:
-                return _accept(p.from);
+                return _accept(p.from, WireId(p.data).bits);
             case ACCEPT: {
                 WireId id(p.data);
                 if (_connected || !id.ok) return;
@@ -118,7 +124,9 @@ class MemoryEndpoint final : public Transport {
                 return;
             }
             case REFUSE:
-                if (!_connected) connection_failed.emit();
+                if (!_connected)
+                    connection_failed.emit(p.data.empty() ? JoinRefusal::NO_ANSWER
+                                                          : static_cast<JoinRefusal>(p.data[0]));
                 return;
             case DISCONNECT:
                 return _disconnect(p.from);
@@ -138,30 +146,34 @@ class MemoryEndpoint final : public Transport {
         }
     }
 
+    // Four little-endian bytes: an id, or a protocol.
     struct WireId {
         explicit WireId(const std::vector<uint8_t>& d) {
             ok = d.size() == 4;
-            if (ok) value = static_cast<int>(d[0] | d[1] << 8 | d[2] << 16 | (d[3] & 0x7F) << 24);
+            if (ok) bits = d[0] | d[1] << 8 | d[2] << 16 | uint32_t{d[3]} << 24;
+            value = static_cast<int>(bits & 0x7FFFFFFF);
         }
         bool ok = false;
+        uint32_t bits = 0;
         int value = 0;
     };
 
-    void _accept(int serial) {
+    void _refuse(int serial, JoinRefusal why) {
+        const uint8_t reason[1] = {static_cast<uint8_t>(why)};
+        _net->_post(_serial, serial, REFUSE, 0, Delivery::RELIABLE, reason);
+    }
+
+    void _accept(int serial, uint32_t protocol) {
         if (!_host) return;
-        if (static_cast<int>(_clients.size()) >= _max_clients) {
-            _net->_post(_serial, serial, REFUSE, 0, Delivery::RELIABLE, {});
-            return;
-        }
+        if (protocol != _protocol) return _refuse(serial, JoinRefusal::OTHER_VERSION);
+        if (static_cast<int>(_clients.size()) >= _max_clients) return _refuse(serial, JoinRefusal::FULL);
         int id;
         do {
             id = static_cast<int>(_net->_rng.randi_range(PEER_ID_MIN, PEER_ID_MAX));
         } while (_clients.contains(id));
         _clients[id] = serial;
         _heard[id] = _net->_clock.now_usec();
-        const uint8_t bytes[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
-                                  static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
-        _net->_post(_serial, serial, ACCEPT, 0, Delivery::RELIABLE, bytes);
+        _net->_post(_serial, serial, ACCEPT, 0, Delivery::RELIABLE, le32(static_cast<uint32_t>(id)));
     }
 
     void _disconnect(int serial) {
@@ -178,7 +190,7 @@ class MemoryEndpoint final : public Transport {
             if (was_connected)
                 host_lost.emit();
             else
-                connection_failed.emit();
+                connection_failed.emit(JoinRefusal::NO_ANSWER);
         }
     }
 
@@ -235,6 +247,7 @@ class MemoryEndpoint final : public Transport {
     int _serial;
     bool _host;
     int _max_clients;
+    uint32_t _protocol;
     int _my_id = 0;
     bool _connected = false;
     bool _closed = false;
@@ -255,30 +268,30 @@ MemoryNetwork::~MemoryNetwork() {
     for (auto& [serial, ep] : _endpoints) ep->detach();
 }
 
-std::unique_ptr<Transport> MemoryNetwork::host(uint16_t port, int max_clients, int& error) {
+std::unique_ptr<Transport> MemoryNetwork::host(uint16_t port, int max_clients, int& error, uint32_t protocol) {
     if (_hosts.contains(port)) {
         error = ERROR_PORT_TAKEN;
         return nullptr;
     }
     const int serial = _next_serial++;
-    auto ep = std::make_unique<MemoryEndpoint>(this, serial, true, max_clients);
+    auto ep = std::make_unique<MemoryEndpoint>(this, serial, true, max_clients, protocol);
     ep->_port = port;
     _endpoints[serial] = ep.get();
     _hosts[port] = serial;
     return ep;
 }
 
-std::unique_ptr<Transport> MemoryNetwork::join(const std::string& address, uint16_t port) {
+std::unique_ptr<Transport> MemoryNetwork::join(const std::string& address, uint16_t port, uint32_t protocol) {
     if (address.empty()) return nullptr;
     const int serial = _next_serial++;
-    auto ep = std::make_unique<MemoryEndpoint>(this, serial, false, 0);
+    auto ep = std::make_unique<MemoryEndpoint>(this, serial, false, 0, protocol);
     _endpoints[serial] = ep.get();
     auto it = _hosts.find(port);
     if (it == _hosts.end()) {
         _post(serial, serial, REFUSE, 0, Delivery::RELIABLE, {});
     } else {
         ep->_host_serial = it->second;
-        _post(serial, it->second, CONNECT, 0, Delivery::RELIABLE, {});
+        _post(serial, it->second, CONNECT, 0, Delivery::RELIABLE, le32(protocol));
     }
     return ep;
 }

@@ -34,8 +34,10 @@ class MemoryNetwork final : public TransportFactory {
     MemoryNetwork(const Clock& clock, Conditions conditions);
     ~MemoryNetwork() override;
 
-    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error) override;
-    std::unique_ptr<Transport> join(const std::string& address, uint16_t port) override;
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                    uint32_t protocol = 0) override;
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                    uint32_t protocol = 0) override;
 
     void set_conditions(const Conditions& c) { _cond = c; }
     // Data packets sent so far.

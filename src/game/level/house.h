@@ -105,7 +105,9 @@ class House : public tob::Node3D {
     static tob::MaterialRef _level_material(const std::string& colour, bool glow);
 
     void _build_nav();
-    bool _line_clear(const glm::vec3& a, const glm::vec3& b) const;
+    // Whether one could walk straight from a to b: no wall crosses the line between them at the
+    // level's sight height, whatever the two points' own heights.
+    bool _walk_line_clear(const glm::vec3& a, const glm::vec3& b) const;
     // The graph node from which to enter the graph at p; -1 when the graph is empty.
     int _node_of(const glm::vec3& p) const;
 

@@ -25,8 +25,8 @@ Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
     : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), MASK),
       pawn_id(id),
       _game(game),
-      _bots(bots),
-      _cworld(world) {
+      _world(bots),
+      _physics(world) {
     floor_snap_length = FLOOR_SNAP;
 }
 
@@ -36,7 +36,7 @@ void Bot::enter_tree() {
     const Participant* p = _game.parts.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
-    _solid = add<tob::KinematicBody3D>(_cworld, PlayerLocal::shape_for(-1), 0, 0);
+    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), 0, 0);
     set_form(-1);
     set_role(_game.role_of(pawn_id));
 }
@@ -85,12 +85,12 @@ float Bot::reach_of(int t) {
 }
 
 void Bot::_plan_hiding() {
-    size_t n = _bots.prop_count();
+    size_t n = _world.prop_count();
     if (n == 0) return;
     glm::vec3 spot{0.0f};
     float most_room = -1.0f;
     for (int i = 0; i < ANCHOR_TRIES; ++i) {
-        BotCandidate q = _bots.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
+        BotCandidate q = _world.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
         const int form = _plan_disguise(q);
         float room = -1.0f;
         const glm::vec3 p = _spot_beside(q, form, room);
@@ -101,12 +101,12 @@ void Bot::_plan_hiding() {
         }
         if (room >= reach_of(form) + SPOT_AIR) break;
     }
-    _path = _bots.path(position, spot);
+    _path = _world.path(position, spot);
 }
 
 int Bot::_plan_disguise(const BotCandidate& q) {
     // A type that already stands around q: q's own, or now and then another of its area's.
-    const std::vector<int> near = _bots.types_near(q.pos);
+    const std::vector<int> near = _world.types_near(q.pos);
     bool keep = _chance() < KEEP_PLANNED_TYPE;
     int form = keep || near.empty() ? q.type : near[size_t(_rng.randi_range(0, int64_t(near.size()) - 1))];
     glm::vec3 s = props::size(form);
@@ -119,8 +119,8 @@ glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
     // Beside q with the disguise clear of every prop and wall; else the spot with the most room.
     const float reach = reach_of(form);
     const float away = q.radius + std::max(HIDE_DISTANCE, reach + SPOT_AIR);
-    const int q_room = _bots.room_of(q.pos);
-    const maps::Rect b = _bots.bounds();
+    const int q_room = _world.room_of(q.pos);
+    const maps::Rect b = _world.bounds();
     glm::vec3 spot = q.pos;
     room = -1.0f;
     for (int i = 0; i < SPOT_TRIES; ++i) {
@@ -128,8 +128,8 @@ glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
         glm::vec3 p = q.pos + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * away;
         bool inside = p.x >= b.x + SPOT_MARGIN && p.x < b.x + b.width - SPOT_MARGIN &&
                       p.z >= b.z + SPOT_MARGIN && p.z < b.z + b.depth - SPOT_MARGIN;
-        if (!inside || _bots.room_of(p) != q_room) continue;
-        const float r = _bots.room_at(p);
+        if (!inside || _world.room_of(p) != q_room) continue;
+        const float r = _world.room_at(p);
         if (r > room) {
             room = r;
             spot = p;
@@ -140,12 +140,12 @@ glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
 }
 
 int Bot::_fitting_form(int planned) const {
-    const float room = _bots.room_at(position);
+    const float room = _world.room_at(position);
     if (reach_of(planned) <= room) return planned;
     // Where the plan does not fit (stopped short, or caught walking by the seeking), the largest
     // type of the area that does, else the smallest there is.
     int best = -1, smallest = props::BUCKET;
-    for (int t : _bots.types_near(position)) {
+    for (int t : _world.types_near(position)) {
         if (reach_of(t) < reach_of(smallest)) smallest = t;
         if (reach_of(t) <= room && (best < 0 || reach_of(t) > reach_of(best))) best = t;
     }
@@ -155,9 +155,9 @@ int Bot::_fitting_form(int planned) const {
 
 void Bot::on_hint(const glm::vec3& pos) {
     if (role != SEEKER || _game.phase != SEEK) return;
-    bool accept = _chance() < _bots.skill().hint_chance;
+    bool accept = _chance() < _world.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
-    _path = _bots.path(position, pos);
+    _path = _world.path(position, pos);
     _state = "roam";
     _cand.reset();
 }
@@ -172,7 +172,7 @@ void Bot::physics_process(double dt) {
     _stuck_test(dt, m);
     if (_wants_move) {
         _yaw += wrap_angle(std::atan2(-m.x, -m.z) - _yaw) * ease_factor(FACING_RATE, dt);
-        last_move_t = _bots.server_time();
+        last_move_t = _world.server_time();
         _anim = Avatar::WALK;
     } else {
         _anim = Avatar::IDLE;
@@ -180,7 +180,7 @@ void Bot::physics_process(double dt) {
     visual->set_yaw(_yaw);
     visual->set_anim(_anim);
     visual->update_label(_game.my_role());
-    _game.last_pos[pawn_id] = position;
+    _game.report_position(pawn_id, position);
 }
 
 glm::vec3 Bot::_steer() {
@@ -206,8 +206,8 @@ bool Bot::_wide_clear(const glm::vec3& to) const {
     const float len = glm::length(d);
     if (len < 1e-3f) return true;
     const glm::vec3 side = glm::vec3(-d.z, 0.0f, d.x) / len * shape().radius;
-    return _bots.line_clear(position, to) && _bots.line_clear(position + side, to + side) &&
-           _bots.line_clear(position - side, to - side);
+    return _world.line_clear(position, to) && _world.line_clear(position + side, to + side) &&
+           _world.line_clear(position - side, to - side);
 }
 
 void Bot::_move(double dt, const glm::vec3& m) {
@@ -227,7 +227,7 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
     if (m != glm::vec3(0.0f) && glm::length(position - _stuck_pos) < STUCK_DISTANCE) {
         // First a new path from here to the same goal; stuck again, give the goal up.
         if (!_replanned && !_path.empty()) {
-            _path = _bots.path(position, _path.back());
+            _path = _world.path(position, _path.back());
             _replanned = true;
         } else {
             _path.clear();
@@ -261,14 +261,14 @@ void Bot::_hider(double dt) {
                 double a = _random_angle();
                 const glm::vec3 to = position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * SHUFFLE_STEP;
                 // Never into a neighbouring prop.
-                if (_bots.room_at(to) >= reach_of(form)) _path = {to};
+                if (_world.room_at(to) >= reach_of(form)) _path = {to};
             }
         }
-        double d = _bots.nearest_seeker_dist(position);
+        double d = _world.nearest_seeker_dist(position);
         if (d < FLEE_NEAR && !_flee_decided) {
             _flee_decided = true;
             if (_chance() < FLEE_CHANCE) {
-                _path = _bots.path(position, _bots.random_place(_rng));
+                _path = _world.path(position, _world.random_place(_rng));
                 _state = "flee";
             }
         } else if (d > FLEE_REARM) {
@@ -281,7 +281,7 @@ void Bot::_hider(double dt) {
 
 void Bot::_roam_to_seek_destination() {
     _state = "roam";
-    _path = _bots.path(position, _bots.seek_destination(_rng));
+    _path = _world.path(position, _world.seek_destination(_rng));
 }
 
 void Bot::_seeker(double dt) {
@@ -293,7 +293,7 @@ void Bot::_seeker(double dt) {
         _wait_t -= dt;
         return;
     }
-    if (auto v = _bots.visible_human_hider(position, _bots.skill().sight_range)) {
+    if (auto v = _world.visible_human_hider(position, _world.skill().sight_range)) {
         _path = {v->pos};
         if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
         return;
@@ -316,7 +316,7 @@ void Bot::_search() {
             _roam_to_seek_destination();
             return;
         }
-        _cand = _bots.pick_candidate(position, _rng);
+        _cand = _world.pick_candidate(position, _rng);
         if (!_cand) {
             _checks = 0;
             return;
@@ -340,7 +340,7 @@ void Bot::_search() {
 void Bot::_strike(const BotCandidate& c) {
     _yaw = std::atan2(-(c.pos.x - position.x), -(c.pos.z - position.z));
     visual->avatar->swing();
-    _bots.bot_catch(*this, c);
+    _world.bot_catch(*this, c);
 }
 
 }  // namespace game

@@ -2,40 +2,11 @@
 
 #include <cstdint>
 
+#include "engine/core/utf8.h"
+
 namespace game {
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i] and its code point, or 0 when it is not one.
-size_t utf8_length(std::string_view s, size_t i, uint32_t& cp) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (cc & 0x3F);
-    }
-    const uint32_t min_cp[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_cp[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 bool is_control(uint32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
@@ -61,7 +32,7 @@ std::string visible_text(std::string_view raw) {
     std::string kept;
     for (size_t i = 0; i < raw.size();) {
         uint32_t cp = 0;
-        const size_t n = utf8_length(raw, i, cp);
+        const size_t n = tob::utf8_sequence_length(raw, i, cp);
         if (n == 0) {
             ++i;
             continue;
@@ -78,8 +49,7 @@ std::string clean_name(std::string_view raw) {
     std::erase(text, '|');
     const std::string_view name = trim(text);
     size_t end = 0;
-    uint32_t cp = 0;
-    for (int chars = 0; end < name.size() && chars < MAX_NAME_CHARS; ++chars) end += utf8_length(name, end, cp);
+    for (int chars = 0; end < name.size() && chars < MAX_NAME_CHARS; ++chars) end += tob::utf8_sequence_length(name, end);
     const std::string_view cut = trim(name.substr(0, end));
     return cut.empty() ? "플레이어" : std::string(cut);
 }

@@ -90,8 +90,8 @@ void World::ready() {
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
-    _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
-        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
+    _net.state_received.connect(lifetime(), [this](int id, const PawnState& s) {
+        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
     bots->level_ready(*house);
     _on_parts();
@@ -179,10 +179,8 @@ void World::_start_round() {
 }
 
 void World::_apply_bot_state(const BotState& b) {
-    // The relay speaks for bots only, and a broken position must never reach the physics.
-    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
-        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
-        return;
+    // The relay speaks for the bots of this round only.
+    if (!_game.is_bot(b.id)) return;
     if (auto it = remotes.find(b.id); it != remotes.end())
         it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
@@ -283,6 +281,10 @@ void World::_listen_to(tob::App& app) {
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
+    if (e.type == tob::InputEvent::Type::PadDown && e.pad_button == tob::PadButton::Start) {
+        hud->toggle_pause();
+        return;
+    }
     me->handle_event(e);
     cam->handle_event(e);
 }
@@ -321,7 +323,7 @@ void World::process(double dt) {
     }
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
-    if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    if (_net.is_host()) _game.report_position(_net.my_id(), me->global_position());
     hud->set_place(house->def->name, house->room_name(me->global_position()));
     _update_target();
 }
