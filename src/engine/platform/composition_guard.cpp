@@ -12,13 +12,14 @@ bool CompositionGuard::pass(const InputEvent& e, std::vector<InputEvent>& out) {
             if (!e.text.empty()) _late.clear();
             _composition = e.text;
             break;
-        case T::TextInput: {
-            const bool late = !_late.empty() && e.text == _late;
-            _late.clear();
-            if (late) return false;
+        case T::TextInput:
+            // The key that ended the composition may type its own text ahead of the late commit.
+            if (!_late.empty() && e.text == _late) {
+                _late.clear();
+                return false;
+            }
             _composition.clear();
             break;
-        }
         case T::KeyDown:
             if (!key::is_modifier(e.scancode)) committed = commit(out);
             break;

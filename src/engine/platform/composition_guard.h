@@ -12,7 +12,8 @@ namespace tob {
 // not at all once text input stops, and a key the input method passes on can arrive before the
 // commit of the syllable it ended. Whenever the composition ends from this side (a click, a key
 // passed on, the window losing focus, text input stopping), the guard commits it itself and drops
-// the input method's own commit of the same text when that comes later.
+// the input method's own commit of the same text when that comes later (until the input method
+// starts composing anew).
 class CompositionGuard {
   public:
     // Appends `e` to `out`, after the composition's commit where `e` ends it; a late commit of text
