@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace game::props {
+namespace game::colours {
 
 namespace {
 
@@ -47,4 +47,4 @@ glm::vec3 darken(glm::vec3 c, float f) {
     return c * (1.0f - f);
 }
 
-}  // namespace game::props
+}  // namespace game::colours

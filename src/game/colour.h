@@ -4,7 +4,9 @@
 
 #include <glm/glm.hpp>
 
-namespace game::props {
+namespace game::colours {
+
+// Colour helpers for every part of the game: its tables write colours as hexadecimal text.
 
 // Six hexadecimal digits (red, green, blue) as a colour; anything else reads as magenta so that a
 // typo shows on screen.
@@ -16,4 +18,4 @@ glm::vec3 lighten(glm::vec3 c, float f);
 // Scales each channel by 1 - f.
 glm::vec3 darken(glm::vec3 c, float f);
 
-}  // namespace game::props
+}  // namespace game::colours

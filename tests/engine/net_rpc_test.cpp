@@ -4,9 +4,21 @@
 #include "engine/net/memory_transport.h"
 #include "engine/net/rpc.h"
 
+#include <map>
+#include <optional>
+#include <algorithm>
+
 using namespace tob;
 
 namespace {
+
+struct Said {
+    std::string text;
+    int n = 0;
+    static auto fields() {
+        return std::tuple{Field{"text", &Said::text, Text{8}}, Field{"n", &Said::n, Int{0, 100}}};
+    }
+};
 
 struct Heard {
     int from;
@@ -14,25 +26,41 @@ struct Heard {
     int n;
 };
 
-// One peer's end: a transport, the call layer and a small call table.
+using D = Delivery;
+using S = CallSender;
+using R = CallReceiver;
+
+// A small call table with one call of each kind.
+struct TestCalls : CallTable {
+    Call<Said> say{*this, {"say", D::RELIABLE, 0, S::ANY, R::ALL}};
+    Call<Said> order{*this, {"order", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    Call<Said> tell{*this, {"tell", D::RELIABLE, 0, S::HOST, R::ONE}};
+    Call<Said> report{*this, {"report", D::RELIABLE, 0, S::ANY, R::HOST}};
+};
+
+// One peer's end: a transport, the call layer and the table, with what each call heard.
 struct Peer {
     std::unique_ptr<Transport> t;
     Rpc rpc;
-    std::vector<Heard> said, orders;
-    RpcCall<std::string, int> say;    // anybody, to all, relayed
-    RpcCall<std::string, int> order;  // host only, runs on the sender too
+    TestCalls calls;
+    std::map<std::string, std::vector<Heard>> heard;
+    // Calls to "say" whose number is odd are turned down by the handler.
+    bool refuse_odd = false;
 
     explicit Peer(std::unique_ptr<Transport> transport) : t(std::move(transport)) {
         rpc.set_transport(t.get());
-        say = rpc.declare<std::string, int>({"say", Delivery::RELIABLE, 0, CallSender::ANY, false},
-                                            [this](int from, std::string s, int n) {
-                                                said.push_back({from, s, n});
-                                            });
-        order = rpc.declare<std::string, int>({"order", Delivery::RELIABLE, 0, CallSender::HOST, true},
-                                              [this](int from, std::string s, int n) {
-                                                  orders.push_back({from, s, n});
-                                              });
+        rpc.add(calls);
+        calls.say.on([this](int from, const Said& s) {
+            if (refuse_odd && s.n % 2) return false;
+            heard["say"].push_back({from, s.text, s.n});
+            return true;
+        });
+        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report})
+            call->on([this, call](int from, const Said& s) {
+                heard[call->spec().name].push_back({from, s.text, s.n});
+            });
     }
+    size_t count(const std::string& call) { return heard[call].size(); }
 };
 
 class RpcTest : public ::testing::Test {
@@ -54,9 +82,18 @@ class RpcTest : public ::testing::Test {
             b->rpc.poll();
         }
     }
-    // Bytes straight onto the wire from client a, bypassing its call layer.
-    void raw_from_a(std::vector<uint8_t> bytes, int channel = 0) {
-        a->t->send(PEER_HOST, channel, Delivery::RELIABLE, bytes);
+    // Bytes straight onto the wire, bypassing the sender's call layer.
+    static void raw(Peer& from, int to, std::vector<uint8_t> bytes, int channel = 0) {
+        from.t->send(to, channel, Delivery::RELIABLE, bytes);
+    }
+    // A call framed by hand: its header with the given flag, an optional relay tag, the arguments.
+    static std::vector<uint8_t> framed(const Peer& p, const char* call, bool flag, const Said& args,
+                                       std::optional<uint32_t> tag = {}) {
+        WireWriter w;
+        w.varint(static_cast<uint64_t>(p.rpc.call_index(call)) << 1 | (flag ? 1 : 0));
+        if (tag) w.u32(*tag);
+        put_record(w, args);
+        return w.take();
     }
 
     FakeClock clock;
@@ -74,54 +111,120 @@ TEST_F(RpcTest, ClientIdsAreDistinctAndInRange) {
 }
 
 TEST_F(RpcTest, ClientCallToAllIsRelayedTaggedWithTheRealSender) {
-    a->say.send(PEER_ALL, "hi", 5);
+    a->calls.say.send({"hi", 5});
     pump();
-    ASSERT_EQ(host->said.size(), 1u);
-    EXPECT_EQ(host->said[0].from, a->rpc.my_id());
-    ASSERT_EQ(b->said.size(), 1u);
-    EXPECT_EQ(b->said[0].from, a->rpc.my_id());
-    EXPECT_EQ(b->said[0].text, "hi");
-    EXPECT_EQ(b->said[0].n, 5);
-    EXPECT_TRUE(a->said.empty());  // not a local call
+    ASSERT_EQ(host->count("say"), 1u);
+    EXPECT_EQ(host->heard["say"][0].from, a->rpc.my_id());
+    ASSERT_EQ(b->count("say"), 1u);
+    EXPECT_EQ(b->heard["say"][0].from, a->rpc.my_id());
+    EXPECT_EQ(b->heard["say"][0].text, "hi");
+    EXPECT_EQ(b->heard["say"][0].n, 5);
+    EXPECT_EQ(a->count("say"), 0u);  // not a local call
 }
 
 TEST_F(RpcTest, HostCallToAllRunsLocallyWhenDeclaredSo) {
-    host->order.send(PEER_ALL, "go", 1);
+    host->calls.order.send({"go", 1});
     pump();
     for (Peer* p : {host.get(), a.get(), b.get()}) {
-        ASSERT_EQ(p->orders.size(), 1u);
-        EXPECT_EQ(p->orders[0].from, PEER_HOST);
+        ASSERT_EQ(p->count("order"), 1u);
+        EXPECT_EQ(p->heard["order"][0].from, PEER_HOST);
     }
 }
 
 TEST_F(RpcTest, HostCallToOneClientReachesOnlyIt) {
-    host->say.send(b->rpc.my_id(), "you", 2);
+    host->calls.tell.send_to(b->rpc.my_id(), {"you", 2});
     pump();
-    EXPECT_TRUE(a->said.empty());
-    ASSERT_EQ(b->said.size(), 1u);
-    EXPECT_EQ(b->said[0].from, PEER_HOST);
+    EXPECT_EQ(a->count("tell"), 0u);
+    ASSERT_EQ(b->count("tell"), 1u);
+    EXPECT_EQ(b->heard["tell"][0].from, PEER_HOST);
+}
+
+TEST_F(RpcTest, CallForTheHostAloneIsNeverRelayed) {
+    a->calls.report.send({"me", 3});
+    pump();
+    ASSERT_EQ(host->count("report"), 1u);
+    EXPECT_EQ(host->heard["report"][0].from, a->rpc.my_id());
+    // Asking the host to pass it on is refused, and so is the host's own copy sent to a client.
+    raw(*a, PEER_HOST, framed(*a, "report", true, {"all", 4}));
+    raw(*host, b->rpc.my_id(), framed(*host, "report", false, {"you", 4}));
+    pump();
+    EXPECT_EQ(host->count("report"), 1u);
+    EXPECT_EQ(b->count("report"), 0u);
+    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::NOT_ALLOWED), 1u);
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::NOT_ALLOWED), 1u);
 }
 
 TEST_F(RpcTest, HostOnlyCallFromAClientIsDroppedCountedAndNotRelayed) {
-    a->order.send(PEER_ALL, "mutiny", 9);
+    a->calls.order.send({"mutiny", 9});  // a client's own layer does not even send it
+    for (bool flag : {false, true}) raw(*a, PEER_HOST, framed(*a, "order", flag, {"mutiny", 9}));
     pump();
-    EXPECT_TRUE(host->orders.empty());
-    EXPECT_TRUE(b->orders.empty());
-    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::NOT_ALLOWED), 1u);
+    EXPECT_EQ(host->count("order"), 0u);
+    EXPECT_EQ(b->count("order"), 0u);
+    EXPECT_EQ(a->count("order"), 0u);
+    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::NOT_ALLOWED), 2u);
 }
 
 TEST_F(RpcTest, ForgedSenderTagIsNotBelieved) {
     // Client a pretends the host sent "order" by writing a relay header with the host's id as tag.
-    WireWriter w;
-    w.varint(1u << 1 | 1);
-    w.u32(PEER_HOST);
-    w.str("fake");
-    w.svarint(1);
-    raw_from_a(w.take());
+    raw(*a, PEER_HOST, framed(*a, "order", true, {"fake", 1}, PEER_HOST));
     pump();
-    EXPECT_TRUE(host->orders.empty());
-    EXPECT_TRUE(b->orders.empty());
+    EXPECT_EQ(host->count("order"), 0u);
+    EXPECT_EQ(b->count("order"), 0u);
     EXPECT_EQ(host->rpc.dropped(a->rpc.my_id()), 1u);
+}
+
+TEST_F(RpcTest, RelayedCopyOfACallNotForEverybodyIsDroppedByClients) {
+    raw(*host, b->rpc.my_id(), framed(*host, "tell", true, {"x", 1}, static_cast<uint32_t>(a->rpc.my_id())));
+    pump();
+    EXPECT_EQ(b->count("tell"), 0u);
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::NOT_ALLOWED), 1u);
+}
+
+struct OutOfRangeCase {
+    const char* what;
+    Said args;
+};
+
+TEST_F(RpcTest, ArgumentsOutsideTheirRangesNeverReachAHandlerNorAreRelayed) {
+    const OutOfRangeCase cases[] = {{"number above", {"a", 101}},
+                                    {"number below", {"a", -1}},
+                                    {"text too long", {"123456789", 1}},
+                                    {"text not UTF-8", {"\xC3\x28", 1}}};
+    for (const auto& c : cases) {
+        raw(*a, PEER_HOST, framed(*a, "say", true, c.args));
+        pump();
+        EXPECT_EQ(host->count("say"), 0u) << c.what;
+        EXPECT_EQ(b->count("say"), 0u) << c.what;
+    }
+    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::OUT_OF_RANGE), std::size(cases));
+    a->calls.say.send({"가", 100});  // the edges pass
+    pump();
+    EXPECT_EQ(b->count("say"), 1u);
+}
+
+TEST_F(RpcTest, CallARefusingHandlerTurnsDownIsCountedAndNotRelayed) {
+    host->refuse_odd = true;
+    a->calls.say.send({"odd", 3});
+    a->calls.say.send({"even", 4});
+    pump();
+    ASSERT_EQ(b->count("say"), 1u);
+    EXPECT_EQ(b->heard["say"][0].n, 4);
+    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::REFUSED), 1u);
+}
+
+TEST_F(RpcTest, CallsOfATableThatIsGoneFallSilent) {
+    auto extra = std::make_unique<TestCalls>();
+    b->rpc.add(*extra);
+    const int index = b->rpc.call_index("say") + 4;  // the same call in the second table
+    ASSERT_EQ(b->rpc.call_index("say"), 0);
+    extra->say.on([](int, const Said&) { ADD_FAILURE() << "ran after its table was gone"; });
+    extra.reset();
+    WireWriter w;
+    w.varint(static_cast<uint64_t>(index) << 1);
+    put_record(w, Said{"x", 1});
+    raw(*host, b->rpc.my_id(), w.take());
+    pump();
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::UNKNOWN_CALL), 1u);
 }
 
 struct Hostile {
@@ -135,34 +238,90 @@ struct Hostile {
 class RpcHostile : public RpcTest, public ::testing::WithParamInterface<Hostile> {};
 
 TEST_P(RpcHostile, IsDroppedAndCountedAgainstItsSender) {
-    raw_from_a(GetParam().bytes, GetParam().channel);
+    raw(*a, PEER_HOST, GetParam().bytes, GetParam().channel);
     pump();
-    EXPECT_TRUE(host->said.empty()) << GetParam().what;
-    EXPECT_TRUE(b->said.empty()) << GetParam().what;
+    EXPECT_EQ(host->count("say"), 0u) << GetParam().what;
+    EXPECT_EQ(b->count("say"), 0u) << GetParam().what;
     EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), GetParam().why), 1u) << GetParam().what;
     EXPECT_EQ(host->rpc.dropped(b->rpc.my_id()), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RpcHostile,
-    ::testing::Values(Hostile{"unknown call", {7 << 1}, 0, Drop::UNKNOWN_CALL},
+    ::testing::Values(Hostile{"unknown call", {9 << 1}, 0, Drop::UNKNOWN_CALL},
                       Hostile{"empty", {}, 0, Drop::UNKNOWN_CALL},
                       Hostile{"truncated", {0 << 1 | 1, 2, 'h'}, 0, Drop::MALFORMED},
                       Hostile{"trailing garbage", {0 << 1 | 1, 1, 'h', 2, 0xEE}, 0, Drop::MALFORMED},
                       Hostile{"wrong channel", {0 << 1 | 1, 1, 'h', 2}, 1, Drop::NOT_ALLOWED},
+                      Hostile{"call to all without the relay flag", {0 << 1, 1, 'h', 2}, 0, Drop::NOT_ALLOWED},
                       Hostile{"oversized", std::vector<uint8_t>(Rpc::MAX_MESSAGE + 1, 0), 0,
                               Drop::OVERSIZED}));
 
 TEST_F(RpcTest, MessagesBeyondTheFrameBudgetAreDropped) {
     const int sent = Rpc::BUDGET_PER_FRAME + 10;
-    for (int i = 0; i < sent; ++i) a->say.send(PEER_HOST, "x", i);
+    for (int i = 0; i < sent; ++i) a->calls.report.send({"x", i % 100});
     pump(1);
-    EXPECT_EQ(host->said.size(), static_cast<size_t>(Rpc::BUDGET_PER_FRAME));
+    EXPECT_EQ(host->count("report"), static_cast<size_t>(Rpc::BUDGET_PER_FRAME));
     EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::OVER_BUDGET), 10u);
     // The next frame has a fresh budget.
-    a->say.send(PEER_HOST, "y", 0);
+    a->calls.report.send({"y", 0});
     pump(1);
-    EXPECT_EQ(host->said.back().text, "y");
+    EXPECT_EQ(host->heard["report"].back().text, "y");
+}
+
+// Tables that differ in anything a peer relies on have different fingerprints.
+struct Variant {
+    const char* what;
+    CallSpec spec;
+    Int range;
+};
+
+struct OneArg {
+    int n = 0;
+    static Int range;
+    static auto fields() { return std::tuple{Field{"n", &OneArg::n, range}}; }
+};
+Int OneArg::range{0, 10};
+
+struct OneCall : CallTable {
+    explicit OneCall(const CallSpec& spec) : call(*this, spec) {}
+    Call<OneArg> call;
+};
+
+uint32_t fingerprint_of(const Variant& v) {
+    OneArg::range = v.range;
+    OneCall table(v.spec);
+    Rpc rpc;
+    rpc.add(table);
+    return rpc.fingerprint();
+}
+
+TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
+    const Variant base{"base", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}};
+    const Variant variants[] = {{"name", {"d", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
+                                {"delivery", {"c", D::UNRELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
+                                {"channel", {"c", D::RELIABLE, 1, S::ANY, R::ALL}, {0, 10}},
+                                {"sender", {"c", D::RELIABLE, 0, S::HOST, R::ALL}, {0, 10}},
+                                {"receiver", {"c", D::RELIABLE, 0, S::ANY, R::HOST}, {0, 10}},
+                                {"local run", {"c", D::RELIABLE, 0, S::ANY, R::ALL, true}, {0, 10}},
+                                {"range", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 11}},
+                                {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}}};
+    const uint32_t want = fingerprint_of(base);
+    EXPECT_EQ(fingerprint_of(base), want);
+    for (const Variant& v : variants) EXPECT_NE(fingerprint_of(v), want) << v.what;
+}
+
+TEST(RpcFingerprint, FollowsTheOrderOfTables) {
+    OneArg::range = {0, 10};
+    const CallSpec spec{"c", D::RELIABLE, 0, S::ANY, R::ALL};
+    TestCalls tests_first, tests_second;
+    OneCall one_second(spec), one_first(spec);
+    Rpc a, b;
+    a.add(tests_first);
+    a.add(one_second);
+    b.add(one_first);
+    b.add(tests_second);
+    EXPECT_NE(a.fingerprint(), b.fingerprint());
 }
 
 TEST(MemoryNetwork, SecondHostOnAPortIsRefusedWithAnErrorCode) {
@@ -181,29 +340,32 @@ TEST(MemoryNetwork, ConnectionEventsOfEveryKind) {
     FakeClock clock;
     MemoryNetwork net(clock);
     int err = 0;
-    auto host = net.host(7000, 1, err);
-    auto first = net.join("127.0.0.1", 7000);
-    auto second = net.join("127.0.0.1", 7000);
-    auto nowhere = net.join("127.0.0.1", 7001);
-    int connected = 0, failed = 0, lost = 0, left = 0;
-    for (auto* t : {first.get(), second.get(), nowhere.get()}) {
+    auto host = net.host(7000, 1, err, 42);
+    auto first = net.join("127.0.0.1", 7000, 42);
+    auto second = net.join("127.0.0.1", 7000, 42);
+    auto nowhere = net.join("127.0.0.1", 7001, 42);
+    auto other_build = net.join("127.0.0.1", 7000, 43);
+    int connected = 0, lost = 0, left = 0;
+    std::vector<JoinRefusal> failed;
+    for (auto* t : {first.get(), second.get(), nowhere.get(), other_build.get()}) {
         t->connected.connect([&] { ++connected; });
-        t->connection_failed.connect([&] { ++failed; });
+        t->connection_failed.connect([&](JoinRefusal why) { failed.push_back(why); });
         t->host_lost.connect([&] { ++lost; });
     }
     host->peer_left.connect([&](int) { ++left; });
-    std::vector<Transport*> all = {host.get(), first.get(), second.get(), nowhere.get()};
+    std::vector<Transport*> all = {host.get(), first.get(), second.get(), nowhere.get(), other_build.get()};
     auto pump = [&] {
         for (int i = 0; i < 3; ++i)
             for (auto* t : all) t->poll();
     };
     pump();
     EXPECT_EQ(connected, 1);  // the host takes one client only
-    EXPECT_EQ(failed, 2);
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ(failed, (std::vector{JoinRefusal::NO_ANSWER, JoinRefusal::FULL, JoinRefusal::OTHER_VERSION}));
     first->close();
     pump();
     EXPECT_EQ(left, 1);
-    auto third = net.join("127.0.0.1", 7000);
+    auto third = net.join("127.0.0.1", 7000, 42);
     third->host_lost.connect([&] { ++lost; });
     third->connected.connect([&] { ++connected; });
     all.push_back(third.get());

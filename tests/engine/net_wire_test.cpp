@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/wire.h"
-#include "engine/net/wire_codec.h"
+#include "engine/net/wire_record.h"
+
+#include <limits>
 
 using namespace tob;
 
@@ -97,25 +99,121 @@ TEST(Wire, OverlongStringsAreCutOnACharacterBoundaryAndStillRead) {
     EXPECT_EQ(back, s.substr(0, back.size()));
 }
 
-TEST(WireCodec, IntOutsideInt32IsRefused) {
+struct Sample {
+    int count = 0;
+    float speed = 0.0f;
+    glm::vec3 where{0.0f};
+    std::string label;
+    bool on = false;
+    int level = 0;
+    bool operator==(const Sample&) const = default;
+    static auto fields() {
+        return std::tuple{Field{"count", &Sample::count, Int{-5, 5}},
+                          Field{"speed", &Sample::speed, Real{0.0, 10.0}},
+                          Field{"where", &Sample::where, Real{-100.0, 100.0}},
+                          Field{"label", &Sample::label, Text{6}}, Field{"on", &Sample::on, Flag{}},
+                          Field{"level", &Sample::level, Int{1, 3, OutOfRange::CLAMP}}};
+    }
+};
+
+struct Read {
+    Sample value;
+    bool ok, in_range;
+};
+
+Read round_trip(const Sample& s) {
     WireWriter w;
-    w.svarint(int64_t{1} << 40);
+    put_record(w, s);
     WireReader r(w.data());
-    int v = 7;
-    wire_get(r, v);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(v, 0);
+    Read out{{}, false, false};
+    get_record(r, out.value);
+    out.ok = r.ok() && r.at_end();
+    out.in_range = r.in_range();
+    return out;
 }
 
-TEST(WireCodec, ListsLongerThanTheCapAreCutByTheWriter) {
-    std::vector<int> v(WIRE_MAX_LIST + 5, 3);
+TEST(WireRecord, ValuesWithinTheirRangesComeBackAsSent) {
+    const Sample s{-5, 10.0f, {-100.0f, 0.5f, 100.0f}, "가나", true, 3};
+    const Read back = round_trip(s);
+    EXPECT_TRUE(back.ok);
+    EXPECT_TRUE(back.in_range);
+    EXPECT_EQ(back.value, s);
+}
+
+TEST(WireRecord, OutOfRangeValuesAreWellFormedButRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Sample good{0, 1.0f, {}, "x", false, 2};
+    std::vector<std::pair<const char*, Sample>> cases;
+    auto add = [&](const char* what, auto change) {
+        Sample s = good;
+        change(s);
+        cases.emplace_back(what, s);
+    };
+    add("count above", [](Sample& s) { s.count = 6; });
+    add("count far below", [](Sample& s) { s.count = INT32_MIN; });
+    add("speed below", [](Sample& s) { s.speed = -0.1f; });
+    add("speed NaN", [&](Sample& s) { s.speed = nan; });
+    add("position infinite", [&](Sample& s) { s.where.y = inf; });
+    add("position NaN", [&](Sample& s) { s.where.z = nan; });
+    add("text too long", [](Sample& s) { s.label = "가나다"; });  // 9 bytes
+    add("text not UTF-8", [](Sample& s) { s.label = "\xED\xA0\x80"; });  // a surrogate
+    for (const auto& [what, s] : cases) {
+        const Read back = round_trip(s);
+        EXPECT_TRUE(back.ok) << what;
+        EXPECT_FALSE(back.in_range) << what;
+    }
+}
+
+TEST(WireRecord, ClampedFieldsArePulledIntoRange) {
+    Sample s{0, 1.0f, {}, "x", false, 99};
+    EXPECT_EQ(round_trip(s).value.level, 3);
+    EXPECT_TRUE(round_trip(s).in_range);
+    s.level = -7;
+    EXPECT_EQ(round_trip(s).value.level, 1);
+}
+
+TEST(WireRecord, TruncationIsMalformed) {
     WireWriter w;
-    wire_put(w, v);
+    put_record(w, Sample{1, 1.0f, {}, "abc", true, 1});
+    for (size_t cut = 0; cut < w.size(); ++cut) {
+        WireReader r(std::span<const uint8_t>(w.data()).first(cut));
+        Sample s;
+        get_record(r, s);
+        EXPECT_FALSE(r.ok()) << cut;
+    }
+}
+
+struct Crowd {
+    std::vector<Sample> members;
+    static auto fields() { return std::tuple{Field{"members", &Crowd::members, List<Sample>{3}}}; }
+};
+
+TEST(WireRecord, ListsAreCutByTheWriterAndLongerOnesRefused) {
+    Crowd c{std::vector<Sample>(5)};
+    for (auto& m : c.members) m.level = 1;
+    WireWriter w;
+    put_record(w, c);
     WireReader r(w.data());
-    std::vector<int> back;
-    wire_get(r, back);
+    Crowd back;
+    get_record(r, back);
     EXPECT_TRUE(r.ok());
-    EXPECT_EQ(back.size(), WIRE_MAX_LIST);
+    EXPECT_TRUE(r.in_range());
+    EXPECT_EQ(back.members.size(), 3u);
+
+    WireWriter longer;
+    longer.varint(4);
+    for (int i = 0; i < 4; ++i) put_record(longer, c.members[0]);
+    WireReader lr(longer.data());
+    get_record(lr, back);
+    EXPECT_TRUE(lr.ok());
+    EXPECT_FALSE(lr.in_range());
+}
+
+TEST(WireRecord, DescriptionNamesEveryFieldAndRule) {
+    EXPECT_EQ(describe_record<Crowd>(),
+              "{members:list[<=3]{count:int[-5,5],speed:real[0,10],where:real[-100,100],label:text[<=6],on:bool,"
+              "level:int[1,3]~,},}");
 }
 
 }  // namespace

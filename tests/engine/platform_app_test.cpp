@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/platform/app.h"
+#include "support/virtual_pad.h"
 
 using namespace tob;
 
@@ -45,6 +47,61 @@ class AppPump : public ::testing::Test {
     FakeClock clock;
     std::unique_ptr<App> app;
 };
+
+TEST_F(AppPump, APadPluggedInIsOpenedAndItsButtonsAndSticksArrive) {
+    std::vector<InputEvent> seen;
+    app->event.connect([&](const InputEvent& e) { seen.push_back(e); });
+    auto pad = std::make_unique<tob::testing::VirtualPad>();
+    ASSERT_TRUE(pad->plugged()) << SDL_GetError();
+    app->frame();
+    EXPECT_EQ(app->pads(), 1u);
+    pad->press(PadButton::A);
+    pad->push(PadAxis::LeftX, -1.0f);
+    pad->push(PadAxis::RightY, 0.5f);
+    app->frame();
+    const InputState& in = app->input();
+    EXPECT_TRUE(in.pad(PadButton::A));
+    EXPECT_FALSE(in.pad(PadButton::B));
+    EXPECT_TRUE(in.pad_active);
+    EXPECT_FLOAT_EQ(in.pad_axes[size_t(PadAxis::LeftX)], -1.0f);
+    EXPECT_NEAR(in.pad_axes[size_t(PadAxis::RightY)], 0.5f, 1e-3f);
+    EXPECT_NEAR(in.pad_stick(false).x, -1.0f, 1e-4f);
+    EXPECT_NEAR(in.pad_stick(true).y, (0.5f - InputState::DEAD_ZONE) / (1.0f - InputState::DEAD_ZONE), 1e-3f);
+    const bool down = std::any_of(seen.begin(), seen.end(), [](const InputEvent& e) {
+        return e.type == InputEvent::Type::PadDown && e.pad_button == PadButton::A;
+    });
+    EXPECT_TRUE(down);
+    // A key hands control back to the keyboard.
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    app->frame();
+    EXPECT_FALSE(app->input().pad_active);
+    // Pulled out while held: nothing stays held.
+    pad->unplug();
+    app->frame();
+    EXPECT_EQ(app->pads(), 0u);
+    EXPECT_FALSE(app->input().pad(PadButton::A));
+    EXPECT_EQ(app->input().pad_stick(false), glm::vec2(0.0f));
+    // Plugged in again: a new pad, opened again.
+    pad = std::make_unique<tob::testing::VirtualPad>();
+    app->frame();
+    EXPECT_EQ(app->pads(), 1u);
+}
+
+TEST(PadStick, RestsInsideTheDeadZoneAndReachesOneAtTheRim) {
+    InputState in;
+    struct Case {
+        glm::vec2 raw;
+        glm::vec2 stick;
+    };
+    for (const Case c : {Case{{0.1f, -0.15f}, {0, 0}}, Case{{1.0f, 0.0f}, {1, 0}}, Case{{0.0f, -0.6f}, {0, -0.5f}},
+                         Case{{1.0f, 1.0f}, {0.70711f, 0.70711f}}}) {
+        in.pad_axes[size_t(PadAxis::RightX)] = c.raw.x;
+        in.pad_axes[size_t(PadAxis::RightY)] = c.raw.y;
+        EXPECT_NEAR(in.pad_stick(true).x, c.stick.x, 1e-4f) << c.raw.x << "," << c.raw.y;
+        EXPECT_NEAR(in.pad_stick(true).y, c.stick.y, 1e-4f) << c.raw.x << "," << c.raw.y;
+        EXPECT_EQ(in.pad_stick(false), glm::vec2(0.0f));
+    }
+}
 
 TEST_F(AppPump, RunsWithoutGlAndSkipsScreenshotsWithALine) {
     EXPECT_TRUE(app->has_window());

@@ -92,6 +92,42 @@ TEST_F(UserDir, FirstWriteCreatesTheDirectoryAndLaterWritesReplaceTheFile) {
     EXPECT_EQ(entries, 1u) << "the temporary file was left behind";
 }
 
+// Whatever waits under the temporary name (a symlink planted to redirect the write, or the remains of
+// a crash) is neither written through nor left in place; the file itself gets the new contents.
+TEST_F(UserDir, WriteNeverFollowsWhatWaitsUnderTheTemporaryName) {
+    const fs::path file = _tmp / "settings.cfg";
+    const fs::path tmp_name = _tmp / "settings.cfg.tmp";
+    const fs::path victim = _tmp / "victim";
+    struct Case {
+        const char* what;
+        bool symlink;
+        bool dangling;
+    };
+    const Case cases[] = {
+        {"a symlink to a file", true, false},
+        {"a symlink to nowhere", true, true},
+        {"a stale temporary file", false, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(victim);
+        fs::remove(tmp_name);
+        if (!c.dangling) std::ofstream(victim) << "precious";
+        if (c.symlink)
+            fs::create_symlink(victim, tmp_name);
+        else
+            std::ofstream(tmp_name) << "half a file";
+        ASSERT_TRUE(write_file_atomic(file, "name = 1")) << c.what;
+        EXPECT_EQ(read(file), "name = 1") << c.what;
+        EXPECT_FALSE(fs::is_symlink(file)) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp_name))) << c.what;
+        if (c.dangling) {
+            EXPECT_FALSE(fs::exists(victim)) << c.what << ": the write created the symlink's target";
+        } else if (c.symlink) {
+            EXPECT_EQ(read(victim), "precious") << c.what << ": the write went through the symlink";
+        }
+    }
+}
+
 TEST_F(UserDir, WriteFailsCleanlyWhereNoDirectoryCanBe) {
     std::ofstream(_tmp / "plain_file") << "x";
     EXPECT_FALSE(create_dirs(_tmp / "plain_file" / "sub"));

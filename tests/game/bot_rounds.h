@@ -59,33 +59,10 @@ class BotArena {
         // The host only watches: every participant is a bot.
         game->parts.erase(net->my_id());
         _load(game->map_id);
-        bots = _tree.root()->add<game::WorldBots>(
-            physics, *net, *game,
-            game::WorldBots::Hooks{[this] { return house; },
-                                   [this] {
-                                       std::vector<game::PawnSnapshot> out;
-                                       bots->append_snapshots(out);
-                                       return out;
-                                   },
-                                   [this](int id) {
-                                       game::Bot* b = bots->find(id);
-                                       return b ? b->global_position() : glm::vec3(0.0f);
-                                   },
-                                   [this] { return _hint_time; }});
-        game->parts_changed.connect(bots->lifetime(), [this] { bots->sync(); });
+        bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, _no_pawns);
         game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
-        game->caught.connect(bots->lifetime(), [this](int target, int) {
-            bots->on_caught(target);
-            ++_round.catches;
-        });
-        game->hint.connect(bots->lifetime(), [this] {
-            _hint_time = net->server_time();
-            std::vector<game::PawnSnapshot> all;
-            bots->append_snapshots(all);
-            for (const auto& p : all)
-                if (p.role == game::HIDER) bots->on_hint(p.pos);
-        });
-        bots->sync();
+        game->caught.connect(bots->lifetime(), [this](int, int) { ++_round.catches; });
+        bots->level_ready(*house);
     }
     ~BotArena() { std::filesystem::remove_all(_dir); }
 
@@ -138,7 +115,7 @@ class BotArena {
                 _load(game->map_id);
             else
                 house->build_props(game->map_seed);
-            bots->start_round();
+            bots->level_ready(*house);
             _round = RoundStats{};
             _round.map_id = house->map_id;
             _stuck.clear();
@@ -191,6 +168,12 @@ class BotArena {
         }
     }
 
+    // The host only watches, so there are no pawns beside the bots.
+    struct NoPawns : game::PawnRoster {
+        std::vector<game::PawnSnapshot> roster_pawns() const override { return {}; }
+        std::optional<glm::vec3> roster_pos(int) const override { return std::nullopt; }
+    };
+
     struct Watch {
         glm::vec3 from{0.0f};
         bool steered = true;
@@ -203,7 +186,7 @@ class BotArena {
     tob::Tree _tree;
     std::filesystem::path _dir;
     int _round_seen = -1;
-    double _hint_time = -100.0;
+    NoPawns _no_pawns;
     double _seek_start = 0.0;
     bool _first_seek_tick = false;
     RoundStats _round;

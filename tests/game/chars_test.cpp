@@ -28,9 +28,9 @@ TEST(Chars, TableHoldsEightDistinctCharacters) {
 
 TEST(Chars, ColourIsTheTorso) {
     const glm::vec4 c = chars::color(0);
-    EXPECT_EQ(props::hex_text(c), "0d69ac");
+    EXPECT_EQ(colours::hex_text(c), "0d69ac");
     EXPECT_FLOAT_EQ(c.a, 1.0f);
-    EXPECT_EQ(props::hex_text(chars::color(-2)), "f2f2f2");
+    EXPECT_EQ(colours::hex_text(chars::color(-2)), "f2f2f2");
 }
 
 TEST(Chars, PrincessBuildsLongHairBeforeCrown) {
@@ -47,8 +47,8 @@ TEST(Chars, EveryTableColourParses) {
     const glm::vec3 magenta{1.0f, 0.0f, 1.0f};
     for (const chars::Character& c : chars::LIST) {
         for (std::string_view hex : {c.skin, c.torso, c.arms, c.legs})
-            EXPECT_NE(props::hex(hex), magenta) << c.name;
-        for (const chars::Hat& h : c.hats) EXPECT_NE(props::hex(h.color), magenta) << c.name;
+            EXPECT_NE(colours::hex(hex), magenta) << c.name;
+        for (const chars::Hat& h : c.hats) EXPECT_NE(colours::hex(h.color), magenta) << c.name;
     }
 }
 

@@ -204,7 +204,7 @@ TEST(Game, CatchClaimFromTooFarIsRefusedButABotWithoutAPositionIsCaught) {
     auto& seeker = w.join("술래");
     w.run(0.3);
     enter_seek(w, host, {seeker.net->my_id()});
-    host.game->last_pos[1] = {13.5f, 0.0f, 0.0f};
+    host.game->report_position(1, {13.5f, 0.0f, 0.0f});
     seeker.net->send_state({0.0f, 0.0f, 0.0f}, 0.0f, 0, -1);
     w.run(0.1);
     seeker.game->request_catch(1);
@@ -215,7 +215,7 @@ TEST(Game, CatchClaimFromTooFarIsRefusedButABotWithoutAPositionIsCaught) {
     EXPECT_EQ(host.game->role_of(BOT_BASE), SEEKER);
     EXPECT_EQ(host.game->parts.find(seeker.net->my_id())->score, 1);
     // Within reach, the host is caught too.
-    host.game->last_pos[1] = {12.9f, 0.0f, 0.0f};
+    host.game->report_position(1, {12.9f, 0.0f, 0.0f});
     seeker.game->request_catch(1);
     w.run(0.1);
     EXPECT_EQ(seeker.game->role_of(1), SEEKER);

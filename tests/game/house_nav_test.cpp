@@ -42,7 +42,7 @@ TEST(HouseNav, TheSameDistanceThroughAWallGoesThroughTheDoors) {
     const House& h = *level.house;
     // Living room to bedroom, 10 apart across the middle wall at z = 0 (door 204 at x = -32).
     const glm::vec3 from(-40, 0.5f, -5), to(-40, 0.5f, 5);
-    ASSERT_FALSE(h._line_clear(from, to));
+    ASSERT_FALSE(h._walk_line_clear(from, to));
     const auto p = h.path(from, to);
     ASSERT_GE(p.size(), 2u);
     EXPECT_EQ(p.back(), to);
@@ -50,7 +50,7 @@ TEST(HouseNav, TheSameDistanceThroughAWallGoesThroughTheDoors) {
     // Every leg of the walk is in clear sight.
     glm::vec3 at = from;
     for (const auto& q : p) {
-        EXPECT_TRUE(h._line_clear(at, q));
+        EXPECT_TRUE(h._walk_line_clear(at, q));
         at = q;
     }
 }
@@ -60,7 +60,7 @@ TEST(HouseNav, LongTripsInSightStillUseTheGraph) {
     const House& h = *level.house;
     // Along the yard's west side: clear sight but 90 long.
     const glm::vec3 from(-60, 0.5f, -45), to(-60, 0.5f, 45);
-    ASSERT_TRUE(h._line_clear(from, to));
+    ASSERT_TRUE(h._walk_line_clear(from, to));
     const auto p = h.path(from, to);
     EXPECT_GT(p.size(), 1u);
     EXPECT_EQ(p.front(), h.astar.point_position(100));
@@ -82,7 +82,7 @@ TEST(HouseNav, EveryLineCountsAsClearOutsideALiveScene) {
     tob::CollisionWorld world;
     House h(world);
     h.build_static(0);
-    EXPECT_TRUE(h._line_clear({-40, 0, -5}, {-40, 0, 5}));
+    EXPECT_TRUE(h._walk_line_clear({-40, 0, -5}, {-40, 0, 5}));
 }
 
 // Every room of every map can be walked to from where the hiders and the seekers start.
@@ -96,7 +96,7 @@ TEST(HouseNav, EveryRoomIsReachableFromBothSpawns) {
         for (const glm::vec3& from : starts) {
             const int a = h._node_of(from);
             ASSERT_GE(a, 0);
-            EXPECT_TRUE(h._line_clear(from, h.astar.point_position(a))) << def.name;
+            EXPECT_TRUE(h._walk_line_clear(from, h.astar.point_position(a))) << def.name;
             for (size_t r = 0; r < def.rooms.size(); ++r) {
                 const glm::vec2 c = h._room_center(static_cast<int>(r));
                 const glm::vec3 to(c.x, 0.5f, c.y);
@@ -105,7 +105,7 @@ TEST(HouseNav, EveryRoomIsReachableFromBothSpawns) {
                 EXPECT_EQ(p.back(), to);
                 glm::vec3 at = from;
                 for (const auto& q : p) {
-                    EXPECT_TRUE(h._line_clear(at, q)) << def.name << ": to " << def.rooms[r].name
+                    EXPECT_TRUE(h._walk_line_clear(at, q)) << def.name << ": to " << def.rooms[r].name
                                                       << ", blocked leg ending at " << q.x << ", " << q.z;
                     at = q;
                 }

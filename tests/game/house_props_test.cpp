@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/rng.h"
@@ -56,7 +58,26 @@ struct MapPins {
     int map;
     size_t count;
     std::vector<Pinned> first_scattered;
+    uint64_t all;  // fingerprint of every record
 };
+
+// FNV-1a over the exact bits of every record's type, position and yaw, in order.
+uint64_t fingerprint(const std::vector<PropRecord>& props) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const PropRecord& p : props) {
+        mix(uint32_t(p.type));
+        mix(std::bit_cast<uint32_t>(p.pos.x));
+        mix(std::bit_cast<uint32_t>(p.pos.z));
+        mix(std::bit_cast<uint32_t>(p.yaw));
+    }
+    return h;
+}
 
 // Seed 12345: what every peer must build. A change here moves props on some peers and not others
 // unless every peer updates at once.
@@ -66,47 +87,56 @@ TEST(HouseProps, LayoutOfSeed12345IsPinned) {
          79,
          {{0, -43.8366508f, -10.1687775f, 4.1888299f},
           {18, -36.5062714f, -9.80286503f, 0.701566279f},
-          {5, -14.5923843f, -12.9207869f, 3.55193853f}}},
+          {5, -14.5923843f, -12.9207869f, 3.55193853f}},
+         0xd100a3c0c80518bull},
         {1,
          106,
          {{11, -26.4092903f, -11.1394806f, 3.89669991f},
           {0, -26.4669342f, -35.8480377f, 5.2784481f},
-          {5, -39.3276062f, -15.3101368f, 3.84912372f}}},
+          {5, -39.3276062f, -15.3101368f, 3.84912372f}},
+         0x38b8610ed35834b9ull},
         {2,
          88,
          {{28, -44.3588448f, -4.38932228f, 6.11388016f},
           {7, 0.0628144741f, -4.57803535f, 3.38686776f},
-          {27, 7.32181883f, -9.86374378f, 1.75327492f}}},
+          {27, 7.32181883f, -9.86374378f, 1.75327492f}},
+         0xc59f85b08a58b71eull},
         {3,
          87,
          {{17, 33.2738991f, 13.6961937f, 2.84367824f},
           {11, -47.762394f, 9.95035267f, 2.27400565f},
-          {12, -26.8084698f, -34.1822853f, 4.84776068f}}},
+          {12, -26.8084698f, -34.1822853f, 4.84776068f}},
+         0x127c875477f1779ull},
         {4,
          66,
          {{50, -31.4519348f, 37.0613556f, 6.11422348f},
           {12, 32.7850914f, 36.8073006f, 3.12993526f},
-          {12, -47.0452805f, -26.7747307f, 1.3535527f}}},
+          {12, -47.0452805f, -26.7747307f, 1.3535527f}},
+         0xed1529ba99a3478aull},
         {5,
          64,
          {{5, -49.9373894f, -19.8178501f, 2.98175979f},
           {73, -3.87496591f, -36.2496147f, 2.45294571f},
-          {39, -14.4873829f, -33.4596062f, 4.9630909f}}},
+          {39, -14.4873829f, -33.4596062f, 4.9630909f}},
+         0x2793479ec4b6ef2ull},
         {6,
          56,
          {{63, -45.5382805f, 27.4421425f, 3.89669991f},
           {12, -19.642189f, -41.7351379f, 5.53778124f},
-          {57, -10.2466831f, 33.6961327f, 0.761251092f}}},
+          {57, -10.2466831f, 33.6961327f, 0.761251092f}},
+         0xd2ac76c8eb95f605ull},
         {7,
          68,
          {{68, -19.7834949f, -49.8555107f, 2.84367824f},
           {16, -19.0380459f, -35.3764763f, 3.31380153f},
-          {68, -17.9694786f, -46.3003654f, 1.88131738f}}},
+          {68, -17.9694786f, -46.3003654f, 1.88131738f}},
+         0x3023e84659df7d28ull},
         {8,
          68,
          {{11, 39.6936951f, 19.2144642f, 4.1888299f},
           {11, 42.2032547f, 32.4988251f, 1.52204895f},
-          {28, 46.8510857f, -16.9530163f, 1.17711234f}}},
+          {28, 46.8510857f, -16.9530163f, 1.17711234f}},
+         0xccf16074d3bfa564ull},
     };
     for (const auto& m : pins) {
         LevelFixture level(m.map);
@@ -122,6 +152,42 @@ TEST(HouseProps, LayoutOfSeed12345IsPinned) {
             EXPECT_EQ(got.pos, glm::vec3(want.x, 0, want.z)) << h.def->name << " #" << i;
             EXPECT_EQ(got.yaw, want.yaw) << h.def->name << " #" << i;
         }
+        EXPECT_EQ(fingerprint(h.props), m.all) << h.def->name << " 0x" << std::hex << fingerprint(h.props);
+    }
+}
+
+// Whether a prop's footprint (its model's box, turned by its yaw) reaches into the wall's box.
+bool crosses(const PropRecord& p, const game::maps::Wall& w) {
+    const glm::vec3 size = game::props::size(p.type);
+    const float c = std::cos(p.yaw), s = std::sin(p.yaw);
+    // The wall's box: one unit thick, half a unit past both ends.
+    const bool along_x = w.axis == game::maps::Axis::z;
+    const glm::vec2 centre = along_x ? glm::vec2((w.from + w.to) / 2, w.coord) : glm::vec2(w.coord, (w.from + w.to) / 2);
+    const glm::vec2 half = along_x ? glm::vec2((w.to - w.from) / 2 + 0.5f, 0.5f) : glm::vec2(0.5f, (w.to - w.from) / 2 + 0.5f);
+    // Separating axes: the wall's two and the prop's two.
+    const glm::vec2 axes[4] = {{1, 0}, {0, 1}, {c, -s}, {s, c}};
+    const glm::vec2 d(p.pos.x - centre.x, p.pos.z - centre.y);
+    for (const glm::vec2& ax : axes) {
+        const float prop_r = size.x / 2 * std::abs(glm::dot(ax, axes[2])) + size.z / 2 * std::abs(glm::dot(ax, axes[3]));
+        const float wall_r = half.x * std::abs(ax.x) + half.y * std::abs(ax.y);
+        if (std::abs(glm::dot(d, ax)) >= prop_r + wall_r) return false;
+    }
+    return true;
+}
+
+// Scattered props stay out of the walls of enclosed rooms (which would also give away the fakes
+// beside them), on every map, for many seeds.
+TEST(HouseProps, ScatteredPropsNeverCrossAWall) {
+    for (int m = 0; m < game::maps::count(); ++m) {
+        LevelFixture level(m);
+        House& h = *level.house;
+        int crossing = 0;
+        for (int64_t seed = 0; seed < 100; ++seed) {
+            h.build_props(seed);
+            for (size_t i = h.def->furniture.size(); i < h.props.size(); ++i)
+                for (const auto& w : h.def->walls) crossing += crosses(h.props[i], w);
+        }
+        EXPECT_EQ(crossing, 0) << h.def->name;
     }
 }
 

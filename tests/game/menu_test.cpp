@@ -251,6 +251,32 @@ TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
     EXPECT_EQ(worlds, 0);
 }
 
+// A build whose calls differ from ours by one.
+struct NewerCalls : tob::CallTable {
+    tob::Call<tob::NoArgs> wave{*this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY,
+                                        tob::CallReceiver::ALL}};
+};
+
+TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {
+    Net* other = tree.root()->add<Net>(network, clock, dir.path / "other");
+    tree.root()->add<Game>(*other);
+    NewerCalls newer;
+    other->rpc().add(newer);
+    ASSERT_EQ(other->host_game(), "");
+    menu()->_open_join();
+    menu()->ip_edit->set_text("127.0.0.1");
+    menu()->_on_connect();
+    for (int i = 0; i < 10; ++i) {
+        clock.advance_sec(1.0 / 60);
+        tree.step(1.0 / 60);
+    }
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->msg_label->text, "게임 버전이 달라요");
+    EXPECT_FALSE(net->joining());
+    EXPECT_EQ(worlds, 0);
+    EXPECT_EQ(other->players.size(), 1u);
+}
+
 TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
     menu()->_on_host();
     menu()->_start_host(2);

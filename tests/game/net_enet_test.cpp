@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/net/enet_transport.h"
@@ -74,7 +75,7 @@ TEST_F(EnetPeers, HostAndTwoClientsAgreeOnPlayersPartsAndPhases) {
     EXPECT_NE(a.net->my_id(), b.net->my_id());
 
     int from = 0;
-    b.net->state_received.connect([&](int id, glm::vec3, float, int, int) { from = id; });
+    b.net->state_received.connect([&](int id, const PawnState&) { from = id; });
     ASSERT_TRUE(run_until([&] {
         a.net->send_state({1, 2, 3}, 0.0f, 1, -1);
         return from != 0;
@@ -108,7 +109,9 @@ TEST_F(EnetPeers, AddressThatIsNoNumberFailsAtOnce) {
     EXPECT_FALSE(client.net->joining());
 }
 
-TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinTenSeconds) {
+// Silence is death, from either end: nothing at all arriving for three seconds is noticed, long
+// before ENet's reliable time-out would say so.
+TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinThreeSeconds) {
     auto& host = add("방장");
     ASSERT_EQ(host.net->host_game(), "");
     auto& client = add("손님");
@@ -120,27 +123,53 @@ TEST_F(EnetPeers, AHostThatVanishesIsNoticedWithinTenSeconds) {
     host.net->processing = false;
     const double vanished = clock.now_sec();
     ASSERT_TRUE(run_until([&] { return !lost.empty(); }, 12.0));
-    EXPECT_LT(clock.now_sec() - vanished, 10.0);
+    EXPECT_LT(clock.now_sec() - vanished, 3.0);
     EXPECT_EQ(lost, "방장과 연결이 끊어졌어요.");
 }
 
-TEST_F(EnetPeers, AClientOverTheLimitIsTurnedAway) {
+TEST_F(EnetPeers, AClientThatVanishesLeavesTheHostsListWithinThreeSeconds) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    auto& stays = add("남는 사람");
+    auto& vanishes = add("사라질 사람");
+    stays.net->join_game("127.0.0.1");
+    vanishes.net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return stays.net->players.size() == 3 && vanishes.net->online; }));
+    vanishes.net->processing = false;
+    const double vanished = clock.now_sec();
+    ASSERT_TRUE(run_until([&] { return stays.net->players.size() == 2; }, 12.0));
+    // A frozen peer still flushes at the end of its frames, and so sends ENet's next ping: half a
+    // second more than a device that is really gone.
+    EXPECT_LT(clock.now_sec() - vanished, 3.5);
+    EXPECT_FALSE(host.net->players.contains(vanishes.net->my_id()));
+    EXPECT_TRUE(stays.net->online);
+}
+
+TEST_F(EnetPeers, AClientOverTheLimitOrOfAnotherBuildIsTurnedAwayWithItsReason) {
     tob::EnetNetwork& net = enet;
     int error = 0;
-    auto host = net.host(port, 1, error);
+    auto host = net.host(port, 1, error, 7);
     ASSERT_TRUE(host);
-    auto first = net.join("127.0.0.1", port);
-    auto second = net.join("127.0.0.1", port);
-    bool first_in = false, second_failed = false;
+    auto first = net.join("127.0.0.1", port, 7);
+    std::optional<tob::JoinRefusal> second_failed, other_failed;
+    bool first_in = false;
     first->connected.connect([&] { first_in = true; });
-    second->connection_failed.connect([&] { second_failed = true; });
+    std::unique_ptr<tob::Transport> second, other;
     const double end = clock.now_sec() + 5.0;
-    while (!(first_in && second_failed) && clock.now_sec() < end) {
+    while (!(first_in && second_failed && other_failed) && clock.now_sec() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        for (auto* t : {host.get(), first.get(), second.get()}) t->poll();
+        if (first_in && !second) {
+            second = net.join("127.0.0.1", port, 7);
+            second->connection_failed.connect([&](tob::JoinRefusal why) { second_failed = why; });
+            other = net.join("127.0.0.1", port, 8);
+            other->connection_failed.connect([&](tob::JoinRefusal why) { other_failed = why; });
+        }
+        for (auto* t : {host.get(), first.get(), second.get(), other.get()})
+            if (t) t->poll();
     }
     EXPECT_TRUE(first_in);
-    EXPECT_TRUE(second_failed);
+    EXPECT_EQ(second_failed, tob::JoinRefusal::FULL);
+    EXPECT_EQ(other_failed, tob::JoinRefusal::OTHER_VERSION);
     EXPECT_EQ(host->peers().size(), 1u);
 }
 

@@ -82,22 +82,21 @@ TEST_F(Hostile, HostOnlyCallsFromAClientChangeNothingAnywhere) {
     forged[attacker->net->my_id()] = {"왕", 0, false, SEEKER, 999};
     PlayerRegistry registry;
     registry[attacker->net->my_id()] = {"왕", 0, 0};
-    auto args = [](auto&&... values) {
+    auto args = [](const auto& record) {
         tob::WireWriter w;
-        (wire_put(w, values), ...);
+        tob::put_record(w, record);
         return w;
     };
     using D = tob::Delivery;
     for (bool to_all : {false, true}) {
-        send_call("_s_parts", to_all, args(forged), 0, D::RELIABLE);
-        send_call("_s_phase", to_all, args(RESULT, 1e9, 77, 5, SEEKER, 3), 0, D::RELIABLE);
-        send_call("_caught_msg", to_all, args(1, attacker->net->my_id()), 0, D::RELIABLE);
-        send_call("_hint_msg", to_all, args(), 0, D::RELIABLE);
-        send_call("_bots", to_all, args(std::vector<BotState>{{BOT_BASE, {}, 0, 0, 0}}), 1,
-                  D::UNRELIABLE_ORDERED);
-        send_call("_welcome", to_all, args(12345.0, std::string("가짜")), 0, D::RELIABLE);
-        send_call("_sync_players", to_all, args(registry), 0, D::RELIABLE);
-        send_call("_pong", to_all, args(0.0, 1e9), 2, D::UNRELIABLE);
+        send_call("_s_parts", to_all, args(PartsTable{forged}), 0, D::RELIABLE);
+        send_call("_s_phase", to_all, args(PhaseRecord{RESULT, 1e9, 77, 5, SEEKER, 3}), 0, D::RELIABLE);
+        send_call("_caught_msg", to_all, args(Catch{1, attacker->net->my_id()}), 0, D::RELIABLE);
+        send_call("_hint_msg", to_all, args(tob::NoArgs{}), 0, D::RELIABLE);
+        send_call("_bots", to_all, args(BotStates{{{BOT_BASE, {}, 0, 0, 0}}}), 1, D::UNRELIABLE_ORDERED);
+        send_call("_welcome", to_all, args(Welcome{12345.0, "가짜"}), 0, D::RELIABLE);
+        send_call("_sync_players", to_all, args(PlayerList{registry}), 0, D::RELIABLE);
+        send_call("_pong", to_all, args(Pong{0.0, 1e9}), 2, D::UNRELIABLE);
     }
     expect_untouched();
     EXPECT_EQ(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::NOT_ALLOWED), 16u);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/session/names.h"
 #include "peers.h"
 
 using namespace game;
@@ -110,10 +111,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         {"가나다라마바사아자차카타파하", "가나다라마바사아자차카타"},
         {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀😀😀"},
         {"bad\xFF\xC0utf8", "badutf8"},
-        {"new\nline", "new\nline"},
         {"ctl\x01\x7F", "ctl"},
+        // A line break would start a fake report line; tabs and returns are no better.
+        {"new\n[auto] t9", "new[auto] t9"},
+        {"\t탭\r\n", "탭"},
+        {"c1\xC2\x85\xC2\x9F", "c1"},
+        // Invisible characters that turn text around or hide in it.
+        {"evil\u202Egnp.exe", "evilgnp.exe"},
+        {"\u2066iso\u2069\u200Fmark\u061C", "isomark"},
+        {"zero\u200Bwidth\u200D\u2060\uFEFF", "zerowidth"},
+        {"line\u2028para\u2029", "linepara"},
+        {"\u200B\u200B\u200B", "플레이어"},
     };
-    for (const NameCase& c : names) EXPECT_EQ(Net::clean_name(c.sent), c.arrives) << c.sent;
+    for (const NameCase& c : names) EXPECT_EQ(clean_name(c.sent), c.arrives) << c.sent;
 
     const int chars[][2] = {{150, 99}, {-3, 0}, {42, 42}};
     Peers w;
@@ -128,6 +138,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         EXPECT_EQ(p->name, "abcdefghijkl");
         EXPECT_EQ(p->char_, chars[i][1]);
     }
+}
+
+TEST(Net, TheHostsOwnNameGoesOutWithoutInvisibleCharacters) {
+    Peers w;
+    auto& host = w.host("방\n장\u202E |");
+    auto& client = w.join("민지");
+    w.run(0.3);
+    for (testpeers::Peer* p : {&host, &client}) {
+        EXPECT_EQ(p->net->host_name, "방장 |");
+        ASSERT_TRUE(p->net->players.find(1));
+        EXPECT_EQ(p->net->players.find(1)->name, "방장 |");
+    }
+    EXPECT_EQ(host.net->my_name, "방\n장\u202E |") << "the player's own setting is left as typed";
 }
 
 TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
@@ -159,6 +182,45 @@ TEST(Net, JoinFailuresCarryTheirMessages) {
     EXPECT_EQ(failed[1], "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.");
     EXPECT_FALSE(client.net->joining());
     EXPECT_FALSE(client.net->online);
+}
+
+struct ExtraCalls : tob::CallTable {
+    tob::Call<tob::NoArgs> wave{*this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY,
+                                        tob::CallReceiver::ALL}};
+};
+
+TEST(Net, AClientOfAnotherBuildIsRefusedWithItsOwnMessage) {
+    Peers w;
+    auto& host = w.host();
+    auto& newer = w.add("new");
+    ExtraCalls extra;
+    newer.net->rpc().add(extra);
+    EXPECT_NE(newer.net->rpc().fingerprint(), host.net->rpc().fingerprint());
+    std::vector<std::string> failed;
+    newer.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    newer.net->join_game("127.0.0.1");
+    w.run(0.5);
+    EXPECT_EQ(failed, std::vector<std::string>{"게임 버전이 달라요"});
+    EXPECT_FALSE(newer.net->online);
+    EXPECT_EQ(host.net->players.size(), 1u);
+    // The same build still gets in.
+    auto& same = w.join("same");
+    w.run(0.5);
+    EXPECT_TRUE(same.net->online);
+}
+
+TEST(Net, AFullGameSaysSoRatherThanNotFound) {
+    Peers w;
+    auto& host = w.host();
+    for (int i = 0; i < MAX_CLIENTS; ++i) w.join("p" + std::to_string(i));
+    w.run(0.5);
+    ASSERT_EQ(host.net->players.size(), size_t(MAX_CLIENTS + 1));
+    auto& late = w.add("late");
+    std::vector<std::string> failed;
+    late.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    late.net->join_game("127.0.0.1");
+    w.run(0.5);
+    EXPECT_EQ(failed, std::vector<std::string>{"방이 가득 찼어요."});
 }
 
 TEST(Net, UnansweredJoinTimesOutAfterEightSeconds) {
@@ -200,6 +262,27 @@ TEST(Net, LostHostAndLeavingPeersAreReported) {
     EXPECT_EQ(b.net->server_time(), b.net->local_time());
 }
 
+// With no goodbye at all (a pulled plug), both ends notice within three seconds; an idle link that
+// still carries its keep-alives stays up, however long nobody plays.
+TEST(Net, SilenceOnTheLinkIsNoticedAtBothEndsWithinThreeSeconds) {
+    Peers w({0.0, 0.0, 0.4, 3});
+    auto& host = w.host();
+    auto& client = w.join("c");
+    std::vector<std::string> lost;
+    client.net->disconnected.connect([&](std::string m) { lost.push_back(m); });
+    w.run(30.0);
+    ASSERT_TRUE(client.net->online) << "an idle link at 40 % loss was taken for a dead one";
+    ASSERT_EQ(host.net->players.size(), 2u);
+    w.network.set_conditions({0.0, 0.0, 0.0, 3});
+    w.run(1.0);  // a clean link for a moment, so the last keep-alive before the cut is a fresh one
+    w.network.set_conditions({0.0, 0.0, 0.0, 3, true});
+    w.run(2.2);
+    EXPECT_TRUE(lost.empty());
+    w.run(0.8);
+    EXPECT_EQ(lost, std::vector<std::string>{"방장과 연결이 끊어졌어요."});
+    EXPECT_EQ(host.net->players.size(), 1u);
+}
+
 TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     Peers w;
     auto& host = w.host();
@@ -216,12 +299,8 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
         int prop;
     };
     std::vector<Got> at_host, at_b;
-    host.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
-        at_host.push_back({id, p, f});
-    });
-    b.net->state_received.connect([&](int id, glm::vec3 p, float, int, int f) {
-        at_b.push_back({id, p, f});
-    });
+    host.net->state_received.connect([&](int id, const PawnState& s) { at_host.push_back({id, s.pos, s.form}); });
+    b.net->state_received.connect([&](int id, const PawnState& s) { at_b.push_back({id, s.pos, s.form}); });
     a.net->send_state({4, 5, 6}, 1.0f, 2, 17);
     w.run(0.1);
     ASSERT_EQ(at_host.size(), 1u);
@@ -229,7 +308,7 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     EXPECT_EQ(at_b[0].id, a.net->my_id());
     EXPECT_EQ(at_b[0].pos, glm::vec3(4, 5, 6));
     EXPECT_EQ(at_b[0].prop, 17);
-    EXPECT_EQ(host.game->last_pos.at(a.net->my_id()), glm::vec3(4, 5, 6));
+    EXPECT_EQ(host.game->last_pos().at(a.net->my_id()), glm::vec3(4, 5, 6));
 
     // Impossible states are refused by the host and never relayed.
     for (auto bad : {glm::vec3(NAN, 0, 0), glm::vec3(INFINITY, 0, 0)}) a.net->send_state(bad, 0.0f, 0, -1);

@@ -371,8 +371,8 @@ TEST_F(PlayerLocalTest, StatesGoOutTwentyTimesASecondAndANewFormAtOnce) {
     peers.run(1.0);
     ASSERT_TRUE(friend_.net->online);
     std::vector<int> forms;
-    friend_.net->state_received.connect([&](int id, glm::vec3, float, int, int form) {
-        if (id == 1) forms.push_back(form);
+    friend_.net->state_received.connect([&](int id, const PawnState& s) {
+        if (id == 1) forms.push_back(s.form);
     });
     peers.run(1.0);
     EXPECT_NEAR(double(forms.size()), 20.0, 1.0);

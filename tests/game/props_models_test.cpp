@@ -12,7 +12,7 @@ using namespace game;
 namespace {
 
 std::string hex_of(const tob::MaterialRef& m) {
-    return props::hex_text(glm::vec3(m->albedo));
+    return colours::hex_text(glm::vec3(m->albedo));
 }
 
 struct SurfaceCase {
@@ -61,21 +61,21 @@ TEST(PropModels, MeshesAreBuiltOnceAndShareMaterials) {
 }
 
 TEST(PropModels, MaterialsAreCachedByColourAndGlow) {
-    const glm::vec3 c = props::hex("2f5d8a");
+    const glm::vec3 c = colours::hex("2f5d8a");
     const tob::MaterialRef lit = props::_mat(c, true), plain = props::_mat(c, false);
     EXPECT_NE(lit, plain);
-    EXPECT_EQ(lit, props::_mat(props::hex("2F5D8A"), true));
+    EXPECT_EQ(lit, props::_mat(colours::hex("2F5D8A"), true));
     EXPECT_FLOAT_EQ(plain->roughness, 0.6f);
     EXPECT_FLOAT_EQ(plain->emission_energy, 0.0f);
     EXPECT_FLOAT_EQ(lit->roughness, 0.6f);
     EXPECT_FLOAT_EQ(lit->emission_energy, 0.6f);
-    EXPECT_EQ(props::hex_text(lit->emission), "2f5d8a");
-    EXPECT_EQ(props::hex_text(glm::vec3(lit->albedo)), "2f5d8a");
+    EXPECT_EQ(colours::hex_text(lit->emission), "2f5d8a");
+    EXPECT_EQ(colours::hex_text(glm::vec3(lit->albedo)), "2f5d8a");
     EXPECT_FLOAT_EQ(lit->albedo.a, 1.0f);
 }
 
 TEST(PropModels, GlowingAndPlainPartsOfOneColourMakeTwoSurfaces) {
-    const glm::vec3 c = props::hex("123456");
+    const glm::vec3 c = colours::hex("123456");
     const props::PartList parts = {
         {'b', {0, 1, 0}, {1, 1, 1}, c},
         {'b', {2, 1, 0}, {1, 1, 1}, c, true},

@@ -80,14 +80,14 @@ TEST(PropCatalogue, CollideSizeNarrowsOnlyTheListedCanopies) {
 }
 
 TEST(PropColour, HexRoundTripsAndShades) {
-    const glm::vec3 wood = props::hex("b07a46");
-    EXPECT_EQ(props::hex_text(wood), "b07a46");
-    EXPECT_EQ(props::hex_text(props::hex("FFD600")), "ffd600");
-    EXPECT_EQ(props::hex_text(props::hex("12345")), "ff00ff");
-    EXPECT_EQ(props::hex_text(props::hex("zz0000")), "ff00ff");
-    EXPECT_EQ(props::hex_text(props::darken(props::hex("ffffff"), 0.5f)), "808080");
-    EXPECT_EQ(props::hex_text(props::lighten(props::hex("000000"), 0.2f)), "333333");
-    const glm::vec3 l = props::lighten(wood, 0.2f);
+    const glm::vec3 wood = colours::hex("b07a46");
+    EXPECT_EQ(colours::hex_text(wood), "b07a46");
+    EXPECT_EQ(colours::hex_text(colours::hex("FFD600")), "ffd600");
+    EXPECT_EQ(colours::hex_text(colours::hex("12345")), "ff00ff");
+    EXPECT_EQ(colours::hex_text(colours::hex("zz0000")), "ff00ff");
+    EXPECT_EQ(colours::hex_text(colours::darken(colours::hex("ffffff"), 0.5f)), "808080");
+    EXPECT_EQ(colours::hex_text(colours::lighten(colours::hex("000000"), 0.2f)), "333333");
+    const glm::vec3 l = colours::lighten(wood, 0.2f);
     EXPECT_NEAR(l.r, wood.r + (1 - wood.r) * 0.2f, 1e-6f);
 }
 

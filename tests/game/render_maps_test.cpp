@@ -52,7 +52,7 @@ TEST_F(RenderMaps, EveryRoomOfTheHouseShowsItsFloorColourAsLitFromAbove) {
     for (const auto& room : house->def->rooms) {
         const glm::vec2 c = room.rect.centre();
         const glm::ivec2 px = pixel_of({c.x, 0.06f, c.y}, size);
-        const glm::vec3 floor = game::props::hex(room.floor);
+        const glm::vec3 floor = game::colours::hex(room.floor);
         glm::vec3 want;
         for (int i = 0; i < 3; ++i)
             want[i] = linear_to_srgb(srgb_to_linear(floor[i]) * (srgb_to_linear(ambient[i]) * 0.5f + sun));

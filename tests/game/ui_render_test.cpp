@@ -118,8 +118,8 @@ bool near(glm::vec3 a, glm::vec3 b, float tol = 0.06f) {
 TEST_P(UiRender, MenuShowsGradientPreviewAndTitle) {
     Shot s = shoot("menu");
     // The gradient runs from 16324f at the top-left to 2e6b4f toward the bottom.
-    EXPECT_TRUE(near(s.at(0.005f, 0.005f), props::hex("16324f"))) << glm::to_string(s.at(0.005f, 0.005f));
-    EXPECT_TRUE(near(s.at(0.1f, 0.995f), props::hex("2e6b4f"), 0.1f));
+    EXPECT_TRUE(near(s.at(0.005f, 0.005f), colours::hex("16324f"))) << glm::to_string(s.at(0.005f, 0.005f));
+    EXPECT_TRUE(near(s.at(0.1f, 0.995f), colours::hex("2e6b4f"), 0.1f));
     // The podium's yellow sits under the avatar in the right part.
     bool podium = false, avatar = false;
     for (float y = 0.5f; y < 0.95f; y += 0.01f) {
@@ -160,6 +160,22 @@ TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
     const glm::vec2 c = (medium->global_position() + glm::vec2(8.0f, medium->size().y * 0.5f)) * ui.scale() /
                         glm::vec2(size);
     EXPECT_TRUE(near(s.at(c.x, c.y), glm::vec3(0.0f, 0.62f, 0.38f), 0.08f)) << glm::to_string(s.at(c.x, c.y));
+
+    // A pad's pick wears a ring just outside the button.
+    ui.update();
+    for (tob::PadButton b : {tob::PadButton::DpadDown, tob::PadButton::DpadDown}) {
+        tob::InputEvent e;
+        e.type = tob::InputEvent::Type::PadDown;
+        e.pad_button = b;
+        ui.input(e);
+    }
+    tob::Button* mute = menu->settings->parts().mute;
+    ASSERT_TRUE(mute->has_pad_focus());
+    Shot picked = shoot("settings_dialog_pad");
+    const glm::vec2 ring = (mute->global_position() + glm::vec2(mute->size().x * 0.5f, -2.5f)) * ui.scale() /
+                           glm::vec2(size);
+    EXPECT_GT(picked.at(ring.x, ring.y).r, 0.8f) << glm::to_string(picked.at(ring.x, ring.y));
+    EXPECT_LT(s.at(ring.x, ring.y).r, 0.3f);
 }
 
 TEST_P(UiRender, TouchControlsDrawOverTheScreen) {

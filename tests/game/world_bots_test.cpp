@@ -8,6 +8,7 @@
 #include "game/pawns/bot.h"
 #include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
 
@@ -19,36 +20,45 @@ constexpr double TICK = 1.0 / 60.0;
 constexpr int HOST = 1;
 constexpr int BOT0 = BOT_BASE;
 constexpr int BOT1 = BOT_BASE + 1;
+// Pawns of the roster: other players the world shows.
+constexpr int OTHER0 = 2;
+constexpr int OTHER1 = 3;
 
 glm::vec3 at(glm::vec2 p) {
     return {p.x, 0.3f, p.y};
 }
 
-// The host with two bot participants, "집" as the level and a pawn listing the test writes.
-struct WorldBotsTest : ::testing::Test {
+// The host with some bot participants, "집" as the level and a listing of the other pawns that
+// the test writes.
+struct WorldBotsFixture : ::testing::Test, PawnRoster {
     tob::CollisionWorld physics;
     testpeers::Peers peers;
-    testpeers::Peer& host = peers.host("방장", 2);
+    testpeers::Peer& host;
     Game& game = *host.game;
     House* house = peers.tree.root()->add<House>(physics);
     std::vector<PawnSnapshot> pawns;
-    double hint_time = -100.0;
     WorldBots* bots = nullptr;
 
-    WorldBotsTest() {
+    explicit WorldBotsFixture(int bot_count) : host(peers.host("방장", bot_count)) {
         house->build_static(0);
         house->build_props(12345);
-        bots = peers.tree.root()->add<WorldBots>(
-            physics, *host.net, game,
-            WorldBots::Hooks{[this] { return house; }, [this] { return pawns; },
-                             [this](int id) {
-                                 for (auto& p : pawns)
-                                     if (p.id == id) return p.pos;
-                                 return glm::vec3(0.0f);
-                             },
-                             [this] { return hint_time; }});
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
+        bots->level_ready(*house);
+    }
+    std::vector<PawnSnapshot> roster_pawns() const override { return pawns; }
+    std::optional<glm::vec3> roster_pos(int id) const override {
+        for (auto& p : pawns)
+            if (p.id == id) return p.pos;
+        return std::nullopt;
     }
     double now() const { return host.net->server_time(); }
+    // A new round in its hiding phase, on the fixture's level.
+    void start_round() {
+        game.phase = HIDE;
+        game.phase_end = now() + 1e6;
+        ++game.round_id;
+        bots->level_ready(*house);
+    }
     void seeking() {
         game.phase = SEEK;
         game.phase_end = now() + 1e6;
@@ -56,30 +66,40 @@ struct WorldBotsTest : ::testing::Test {
     }
 };
 
+// Two bots of the host's own.
+struct WorldBotsTest : WorldBotsFixture {
+    WorldBotsTest() : WorldBotsFixture(2) {}
+};
+
+// No bots: the queries see the roster's pawns alone.
+struct BotQueriesTest : WorldBotsFixture {
+    BotQueriesTest() : WorldBotsFixture(0) {}
+};
+
 }  // namespace
 
-TEST_F(WorldBotsTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
+TEST_F(BotQueriesTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
     EXPECT_EQ(bots->nearest_seeker_dist({0, 0, 0}), 1e9);
     pawns = {{HOST, {3, 0, 4}, -1, HIDER, 0},
-             {BOT0, {0, 0, 20}, -1, SEEKER, 0},
-             {BOT1, {0, 0, -12}, 5, SEEKER, 0}};
+             {OTHER0, {0, 0, 20}, -1, SEEKER, 0},
+             {OTHER1, {0, 0, -12}, 5, SEEKER, 0}};
     EXPECT_DOUBLE_EQ(bots->nearest_seeker_dist({0, 0, 0}), 12.0);
 }
 
-TEST_F(WorldBotsTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
+TEST_F(BotQueriesTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
     glm::vec3 a = at(house->_room_center(0));
     glm::vec3 yard = at(house->def->yard[0]);
-    EXPECT_FALSE(bots->_line_clear(a, yard)) << "the house's walls stand between";
+    EXPECT_FALSE(bots->_sight_line_clear(a, yard)) << "the house's walls stand between";
     glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(bots->_line_clear(a, near_a));
+    EXPECT_TRUE(bots->_sight_line_clear(a, near_a));
 }
 
-TEST_F(WorldBotsTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
+TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
     glm::vec3 me = at(house->_room_center(0));
     glm::vec3 outside = at(house->def->yard[0]);
     pawns = {{HOST, outside, -1, HIDER, 0},
-             {BOT1, me + glm::vec3(6, 0, 0), props::BOX, HIDER, 0},
-             {BOT0, me + glm::vec3(0, 0, 2), -1, SEEKER, 0}};
+             {OTHER1, me + glm::vec3(6, 0, 0), props::BOX, HIDER, 0},
+             {OTHER0, me + glm::vec3(0, 0, 2), -1, SEEKER, 0}};
     EXPECT_FALSE(bots->visible_human_hider(me, 1000.0f)) << "behind a wall, disguised, or a seeker";
     pawns.push_back({7, me + glm::vec3(5, 0, 0), -1, HIDER, 0});
     pawns.push_back({8, me + glm::vec3(-4, 0, 0), -1, HIDER, 0});
@@ -91,18 +111,19 @@ TEST_F(WorldBotsTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
     EXPECT_FALSE(bots->visible_human_hider(me, 4.0f)) << "nobody closer than the range";
 }
 
-TEST_F(WorldBotsTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
+TEST_F(BotQueriesTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
     glm::vec3 c = at(house->_room_center(0));
     std::vector<PropRecord> room;
     for (int i = 0; i < 4; ++i)
         room.push_back({props::CHAIR, c + glm::vec3(float(i) * 2.0f - 3.0f, -0.3f, 5.0f), 0,
                         props::radius(props::CHAIR), nullptr});
     house->props = room;
-    peers.run(10.0);
+    peers.run(6.0);
+    game.hint.emit();
+    peers.run(4.0);
     pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 2.0},
-             {BOT1, at(house->_room_center(1)), -1, HIDER, now()},
-             {BOT0, c, -1, SEEKER, now()}};
-    hint_time = now() - 4.0;
+             {OTHER1, at(house->_room_center(1)), -1, HIDER, now()},
+             {OTHER0, c, -1, SEEKER, now()}};
     tob::Pcg32 rng(99);
     int player = 0, draws = 20000;
     for (int i = 0; i < draws; ++i) {
@@ -116,14 +137,14 @@ TEST_F(WorldBotsTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
     }
     EXPECT_NEAR(double(player) / draws, 0.75, 0.015);
     // Without the hint and the recent move the player weighs 2 against the props' 4.
-    hint_time = now() - 6.0;
+    peers.run(2.0);
     pawns[0].moved = now() - 3.5;
     player = 0;
     for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
     EXPECT_NEAR(double(player) / draws, 1.0 / 3.0, 0.015);
 }
 
-TEST_F(WorldBotsTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
+TEST_F(BotQueriesTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
     glm::vec3 y = at(house->def->yard[0]);
     house->props.clear();
     pawns = {{HOST, y + glm::vec3(30, 0, 0), -1, HIDER, 0}};
@@ -136,10 +157,10 @@ TEST_F(WorldBotsTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
     EXPECT_EQ(cand->radius, 1.0f);
 }
 
-TEST_F(WorldBotsTest, SeekDestinationsGoNearAHiderAboutThreeTimesInTen) {
+TEST_F(BotQueriesTest, SeekDestinationsGoNearAHiderAboutThreeTimesInTen) {
     tob::Pcg32 rng(3);
     glm::vec3 hider{500.0f, 0.3f, 500.0f};
-    pawns = {{HOST, hider, -1, HIDER, 0}, {BOT0, {0, 0, 0}, -1, SEEKER, 0}};
+    pawns = {{HOST, hider, -1, HIDER, 0}, {OTHER0, {0, 0, 0}, -1, SEEKER, 0}};
     int near = 0, draws = 4000;
     for (int i = 0; i < draws; ++i) {
         glm::vec3 d = bots->seek_destination(rng);
@@ -202,8 +223,7 @@ TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
 
 TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
     game.parts.find(BOT1)->role = SEEKER;
-    bots->sync();
-    bots->start_round();
+    start_round();
     Bot* s = bots->find(BOT1);
     EXPECT_EQ(s->state(), "wait");
     EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
@@ -216,14 +236,13 @@ TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
 }
 
 TEST_F(WorldBotsTest, ACaughtBotBecomesASeekerAndSearches) {
-    bots->sync();
-    bots->start_round();
+    start_round();
     peers.run(5.0);
     seeking();
     game.parts.find(BOT1)->role = SEEKER;
     peers.step(TICK);
     Bot* b = bots->find(BOT1);
-    bots->on_caught(BOT1);
+    game.caught.emit(BOT1, BOT0);
     EXPECT_EQ(b->form, -1);
     EXPECT_EQ(b->role, SEEKER);
     peers.step(TICK);
@@ -248,7 +267,7 @@ TEST_F(WorldBotsTest, StatesAreRelayedFifteenTimesASecond) {
 }
 
 // A seeker bot and an undisguised hider 10 apart on open ground, with or without a wall between.
-struct ChaseTest : ::testing::Test {
+struct ChaseTest : ::testing::Test, PawnRoster {
     tob::CollisionWorld physics;
     testpeers::Peers peers;
     testpeers::Peer& host = peers.host("방장", 1);
@@ -258,19 +277,16 @@ struct ChaseTest : ::testing::Test {
     int caught = 0;
     float caught_at = -1.0f;
 
+    std::vector<PawnSnapshot> roster_pawns() const override { return pawns; }
+    std::optional<glm::vec3> roster_pos(int id) const override {
+        if (id == HOST) return pawns[0].pos;
+        return std::nullopt;
+    }
+
     ChaseTest() {
         peers.tree.root()->add<tob::StaticBody3D>(
             physics, tob::CollisionShape::box({400.0f, 1.0f, 400.0f}, {0.0f, -0.5f, 0.0f}), 1);
-        bots = peers.tree.root()->add<WorldBots>(
-            physics, *host.net, game,
-            WorldBots::Hooks{[] { return nullptr; },
-                             [this] {
-                                 std::vector<PawnSnapshot> out = pawns;
-                                 bots->append_snapshots(out);
-                                 return out;
-                             },
-                             [this](int id) { return id == HOST ? pawns[0].pos : bots->find(id)->position; },
-                             [] { return -100.0; }});
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
         game.caught.connect(bots->lifetime(), [this](int, int) {
             ++caught;
             caught_at = glm::length(pawns[0].pos - bots->find(BOT0)->position);
@@ -279,9 +295,8 @@ struct ChaseTest : ::testing::Test {
         game.phase_end = host.net->server_time() + 1e6;
         game.parts.find(BOT0)->role = SEEKER;
         bots->sync();
-        bots->start_round();
         pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
-        game.last_pos[HOST] = pawns[0].pos;
+        game.report_position(HOST, pawns[0].pos);
         bots->find(BOT0)->position = {0.0f, 0.3f, 0.0f};
     }
 };
@@ -317,4 +332,16 @@ TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
         // the longest paths have about ten.
         EXPECT_LE(r.longest_stuck, 10.0) << maps::get_map(map).name;
     }
+}
+
+TEST_F(WorldBotsTest, ALevelHandedOverAgainMidRoundLeavesTheBotsAndTheWaitingPhaseGathersThem) {
+    start_round();
+    Bot* b = bots->find(BOT0);
+    const glm::vec3 away = b->position + glm::vec3(5.0f, 0.0f, 5.0f);
+    b->position = away;
+    bots->level_ready(*house);
+    EXPECT_EQ(b->position, away) << "the round had already started on this level";
+    game.phase = WAIT;
+    bots->level_ready(*house);
+    EXPECT_EQ(b->position, wait_start_point(*house, game, BOT0));
 }

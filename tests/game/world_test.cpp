@@ -329,22 +329,23 @@ TEST_F(WorldTest, BackTogglesThePauseMenuAndLeavingResetsTheGame) {
 }
 
 TEST_F(WorldTest, RelayedBotStatesMoveOnlyBotsAndBrokenOnesAreDropped) {
-    start_host(1);
+    testpeers::Peer& h = start_host(1);
     testpeers::Peer& c = join("하나");
     Player one = open_world(c);
     RemotePawn* bot = one.world->remotes.at(BOT_BASE);
     RemotePawn* host_pawn = one.world->remotes.at(1);
     const float nan = std::nanf("");
-    c.game->bots_received.emit({
-        BotState{BOT_BASE, {4, 0, 5}, 1.0f, 1, props::BOX},
-        BotState{BOT_BASE, {nan, 0, 5}, 1.0f, 1, -1},
-        BotState{1, {70, 0, 70}, 0.0f, 1, props::BOX},
-    });
+    h.game->send_bots({BotState{BOT_BASE, {4, 0, 5}, 1.0f, 1, props::BOX}});
+    peers.run(0.1);
+    h.game->send_bots({BotState{BOT_BASE, {nan, 0, 5}, 1.0f, 1, -1}});
+    h.game->send_bots({BotState{1, {70, 0, 70}, 0.0f, 1, props::BOX}});
+    peers.run(0.1);
     EXPECT_TRUE(bot->visible);
     EXPECT_EQ(bot->position, glm::vec3(4, 0, 5));
     EXPECT_EQ(bot->form, props::BOX);
     EXPECT_NE(host_pawn->position, glm::vec3(70, 0, 70));
     EXPECT_EQ(host_pawn->form, -1);
+    EXPECT_EQ(c.net->rpc().dropped(tob::PEER_HOST, tob::Drop::OUT_OF_RANGE), 2u);
 }
 
 TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {

@@ -11,14 +11,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/wire.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/shell/command_line.h"
 
 namespace {
@@ -33,8 +37,12 @@ constexpr auto ROUND = std::chrono::milliseconds(10);
 
 class Hostile {
   public:
-    Hostile(std::string ip, uint16_t game_port, uint16_t disc_port)
-        : _ip(std::move(ip)), _game_port(game_port), _disc_port(disc_port), _rng(std::random_device{}()) {
+    Hostile(std::string ip, uint16_t game_port, uint16_t disc_port, uint32_t protocol)
+        : _ip(std::move(ip)),
+          _game_port(game_port),
+          _disc_port(disc_port),
+          _protocol(protocol),
+          _rng(std::random_device{}()) {
         _udp = ::socket(AF_INET, SOCK_DGRAM, 0);
     }
     ~Hostile() {
@@ -55,14 +63,14 @@ class Hostile {
   private:
     void _keep_connected() {
         if (_link && !_lost) return;
-        _link = _net.join(_ip, _game_port);
+        _link = _net.join(_ip, _game_port, _protocol);
         _connected = _lost = false;
         if (!_link) return;
         _link->connected.connect([this] {
             _connected = true;
             ++connections;
         });
-        _link->connection_failed.connect([this] { _lost = true; });
+        _link->connection_failed.connect([this](tob::JoinRefusal) { _lost = true; });
         _link->host_lost.connect([this] { _lost = true; });
     }
 
@@ -129,6 +137,7 @@ class Hostile {
 
     std::string _ip;
     uint16_t _game_port, _disc_port;
+    uint32_t _protocol;
     std::mt19937 _rng;
     tob::EnetNetwork _net;
     std::unique_ptr<tob::Transport> _link;
@@ -141,6 +150,15 @@ bool is_loopback(const std::string& ip) {
     return ::inet_pton(AF_INET, ip.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
 
+// The fingerprint of the game's own call tables, so that the host lets us in.
+uint32_t game_protocol() {
+    tob::EnetNetwork unused;
+    tob::SystemClock clock;
+    game::Net net(unused, clock, std::filesystem::temp_directory_path() / "tob_hostile_peer_no_settings");
+    game::Game game(net);
+    return net.rpc().fingerprint();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +169,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Hostile h(ip, static_cast<uint16_t>(game::arg_int(args, "game-port", 24690)),
-              static_cast<uint16_t>(game::arg_int(args, "disc-port", 24691)));
+              static_cast<uint16_t>(game::arg_int(args, "disc-port", 24691)), game_protocol());
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::duration<double>(game::arg_real(args, "seconds", 10));
     while (std::chrono::steady_clock::now() < end) {

@@ -1,7 +1,10 @@
 #include "engine/net/enet_transport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -13,15 +16,74 @@ namespace {
 
 // ENet's defaults let a peer park 32 MiB with us; a game peer never needs more than a few packets.
 constexpr size_t MAX_WAITING_DATA = 256 * 1024;
+// A peer is gone when nothing at all has come from it for TRANSPORT_SILENCE_LIMIT. ENet's own time-out
+// on unanswered reliable packets stays far behind that, so a lossy link is not mistaken for a dead one.
+constexpr enet_uint32 SILENCE_MS = static_cast<enet_uint32>(TRANSPORT_SILENCE_LIMIT * 1000);
 constexpr enet_uint32 TIMEOUT_LIMIT = 32;
-constexpr enet_uint32 TIMEOUT_MIN_MS = 3000;
-constexpr enet_uint32 TIMEOUT_MAX_MS = 10000;
+constexpr enet_uint32 TIMEOUT_MIN_MS = 20000;
+constexpr enet_uint32 TIMEOUT_MAX_MS = 30000;
+// ENet doubles a reliable packet's retransmission time-out at every loss without end: at 40 % loss a
+// phase change could wait many seconds for its next try. We retry at least this often instead.
+constexpr enet_uint32 RETRY_MAX_MS = 150;
 constexpr size_t ID_BYTES = 4;
+// Service calls one poll may make. The kernel's receive buffer holds a few hundred datagrams at most,
+// so no flood keeps a poll at this bound for long: past it the kernel drops the surplus instead.
+constexpr int MAX_SERVICE_CALLS = 1024;
+
+// What we keep of a peer beyond ENet's record, in peer->data: ENet resets the peer before its
+// disconnect event arrives.
+struct Link {
+    int id = 0;
+    enet_uint32 heard = 0;  // ENet time of the last datagram from the peer
+};
+
+Link* link_of(const ENetPeer* p) {
+    return static_cast<Link*>(p->data);
+}
+
+int id_of(const ENetPeer* p) {
+    const Link* link = link_of(p);
+    return link ? link->id : 0;
+}
+
+// Sees every datagram before ENet parses it, so that silence counts from the last datagram of any
+// kind (states, acknowledgements, ENet's own pings) from the peer's address.
+int ENET_CALLBACK note_arrival(ENetHost* host, ENetEvent*) {
+    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
+        if (p->data && p->address.host == host->receivedAddress.host &&
+            p->address.port == host->receivedAddress.port)
+            link_of(p)->heard = enet_time_get();
+    return 0;
+}
+
+bool silent(const Link& link) {
+    return ENET_TIME_DIFFERENCE(enet_time_get(), link.heard) >= SILENCE_MS;
+}
 
 void harden(ENetHost* h) {
     h->checksum = enet_crc32;
     h->maximumPacketSize = TRANSPORT_MAX_PACKET;
     h->maximumWaitingData = MAX_WAITING_DATA;
+    h->intercept = note_arrival;
+}
+
+// Long reliable time-outs (silence decides), and no slowing of our unreliable packets when the link
+// jitters: dropping states there would only make a poor link look dead.
+void tune(ENetPeer* peer) {
+    enet_peer_timeout(peer, TIMEOUT_LIMIT, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
+void cap_retries(ENetPeer* peer) {
+    ENetList& sent = peer->sentReliableCommands;
+    if (enet_list_empty(&sent)) return;
+    for (ENetListIterator it = enet_list_begin(&sent); it != enet_list_end(&sent); it = enet_list_next(it)) {
+        auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+        command->roundTripTimeout = std::min(command->roundTripTimeout, RETRY_MAX_MS);
+    }
+    const auto* first = static_cast<const ENetOutgoingCommand*>(enet_list_front(&sent));
+    const enet_uint32 due = first->sentTime + first->roundTripTimeout;
+    if (ENET_TIME_LESS(due, peer->nextTimeout)) peer->nextTimeout = due;
 }
 
 enet_uint32 flags_for(Delivery mode) {
@@ -40,14 +102,37 @@ bool sendable(int channel, std::span<const uint8_t> data) {
     return channel >= 0 && channel < TRANSPORT_CHANNELS && data.size() <= TRANSPORT_MAX_PACKET;
 }
 
-// The peer's game id lives in peer->data: ENet resets the peer before its disconnect event arrives.
-int id_of(const ENetPeer* p) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(p->data));
+JoinRefusal refusal(enet_uint32 reason) {
+    if (reason == static_cast<enet_uint32>(JoinRefusal::FULL)) return JoinRefusal::FULL;
+    if (reason == static_cast<enet_uint32>(JoinRefusal::OTHER_VERSION)) return JoinRefusal::OTHER_VERSION;
+    return JoinRefusal::NO_ANSWER;
+}
+
+// True while a datagram, even an empty one, waits on the socket.
+bool datagram_waiting(ENetSocket socket) {
+    char byte;
+    return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+}
+
+// Hands every event to `handle` until nothing waits on the socket. ENet's service stops reading at an
+// empty datagram as if the socket were empty, and at one too long for its buffer with an error; a
+// trickle of either would leave honest packets a frame behind each, so service is called again while
+// anything waits. `host` is re-read after each event, since a handler may destroy it.
+template <typename F>
+void drain(ENetHost* const& host, F handle) {
+    ENetEvent ev;
+    for (int calls = 0; host && calls < MAX_SERVICE_CALLS; ++calls) {
+        if (enet_host_service(host, &ev, 0) > 0)
+            handle(ev);
+        else if (!datagram_waiting(host->socket))
+            return;
+    }
 }
 
 class EnetHost final : public Transport {
   public:
-    EnetHost(ENetHost* h, int max_clients) : _host(h), _max_clients(max_clients) {}
+    EnetHost(ENetHost* h, int max_clients, uint32_t protocol)
+        : _host(h), _max_clients(max_clients), _protocol(protocol) {}
     ~EnetHost() override { close(); }
 
     int my_id() const override { return PEER_HOST; }
@@ -67,30 +152,15 @@ class EnetHost final : public Transport {
     }
 
     void poll() override {
-        ENetEvent ev;
-        while (_host && enet_host_service(_host, &ev, 0) > 0) {
-            switch (ev.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    _accept(ev.peer);
-                    break;
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    const int id = id_of(ev.peer);
-                    if (id != 0 && ev.channelID < TRANSPORT_CHANNELS)
-                        received.emit(id, ev.channelID,
-                                      std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
-                    enet_packet_destroy(ev.packet);
-                    break;
-                }
-                case ENET_EVENT_TYPE_DISCONNECT: {
-                    const int id = id_of(ev.peer);
-                    ev.peer->data = nullptr;
-                    if (id != 0 && _clients.erase(id)) peer_left.emit(id);
-                    break;
-                }
-                case ENET_EVENT_TYPE_NONE:
-                    break;
-            }
+        drain(_host, [this](ENetEvent& ev) { _handle(ev); });
+        std::vector<int> gone;
+        for (auto& [id, client] : _clients) {
+            if (silent(client.link))
+                gone.push_back(id);
+            else
+                cap_retries(client.peer);
         }
+        for (int id : gone) _drop(id);
     }
 
     void flush() override {
@@ -99,7 +169,10 @@ class EnetHost final : public Transport {
 
     void close() override {
         if (!_host) return;
-        for (auto& [id, peer] : _clients) enet_peer_disconnect_now(peer, 0);
+        for (auto& [id, client] : _clients) {
+            client.peer->data = nullptr;
+            enet_peer_disconnect_now(client.peer, 0);
+        }
         _clients.clear();
         enet_host_flush(_host);
         enet_host_destroy(_host);
@@ -107,30 +180,73 @@ class EnetHost final : public Transport {
     }
 
   private:
+    struct Client {
+        ENetPeer* peer = nullptr;
+        Link link;
+    };
+
+    // A peer that fell silent: its slot is freed at once (a goodbye is sent in case it still
+    // listens), and the game hears it left.
+    void _drop(int id) {
+        auto it = _clients.find(id);
+        if (!_host || it == _clients.end()) return;
+        ENetPeer* peer = it->second.peer;
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+        _clients.erase(it);
+        peer_left.emit(id);
+    }
+
+    void _handle(ENetEvent& ev) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                _accept(ev.peer, ev.data);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const int id = id_of(ev.peer);
+                if (id != 0 && ev.channelID < TRANSPORT_CHANNELS)
+                    received.emit(id, ev.channelID,
+                                  std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const int id = id_of(ev.peer);
+                ev.peer->data = nullptr;
+                if (id != 0 && _clients.erase(id)) peer_left.emit(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
     // One packet, shared by every client it goes to.
     template <typename F>
     void _send_where(F wanted, int channel, Delivery mode, std::span<const uint8_t> data) {
         if (!_host || !sendable(channel, data)) return;
         ENetPacket* packet = enet_packet_create(data.data(), data.size(), flags_for(mode));
         if (!packet) return;
-        for (auto& [id, peer] : _clients)
-            if (wanted(id)) enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
+        for (auto& [id, client] : _clients)
+            if (wanted(id)) enet_peer_send(client.peer, static_cast<enet_uint8>(channel), packet);
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
     }
 
-    void _accept(ENetPeer* peer) {
-        if (static_cast<int>(_clients.size()) >= _max_clients) {
-            peer->data = nullptr;
-            enet_peer_disconnect(peer, 0);
-            return;
-        }
+    void _accept(ENetPeer* peer, enet_uint32 protocol) {
+        peer->data = nullptr;
+        if (protocol != _protocol)
+            return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::OTHER_VERSION));
+        if (static_cast<int>(_clients.size()) >= _max_clients)
+            return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::FULL));
         int id;
         do {
             id = static_cast<int>(global_rng().randi_range(PEER_ID_MIN, PEER_ID_MAX));
         } while (_clients.contains(id));
-        peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(id));
-        enet_peer_timeout(peer, TIMEOUT_LIMIT, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
-        _clients[id] = peer;
+        Client& client = _clients[id];
+        client.peer = peer;
+        client.link = {id, enet_time_get()};
+        peer->data = &client.link;
+        tune(peer);
         // The id goes first on the reliable channel, so the client knows it before any call arrives.
         const uint8_t bytes[ID_BYTES] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
                                          static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
@@ -140,12 +256,13 @@ class EnetHost final : public Transport {
 
     ENetHost* _host;
     int _max_clients;
-    std::map<int, ENetPeer*> _clients;
+    uint32_t _protocol;
+    std::map<int, Client> _clients;  // a map keeps each Link where peer->data points
 };
 
 class EnetClient final : public Transport {
   public:
-    EnetClient(ENetHost* h, ENetPeer* peer) : _host(h), _peer(peer) {}
+    EnetClient(ENetHost* h, ENetPeer* peer) : _host(h), _peer(peer) { peer->data = &_link; }
     ~EnetClient() override { close(); }
 
     int my_id() const override { return _my_id; }
@@ -164,40 +281,11 @@ class EnetClient final : public Transport {
     }
 
     void poll() override {
-        ENetEvent ev;
-        while (_host && enet_host_service(_host, &ev, 0) > 0) {
-            switch (ev.type) {
-                case ENET_EVENT_TYPE_CONNECT:
-                    break;  // connected once the host has told us our id
-                case ENET_EVENT_TYPE_RECEIVE: {
-                    const std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
-                    if (_my_id != 0) {
-                        received.emit(PEER_HOST, ev.channelID, data);
-                    } else if (ev.channelID == 0 && data.size() == ID_BYTES) {
-                        const int64_t id = data[0] | data[1] << 8 | data[2] << 16 | int64_t{data[3]} << 24;
-                        if (id >= PEER_ID_MIN && id <= PEER_ID_MAX) {
-                            _my_id = static_cast<int>(id);
-                            enet_packet_destroy(ev.packet);
-                            connected.emit();
-                            break;
-                        }
-                    }
-                    enet_packet_destroy(ev.packet);
-                    break;
-                }
-                case ENET_EVENT_TYPE_DISCONNECT: {
-                    const bool was_connected = _my_id != 0;
-                    _shutdown();
-                    if (was_connected)
-                        host_lost.emit();
-                    else
-                        connection_failed.emit();
-                    return;
-                }
-                case ENET_EVENT_TYPE_NONE:
-                    break;
-            }
-        }
+        drain(_host, [this](ENetEvent& ev) { _handle(ev); });
+        if (!_host || _my_id == 0) return;
+        if (!silent(_link)) return cap_retries(_peer);
+        close();
+        host_lost.emit();
     }
 
     void flush() override {
@@ -206,11 +294,48 @@ class EnetClient final : public Transport {
 
     void close() override {
         if (!_host) return;
+        _peer->data = nullptr;
         enet_peer_disconnect_now(_peer, 0);
         _shutdown();
     }
 
   private:
+    void _handle(ENetEvent& ev) {
+        switch (ev.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                break;  // connected once the host has told us our id
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::span<const uint8_t> data(ev.packet->data, ev.packet->dataLength);
+                if (_my_id != 0) {
+                    received.emit(PEER_HOST, ev.channelID, data);
+                } else if (ev.channelID == 0 && data.size() == ID_BYTES) {
+                    const int64_t id = data[0] | data[1] << 8 | data[2] << 16 | int64_t{data[3]} << 24;
+                    if (id >= PEER_ID_MIN && id <= PEER_ID_MAX) {
+                        _my_id = static_cast<int>(id);
+                        _link = {PEER_HOST, enet_time_get()};
+                        tune(_peer);
+                        enet_packet_destroy(ev.packet);
+                        connected.emit();
+                        break;
+                    }
+                }
+                enet_packet_destroy(ev.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const bool was_connected = _my_id != 0;
+                _shutdown();
+                if (was_connected)
+                    host_lost.emit();
+                else
+                    connection_failed.emit(refusal(ev.data));
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
     void _shutdown() {
         enet_host_flush(_host);
         enet_host_destroy(_host);
@@ -220,6 +345,7 @@ class EnetClient final : public Transport {
 
     ENetHost* _host;
     ENetPeer* _peer;
+    Link _link;
     int _my_id = 0;
 };
 
@@ -231,7 +357,7 @@ EnetNetwork::~EnetNetwork() {
     if (_ready) enet_deinitialize();
 }
 
-std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int& error) {
+std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int& error, uint32_t protocol) {
     ENetAddress addr{};
     addr.host = ENET_HOST_ANY;
     addr.port = port;
@@ -249,22 +375,21 @@ std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int
         return nullptr;
     }
     harden(h);
-    return std::make_unique<EnetHost>(h, max_clients);
+    return std::make_unique<EnetHost>(h, max_clients, protocol);
 }
 
-std::unique_ptr<Transport> EnetNetwork::join(const std::string& address, uint16_t port) {
+std::unique_ptr<Transport> EnetNetwork::join(const std::string& address, uint16_t port, uint32_t protocol) {
     ENetAddress addr{};
     if (!_ready || address.empty() || enet_address_set_host_ip(&addr, address.c_str()) != 0) return nullptr;
     addr.port = port;
     ENetHost* h = enet_host_create(nullptr, 1, TRANSPORT_CHANNELS, 0, 0);
     if (!h) return nullptr;
     harden(h);
-    ENetPeer* peer = enet_host_connect(h, &addr, TRANSPORT_CHANNELS, 0);
+    ENetPeer* peer = enet_host_connect(h, &addr, TRANSPORT_CHANNELS, protocol);
     if (!peer) {
         enet_host_destroy(h);
         return nullptr;
     }
-    enet_peer_timeout(peer, TIMEOUT_LIMIT, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
     return std::make_unique<EnetClient>(h, peer);
 }
 

@@ -18,7 +18,8 @@ class MemoryEndpoint;
 // Several peers inside one process, for deterministic multi-peer tests. Packets wait in the network
 // until their delivery time on the shared clock, then arrive at the receiver's next poll in the order
 // they were sent. Unreliable packets may be lost, delayed by jitter and so reordered, all drawn from
-// the seed; reliable packets are never lost and never overtake each other.
+// the seed; reliable packets are never lost and never overtake each other. Like ENet, endpoints keep
+// an idle link alive and drop a peer that has been silent for TRANSPORT_SILENCE_LIMIT.
 class MemoryNetwork final : public TransportFactory {
   public:
     struct Conditions {
@@ -26,14 +27,17 @@ class MemoryNetwork final : public TransportFactory {
         double jitter = 0.0;  // extra random seconds for unreliable packets
         double loss = 0.0;    // chance that an unreliable packet vanishes
         uint64_t seed = 1;
+        bool cut = false;     // every packet vanishes, as if the cable were pulled
     };
 
     explicit MemoryNetwork(const Clock& clock);
     MemoryNetwork(const Clock& clock, Conditions conditions);
     ~MemoryNetwork() override;
 
-    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error) override;
-    std::unique_ptr<Transport> join(const std::string& address, uint16_t port) override;
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                    uint32_t protocol = 0) override;
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                    uint32_t protocol = 0) override;
 
     void set_conditions(const Conditions& c) { _cond = c; }
     // Data packets sent so far.

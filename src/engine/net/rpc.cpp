@@ -1,11 +1,34 @@
 #include "engine/net/rpc.h"
 
+#include <algorithm>
+
 namespace tob {
+
+CallBase::CallBase(CallTable& table, const CallSpec& spec) : _spec(spec) {
+    table._calls.push_back(this);
+}
+
+std::string CallBase::describe() const {
+    const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
+    return std::string(_spec.name) + "|" + n(_spec.delivery) + "|" + n(_spec.channel) + "|" + n(_spec.sender) +
+           "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + _describe_args();
+}
+
+void CallBase::_send(int to, const WireWriter& args) const {
+    if (_rpc) _rpc->_send(_index, to, args);
+}
+
+CallTable::~CallTable() {
+    if (_rpc) _rpc->_forget(*this);
+}
 
 Rpc::Rpc() = default;
 
 Rpc::~Rpc() {
     set_transport(nullptr);
+    for (CallTable* t : _tables) t->_rpc = nullptr;
+    for (CallBase* c : _calls)
+        if (c) c->_rpc = nullptr;
 }
 
 void Rpc::set_transport(Transport* t) {
@@ -15,6 +38,39 @@ void Rpc::set_transport(Transport* t) {
     if (_transport)
         _received_conn = _transport->received.connect(
             [this](int from, int channel, std::span<const uint8_t> data) { receive(from, channel, data); });
+}
+
+void Rpc::add(CallTable& table) {
+    assert(!table._rpc);
+    table._rpc = this;
+    _tables.push_back(&table);
+    for (CallBase* c : table._calls) {
+        c->_rpc = this;
+        c->_index = static_cast<uint32_t>(_calls.size());
+        _calls.push_back(c);
+    }
+}
+
+void Rpc::_forget(const CallTable& table) {
+    for (CallBase*& c : _calls)
+        if (std::find(table._calls.begin(), table._calls.end(), c) != table._calls.end()) c = nullptr;
+    std::erase(_tables, &table);
+}
+
+uint32_t Rpc::fingerprint() const {
+    // FNV-1a: short, stable across builds and platforms, and ample for telling versions apart.
+    uint32_t h = 2166136261u;
+    const auto mix = [&h](std::string_view s) {
+        for (char c : s) {
+            h ^= static_cast<uint8_t>(c);
+            h *= 16777619u;
+        }
+    };
+    for (const CallBase* c : _calls) {
+        mix(c ? c->describe() : "-");
+        mix("\n");
+    }
+    return h;
 }
 
 void Rpc::poll() {
@@ -42,12 +98,22 @@ uint64_t Rpc::dropped_total() const {
 
 int Rpc::call_index(std::string_view name) const {
     for (size_t i = 0; i < _calls.size(); ++i)
-        if (name == _calls[i].spec.name) return static_cast<int>(i);
+        if (_calls[i] && name == _calls[i]->spec().name) return static_cast<int>(i);
     return -1;
 }
 
 void Rpc::_drop(int peer, Drop why) {
     ++_dropped[peer][static_cast<size_t>(why)];
+}
+
+bool Rpc::_allowed(const CallSpec& spec, int sender, bool flag) const {
+    if (is_host()) {
+        // From a client: never a host's call, and marked for relaying exactly when it is for everybody.
+        return sender != PEER_HOST && spec.sender == CallSender::ANY && flag == (spec.receiver == CallReceiver::ALL);
+    }
+    // From the host: its own calls for us or for everybody, or a client's call to everybody passed on.
+    if (flag) return spec.receiver == CallReceiver::ALL && spec.sender == CallSender::ANY;
+    return spec.receiver != CallReceiver::HOST;
 }
 
 void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
@@ -61,9 +127,10 @@ void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
     const uint64_t header = r.varint();
     const uint64_t index = header >> 1;
     const bool flag = header & 1;
-    if (!r.ok() || index >= _calls.size()) return _drop(from, Drop::UNKNOWN_CALL);
-    const Entry& e = _calls[index];
-    if (e.spec.channel != channel) return _drop(from, Drop::NOT_ALLOWED);
+    if (!r.ok() || index >= _calls.size() || !_calls[index]) return _drop(from, Drop::UNKNOWN_CALL);
+    const CallBase& call = *_calls[index];
+    const CallSpec& spec = call.spec();
+    if (spec.channel != channel) return _drop(from, Drop::NOT_ALLOWED);
 
     int sender = from;
     if (!host && flag) {
@@ -73,42 +140,52 @@ void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
             return _drop(from, Drop::MALFORMED);
         sender = static_cast<int>(tag);
     }
-    if (e.spec.sender == CallSender::HOST && sender != PEER_HOST) return _drop(from, Drop::NOT_ALLOWED);
+    if (!_allowed(spec, sender, flag)) return _drop(from, Drop::NOT_ALLOWED);
 
     const std::span<const uint8_t> args = r.rest();
     WireReader ar(args);
-    if (!e.run(sender, ar)) return _drop(from, Drop::MALFORMED);
+    switch (call.run(sender, ar)) {
+        case CallBase::Outcome::MALFORMED:
+            return _drop(from, Drop::MALFORMED);
+        case CallBase::Outcome::OUT_OF_RANGE:
+            return _drop(from, Drop::OUT_OF_RANGE);
+        case CallBase::Outcome::REFUSED:
+            return _drop(from, Drop::REFUSED);
+        case CallBase::Outcome::RAN:
+            break;
+    }
 
     // A handler may have left the game meanwhile; then there is nobody to relay to.
-    if (host && flag && t && t == _transport) {
-        // The call was well formed: pass it on to every other client, tagged with who really sent it.
+    if (host && spec.receiver == CallReceiver::ALL && t && t == _transport) {
+        // Pass it on to every other client, tagged with who really sent it.
         WireWriter w;
         w.varint(header);
         w.u32(static_cast<uint32_t>(from));
         w.bytes(args);
-        t->send_except(from, e.spec.channel, e.spec.delivery, w.data());
+        t->send_except(from, spec.channel, spec.delivery, w.data());
     }
 }
 
 void Rpc::_run_local(uint32_t call, const WireWriter& args) {
     WireReader r(args.data());
-    _calls[call].run(my_id(), r);
+    _calls[call]->run(my_id(), r);
 }
 
 void Rpc::_send(uint32_t call, int to, const WireWriter& args) {
-    const Entry& e = _calls[call];
-    const int me = my_id();
-    if (to == me) return _run_local(call, args);
+    const CallSpec& spec = _calls[call]->spec();
     const bool host = is_host();
+    // Only the host speaks for the host.
+    if (spec.sender == CallSender::HOST && !host) return;
+    if (to == my_id()) return _run_local(call, args);
     // Clients reach everybody through the host; they cannot address another client directly.
     if (_transport && (host || to == PEER_ALL || to == PEER_HOST)) {
         WireWriter w;
         w.varint(static_cast<uint64_t>(call) << 1 | (!host && to == PEER_ALL ? 1 : 0));
         w.bytes(args.data());
-        _transport->send(host ? to : PEER_HOST, e.spec.channel, e.spec.delivery, w.data());
+        _transport->send(host ? to : PEER_HOST, spec.channel, spec.delivery, w.data());
     }
     // Sent before it runs here, so whatever the local run sends in turn arrives after it.
-    if (to == PEER_ALL && e.spec.call_local) _run_local(call, args);
+    if (to == PEER_ALL && spec.call_local) _run_local(call, args);
 }
 
 }  // namespace tob

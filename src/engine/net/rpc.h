@@ -1,41 +1,155 @@
 #pragma once
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
-#include "engine/net/wire_codec.h"
+#include "engine/net/wire_record.h"
 
 namespace tob {
 
 enum class CallSender : uint8_t { HOST, ANY };
 
-// One line of a module's call table.
+// Who a call is for: the host alone; everybody (a client's call goes to the host, which relays it to
+// the other clients); or one peer that the host names (a client can only name the host).
+enum class CallReceiver : uint8_t { HOST, ALL, ONE };
+
 struct CallSpec {
     const char* name;
     Delivery delivery;
     int channel;
     CallSender sender;
-    bool call_local;  // also runs on the sender when addressed to everybody
+    CallReceiver receiver;
+    bool call_local = false;  // a call to everybody also runs on its sender
 };
 
 // Why the layer refused a message; counted per peer.
-enum class Drop : uint8_t { OVERSIZED, OVER_BUDGET, UNKNOWN_CALL, NOT_ALLOWED, MALFORMED, COUNT };
+enum class Drop : uint8_t {
+    OVERSIZED,
+    OVER_BUDGET,
+    UNKNOWN_CALL,
+    NOT_ALLOWED,   // wrong channel, sender or direction for the call
+    MALFORMED,     // truncated, trailing bytes, broken encoding
+    OUT_OF_RANGE,  // well formed, but a field outside its valid values
+    REFUSED,       // the handler turned it down
+    COUNT
+};
 
-template <typename... A>
-class RpcCall;
+class Rpc;
+class CallTable;
+
+// The part of a call that does not depend on its argument record.
+class CallBase {
+  public:
+    CallBase(CallTable& table, const CallSpec& spec);
+    virtual ~CallBase() = default;
+    CallBase(const CallBase&) = delete;
+    CallBase& operator=(const CallBase&) = delete;
+
+    const CallSpec& spec() const { return _spec; }
+    // Everything a peer must agree on: the spec and the argument record with its ranges.
+    std::string describe() const;
+
+    enum class Outcome : uint8_t { RAN, MALFORMED, OUT_OF_RANGE, REFUSED };
+    // Decodes, checks and hands the arguments to the handler.
+    virtual Outcome run(int from, WireReader& r) const = 0;
+
+  protected:
+    virtual std::string _describe_args() const = 0;
+    void _send(int to, const WireWriter& args) const;
+
+  private:
+    friend class Rpc;
+    CallSpec _spec;
+    Rpc* _rpc = nullptr;
+    uint32_t _index = 0;
+};
+
+// One module's remote calls, declared as members in wire order:
+//
+//   struct NetCalls : tob::CallTable {
+//       tob::Call<Ping> ping{*this, {"_ping", Delivery::UNRELIABLE, 2, CallSender::ANY, CallReceiver::HOST}};
+//   };
+class CallTable {
+  public:
+    CallTable() = default;
+    ~CallTable();
+    CallTable(const CallTable&) = delete;
+    CallTable& operator=(const CallTable&) = delete;
+
+    const std::vector<CallBase*>& calls() const { return _calls; }
+
+  private:
+    friend class CallBase;
+    friend class Rpc;
+    std::vector<CallBase*> _calls;
+    Rpc* _rpc = nullptr;
+};
+
+template <WireRecord Args>
+class Call final : public CallBase {
+  public:
+    using CallBase::CallBase;
+
+    // The handler sees only arguments that passed the record's checks. It may return false to refuse
+    // a message on grounds only it can judge; a refused call to everybody is not relayed.
+    template <typename F>
+    void on(F handler) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F, int, const Args&>, bool>) {
+            _handler = std::move(handler);
+        } else {
+            _handler = [h = std::move(handler)](int from, const Args& a) {
+                h(from, a);
+                return true;
+            };
+        }
+    }
+
+    // To the host or to everybody, as the table says.
+    void send(const Args& args = {}) const {
+        assert(spec().receiver != CallReceiver::ONE);
+        _send(spec().receiver == CallReceiver::HOST ? PEER_HOST : PEER_ALL, _encode(args));
+    }
+    // A call for one peer.
+    void send_to(int peer, const Args& args = {}) const {
+        assert(spec().receiver == CallReceiver::ONE);
+        _send(peer, _encode(args));
+    }
+
+    Outcome run(int from, WireReader& r) const override {
+        Args a{};
+        get_record(r, a);
+        if (!r.ok() || !r.at_end()) return Outcome::MALFORMED;
+        if (!r.in_range()) return Outcome::OUT_OF_RANGE;
+        if (_handler && !_handler(from, a)) return Outcome::REFUSED;
+        return Outcome::RAN;
+    }
+
+  protected:
+    std::string _describe_args() const override { return describe_record<Args>(); }
+
+  private:
+    static WireWriter _encode(const Args& args) {
+        WireWriter w;
+        put_record(w, args);
+        return w;
+    }
+
+    std::function<bool(int, const Args&)> _handler;
+};
 
 // Remote calls over a transport. Framing: a varint header (call index << 1 | flag), then for a message
 // relayed by the host the original sender's id as 4 bytes, then the arguments. From a client the flag
-// asks the host to relay the call to everybody; from the host it says a sender id follows.
-// Every peer declares the same tables in the same order, so call indices agree.
+// marks a call to everybody (which the host relays); from the host it says a sender id follows.
+// Every peer adds the same tables in the same order, so call indices agree; the fingerprint tells
+// builds that would not agree apart.
 class Rpc {
   public:
     // Largest message we accept, and most messages one client may have us handle per frame.
@@ -53,32 +167,13 @@ class Rpc {
     int my_id() const { return _transport ? _transport->my_id() : PEER_HOST; }
     bool is_host() const { return !_transport || _transport->is_host(); }
 
+    // Appends a table's calls to the wire order. The table may go first; its calls then fall silent.
+    void add(CallTable& table);
+    // A hash of every call's description, in order.
+    uint32_t fingerprint() const;
+
     // Starts a frame (fresh budgets) and handles everything that arrived.
     void poll();
-
-    template <typename... A, typename F>
-    RpcCall<A...> declare(const CallSpec& spec, F handler) {
-        using Tuple = std::tuple<std::decay_t<A>...>;
-        Entry e{spec, [handler](int from, WireReader& r) {
-                    Tuple args;
-                    std::apply([&](auto&... x) { (wire_get(r, x), ...); }, args);
-                    if (!r.ok() || !r.at_end()) return false;
-                    return std::apply(
-                        [&](auto&... x) {
-                            // A handler that returns bool may refuse well-formed nonsense (and so
-                            // stop it being relayed).
-                            if constexpr (std::is_same_v<decltype(handler(from, x...)), bool>) {
-                                return handler(from, x...);
-                            } else {
-                                handler(from, x...);
-                                return true;
-                            }
-                        },
-                        args);
-                }};
-        _calls.push_back(std::move(e));
-        return RpcCall<A...>(this, static_cast<uint32_t>(_calls.size() - 1));
-    }
 
     // Index of a declared call on the wire, -1 when there is none of that name.
     int call_index(std::string_view name) const;
@@ -93,42 +188,22 @@ class Rpc {
     void receive(int from, int channel, std::span<const uint8_t> data);
 
   private:
-    template <typename... A>
-    friend class RpcCall;
-
-    struct Entry {
-        CallSpec spec;
-        std::function<bool(int, WireReader&)> run;
-    };
+    friend class CallBase;
+    friend class CallTable;
 
     void _send(uint32_t call, int to, const WireWriter& args);
     void _run_local(uint32_t call, const WireWriter& args);
     void _drop(int peer, Drop why);
+    void _forget(const CallTable& table);
+    // Whether a message for `call` may arrive here from `sender`, relayed or not.
+    bool _allowed(const CallSpec& spec, int sender, bool flag) const;
 
     Transport* _transport = nullptr;
     uint64_t _received_conn = 0;
-    std::vector<Entry> _calls;
+    std::vector<CallBase*> _calls;  // null where a table has gone
+    std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
-};
-
-// A typed handle on a declared call.
-template <typename... A>
-class RpcCall {
-  public:
-    RpcCall() = default;
-    RpcCall(Rpc* rpc, uint32_t index) : _rpc(rpc), _index(index) {}
-
-    // Sends to one peer id or to PEER_ALL.
-    void send(int to, const A&... args) const {
-        WireWriter w;
-        (wire_put(w, args), ...);
-        _rpc->_send(_index, to, w);
-    }
-
-  private:
-    Rpc* _rpc = nullptr;
-    uint32_t _index = 0;
 };
 
 }  // namespace tob

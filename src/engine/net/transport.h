@@ -18,6 +18,9 @@ inline constexpr int PEER_ID_MAX = 0x7FFFFFFF;
 
 inline constexpr int TRANSPORT_CHANNELS = 3;
 inline constexpr size_t TRANSPORT_MAX_PACKET = 64 * 1024;
+// Seconds without a single datagram after which a connected peer counts as gone. Every transport
+// keeps a silent link alive with traffic of its own well within this.
+inline constexpr double TRANSPORT_SILENCE_LIMIT = 2.5;
 
 enum class Delivery : uint8_t {
     RELIABLE,
@@ -25,6 +28,10 @@ enum class Delivery : uint8_t {
     // Unreliable, and older packets than the newest delivered one on the channel are dropped.
     UNRELIABLE_ORDERED,
 };
+
+// Why a join did not get through. A host says FULL or OTHER_VERSION when it turns a client away;
+// anything else (no host, no answer) is NO_ANSWER.
+enum class JoinRefusal : uint8_t { NO_ANSWER, FULL, OTHER_VERSION };
 
 // One end of a star-shaped game connection: a host with its clients, or a client with its host.
 // Clients only ever talk to the host. Everything arrives through the signals, raised inside poll().
@@ -57,10 +64,10 @@ class Transport {
     // Client: the host accepted us and told us our id.
     Signal<> connected;
     // Client: the host could not be reached or turned us away.
-    Signal<> connection_failed;
-    // Client: the established connection to the host is gone.
+    Signal<JoinRefusal> connection_failed;
+    // Client: the established connection to the host is gone, or the host fell silent.
     Signal<> host_lost;
-    // Host: a client with an assigned id left.
+    // Host: a client with an assigned id left or fell silent.
     Signal<int> peer_left;
     // A packet from a peer (on a client always from the host).
     Signal<int, int, std::span<const uint8_t>> received;
@@ -70,10 +77,13 @@ class Transport {
 class TransportFactory {
   public:
     virtual ~TransportFactory() = default;
-    // A host on `port` accepting at most `max_clients`. On failure returns null and sets `error`.
-    virtual std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error) = 0;
+    // A host on `port` accepting at most `max_clients`, each presenting `protocol` when it joins (a
+    // client with another is refused as OTHER_VERSION). On failure returns null and sets `error`.
+    virtual std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                            uint32_t protocol = 0) = 0;
     // A client connecting to a numeric address; null when the address cannot be used at all.
-    virtual std::unique_ptr<Transport> join(const std::string& address, uint16_t port) = 0;
+    virtual std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                            uint32_t protocol = 0) = 0;
 };
 
 // Stands in while no game runs: id 1, nobody to talk to, nothing ever arrives.

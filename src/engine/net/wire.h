@@ -55,6 +55,10 @@ class WireReader {
 
     void fail() { _ok = false; }
     bool ok() const { return _ok; }
+    // A well-formed value outside its valid range; reading goes on, so malformed input is still told
+    // apart.
+    void refuse() { _in_range = false; }
+    bool in_range() const { return _in_range; }
     bool at_end() const { return _pos == _data.size(); }
     size_t remaining() const { return _ok ? _data.size() - _pos : 0; }
     std::span<const uint8_t> rest() const { return _ok ? _data.subspan(_pos) : std::span<const uint8_t>{}; }
@@ -65,6 +69,7 @@ class WireReader {
     std::span<const uint8_t> _data;
     size_t _pos = 0;
     bool _ok = true;
+    bool _in_range = true;
 };
 
 }  // namespace tob

@@ -78,6 +78,8 @@ App::App(Tree& tree, std::vector<std::string> args, const Clock* clock)
       _size(WindowConfig{}.size) {}
 
 App::~App() {
+    for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
+    if (_sdl_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_frame_fence) glDeleteSync(static_cast<GLsync>(_frame_fence));
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
@@ -91,6 +93,9 @@ bool App::open(const WindowConfig& config) {
         warn(std::string("no video (") + SDL_GetError() + "); running without a window");
         return false;
     }
+    // Pads are a bonus: without them the keyboard, the mouse and the touch screen still play. Those
+    // already plugged in arrive as "added" events with the first frame.
+    _sdl_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (tob::is_mobile() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const std::vector<GlFlavour> flavours = tob::is_mobile()
@@ -220,7 +225,27 @@ void App::_take_screenshots() {
     }
 }
 
+void App::_pad_plugged(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (!_pads.emplace(id, pad).second) SDL_GameControllerClose(pad);
+        }
+        return;
+    }
+    auto it = _pads.find(e.cdevice.which);
+    if (it == _pads.end()) return;
+    SDL_GameControllerClose(it->second);
+    _pads.erase(it);
+    // A pad pulled out mid-push never reports letting go.
+    _input.release_pad();
+}
+
 void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        _pad_plugged(e);
+        return;
+    }
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) _tree.quit();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) _update_size();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/platform/sdl_events.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace tob {
@@ -90,6 +92,9 @@ class App {
     glm::ivec2 window_size() const { return _size; }
     const std::vector<std::string>& user_args() const { return _args; }
 
+    // Game controllers now plugged in; they are opened as they arrive and closed as they go.
+    size_t pads() const { return _pads.size(); }
+
     // Relative pointer mode for camera drags: the pointer is hidden and held in place.
     void set_pointer_captured(bool captured);
     bool pointer_captured() const { return _captured; }
@@ -121,6 +126,7 @@ class App {
     void _take_screenshots();
     void _update_size();
     void _pace(int64_t frame_start_usec);
+    void _pad_plugged(const SDL_Event& e);
 
     Tree& _tree;
     std::vector<std::string> _args;
@@ -143,6 +149,8 @@ class App {
     bool _swap_waits = true;
     void* _frame_fence = nullptr;  // the last swapped frame, where the swap does not wait for it
     bool _sdl_video = false;
+    bool _sdl_pads = false;
+    std::map<int32_t, _SDL_GameController*> _pads;  // by joystick instance id
     bool _captured = false;
     glm::ivec2 _size;
     int64_t _last_frame_usec = -1;

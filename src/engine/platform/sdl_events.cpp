@@ -1,8 +1,17 @@
 #include "engine/platform/sdl_events.h"
 
+#include <algorithm>
+
 namespace tob {
 
 namespace {
+
+static_assert(int(PadButton::A) == SDL_CONTROLLER_BUTTON_A && int(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              int(PadButton::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+              int(PadButton::COUNT) == SDL_CONTROLLER_BUTTON_MISC1);
+static_assert(int(PadAxis::RightY) == SDL_CONTROLLER_AXIS_RIGHTY &&
+              int(PadAxis::COUNT) == SDL_CONTROLLER_AXIS_MAX);
 
 PointerButton to_button(Uint8 b) {
     switch (b) {
@@ -128,6 +137,21 @@ void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
             out.push_back(ev);
             return;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.button >= uint8_t(PadButton::COUNT)) return;
+            ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? T::PadDown : T::PadUp;
+            ev.pad_button = static_cast<PadButton>(e.cbutton.button);
+            out.push_back(ev);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis >= uint8_t(PadAxis::COUNT)) return;
+            ev.type = T::PadMotion;
+            ev.pad_axis = static_cast<PadAxis>(e.caxis.axis);
+            // SDL's range is -32768..32767: the far end of either side reads 1.
+            ev.axis_value = std::max(float(e.caxis.value) / 32767.0f, -1.0f);
+            out.push_back(ev);
+            return;
         case SDL_TEXTINPUT:
             ev.type = T::TextInput;
             ev.text = e.text.text;

@@ -1,9 +1,10 @@
 #include "engine/platform/user_dir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -15,6 +16,26 @@ std::filesystem::path home_dir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return ".";
+}
+
+// A fresh file of our own: never one that exists, never through a symlink. Whatever sits under the
+// name (the remains of a crash, or a link planted to redirect the write) is removed first; unlink
+// removes a link itself, not what it points to.
+int create_fresh(const std::filesystem::path& path) {
+    constexpr int FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), FLAGS, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), FLAGS, 0600);
+    return fd;
+}
+
+bool write_all(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t n = ::write(fd, contents.data(), contents.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        contents.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -40,17 +61,13 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
     if (path.has_parent_path() && !create_dirs(path.parent_path())) return false;
     std::filesystem::path tmp = path;
     tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
-    const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (written && flushed && closed) {
-        std::filesystem::rename(tmp, path, ec);
-        if (!ec) return true;
-    }
-    std::filesystem::remove(tmp, ec);
+    const int fd = create_fresh(tmp);
+    if (fd < 0) return false;
+    const bool written = write_all(fd, contents) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    // rename replaces the name: a symlink at `path` is replaced, never written through.
+    if (written && closed && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(tmp.c_str());
     return false;
 }
 

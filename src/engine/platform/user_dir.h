@@ -11,8 +11,9 @@ std::filesystem::path user_data_dir(std::string_view folder);
 // Creates a directory and its missing parents; true when it exists afterwards.
 bool create_dirs(const std::filesystem::path& dir);
 
-// Writes `contents` to `path` through a temporary file beside it and a rename, so a crash leaves
-// either the old file or the new one, never half of one. Missing parent directories are created.
+// Writes `contents` to `path` through a new temporary file beside it (created exclusively, never
+// through a symlink) and a rename, so a crash leaves either the old file or the new one, never half
+// of one. Missing parent directories are created.
 bool write_file_atomic(const std::filesystem::path& path, std::string_view contents);
 
 }  // namespace tob

@@ -4,15 +4,22 @@
 
 #include "engine/text/font.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/ui_root.h"
 
 namespace tob {
+
+namespace {
+// The pad's ring: its width, and how far it stands off the button's edge.
+constexpr float PAD_RING = 3.0f;
+constexpr float PAD_RING_GAP = 4.0f;
+}  // namespace
 
 Button::Button(std::string t) : text(std::move(t)) {}
 
 Button::DrawMode Button::draw_mode() const {
     if (disabled) return DrawMode::Disabled;
     if ((_held && _held_inside) || (toggle_mode && button_pressed)) return DrawMode::Pressed;
-    if (is_hovered()) return DrawMode::Hover;
+    if (is_hovered() || has_pad_focus()) return DrawMode::Hover;
     return DrawMode::Normal;
 }
 
@@ -56,6 +63,13 @@ void Button::_draw(Canvas& canvas) {
     Rect2 r = global_rect();
     const StyleBox* sb = _style_for(mode);
     if (sb) canvas.style_box(r, _modulated(*sb));
+    if (has_pad_focus()) {
+        StyleBox ring;
+        ring.border = glm::vec4(PAD_RING);
+        ring.border_color = get_color("pad_focus_color", glm::vec4(1.0f, 0.85f, 0.3f, 1.0f));
+        ring.corner_radius = (sb ? sb->corner_radius : glm::vec4(0.0f)) + PAD_RING_GAP;
+        canvas.style_box({r.pos - PAD_RING_GAP, r.size + 2.0f * PAD_RING_GAP}, _modulated(ring));
+    }
     Font* font = get_font();
     if (!font || text.empty()) return;
     const StyleBox* margins = sb ? sb : get_style("normal");
@@ -73,6 +87,20 @@ void Button::_draw(Canvas& canvas) {
     draw_text_block(canvas, font, _lines(font, size), size, r, alignment, VAlign::Center, _modulated(color),
                     int(get_constant("outline_size")),
                     _modulated(get_color("font_outline_color", glm::vec4(0, 0, 0, 1))));
+}
+
+bool Button::has_pad_focus() const {
+    const UiLayer* l = _layer();
+    return l && l->pad_focus() == this;
+}
+
+void Button::activate() {
+    if (disabled) return;
+    if (toggle_mode) {
+        button_pressed = !button_pressed;
+        toggled.emit(button_pressed);
+    }
+    pressed.emit();
 }
 
 bool Button::_gui_input(const UiEvent& e) {
@@ -93,13 +121,7 @@ bool Button::_gui_input(const UiEvent& e) {
         bool inside = Rect2{{0, 0}, size()}.contains(e.local);
         _held = false;
         _held_inside = false;
-        if (inside && !disabled) {
-            if (toggle_mode) {
-                button_pressed = !button_pressed;
-                toggled.emit(button_pressed);
-            }
-            pressed.emit();
-        }
+        if (inside) activate();
         return true;
     }
     return false;

@@ -9,8 +9,9 @@
 namespace tob {
 
 // A push button (or, with toggle_mode, a toggle). Styles "normal", "hover", "pressed", "disabled";
-// colours "font_color", "font_hover_color", "font_pressed_color", "font_disabled_color"; constants
-// "font_size" and "outline_size". `pressed` fires when a press is released over the button.
+// colours "font_color", "font_hover_color", "font_pressed_color", "font_disabled_color" and
+// "pad_focus_color" (the game pad's ring); constants "font_size" and "outline_size". `pressed` fires
+// when a press is released over the button.
 class Button : public Control {
   public:
     explicit Button(std::string text = {});
@@ -24,6 +25,11 @@ class Button : public Control {
 
     Signal<> pressed;
     Signal<bool> toggled;
+
+    // What a click does (a game pad's A on the picked button): flips a toggle, raises `pressed`.
+    void activate();
+    // Picked by a game pad: drawn hovered, with a ring around it.
+    bool has_pad_focus() const;
 
     enum class DrawMode : uint8_t { Normal, Hover, Pressed, Disabled };
     DrawMode draw_mode() const;

@@ -86,6 +86,9 @@ class Control : public Node {
     glm::vec4 modulate{1.0f};
     // Whether a click gives it keyboard focus.
     bool focusable = false;
+    // A part of the interface (a screen, a dialog) whose buttons a game pad's D-pad moves between;
+    // of those shown, the one drawn on top is in use.
+    bool pad_scope = false;
 
     // Hangs a theme on this control for itself and everything below it.
     std::shared_ptr<Theme> theme;

@@ -85,6 +85,7 @@ void UiRoot::update() {
     // A control hidden while it has focus lets go of it, as a text field then commits its composition.
     for (UiLayer* l : _layers)
         if (Control* f = l->focus(); f && !f->is_visible_in_tree()) l->_set_focus(nullptr);
+    _show_pad_focus();
     auto wanted = text_input();
     if (wanted != _text_input) {
         if (wanted && _text_input && wanted->field != _text_input->field) text_input_changed.emit(std::nullopt);
@@ -130,6 +131,7 @@ bool UiRoot::_deliver(Control* c, const UiEvent& e, Control** taker) {
 }
 
 bool UiRoot::input(const InputEvent& e) {
+    if (e.type == InputEvent::Type::PadDown) return _pad(e);
     if (is_pointer(e.type)) return _pointer(e);
     if (is_key(e.type)) return _key(e);
     return false;
@@ -140,6 +142,12 @@ bool UiRoot::_pointer(const InputEvent& e) {
     UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};
     using T = InputEvent::Type;
     int button = int(e.button);
+    // The mouse takes over from the pad: its pick no longer shows.
+    if (e.type == T::MouseDown || (e.type == T::MouseMotion && e.delta != glm::vec2(0.0f)))
+        for (UiLayer* l : _layers) {
+            l->_pad_focus.reset();
+            for (UiLayer::PadMemory& m : l->_pad_memories) m.choice.reset();
+        }
 
     // A pointer that went down on a control stays with it until it comes up.
     if (e.type == T::MouseUp || e.type == T::MouseMotion) {

@@ -37,11 +37,22 @@ class UiLayer : public Node {
     // The control with keyboard focus in this layer, if any.
     Control* focus() const { return _focus.get(); }
     Control* hovered() const { return _hover.get(); }
+    // The button a game pad has picked in this layer, if any.
+    Control* pad_focus() const { return _pad_focus.get(); }
 
   private:
     friend class Control;
     friend class UiRoot;
     void _set_focus(Control* c);
+
+    // What each pad scope had picked, so that closing a dialog returns to the button that opened it.
+    struct PadMemory {
+        ControlRef scope;
+        ControlRef choice;
+    };
+    ControlRef* _pad_memory(Control* scope);
+    ControlRef _pad_focus;
+    std::vector<PadMemory> _pad_memories;
 
     Control* _root;
     ControlRef _focus, _hover;
@@ -97,12 +108,25 @@ class UiRoot {
     // Raised by update() when text_input() changes: the platform starts or stops text input. Focus
     // going straight from one field to another is raised as a stop, then a start.
     Signal<std::optional<TextInputRequest>> text_input_changed;
+    // A pad's B while a pad scope is shown: what the platform's back request does.
+    Signal<> pad_back;
 
   private:
     void _collect_layers();
     bool _pointer(const InputEvent& e);
     bool _key(const InputEvent& e);
     UiLayer* _focus_owner() const;
+    // Pad navigation: the D-pad picks among the buttons of the top-most shown pad scope, A presses
+    // the picked one, B asks to go back. Without a shown scope the pad is the game's.
+    bool _pad(const InputEvent& e);
+    struct PadScope {
+        UiLayer* layer = nullptr;
+        Control* scope = nullptr;
+    };
+    PadScope _pad_scope() const;
+    // The scope's buttons that can be pressed now: shown, enabled, and not covered at their centre.
+    std::vector<Control*> _pad_choices(const PadScope& s) const;
+    void _show_pad_focus();
     // Hands an event to `c` and, while the controls pass it on, to their parents.
     bool _deliver(Control* c, const UiEvent& e, Control** taker);
     static Control* _hit(Control* c, glm::vec2 p);

@@ -37,7 +37,7 @@ const Character& get_char(int i) {
 }
 
 glm::vec4 color(int i) {
-    return glm::vec4(props::hex(get_char(i).torso), 1.0f);
+    return glm::vec4(colours::hex(get_char(i).torso), 1.0f);
 }
 
 }  // namespace game::chars

@@ -10,6 +10,8 @@
 
 namespace game::props {
 
+using colours::hex_text;
+
 namespace {
 
 constexpr int CYLINDER_SEGMENTS = 16;

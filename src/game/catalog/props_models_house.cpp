@@ -3,6 +3,10 @@
 
 namespace game::props {
 
+using colours::hex;
+using colours::lighten;
+using colours::darken;
+
 namespace {
 
 PartList chair(glm::vec3 wood, glm::vec3 dark) {

@@ -7,6 +7,9 @@
 
 namespace game::props {
 
+using colours::hex;
+using colours::darken;
+
 namespace {
 
 PartList palm() {

@@ -5,6 +5,10 @@
 
 namespace game::props {
 
+using colours::hex;
+using colours::lighten;
+using colours::darken;
+
 namespace {
 
 struct Cold {

@@ -100,12 +100,16 @@ class House : public tob::Node3D {
     static tob::MaterialRef _level_material(const std::string& colour, bool glow);
 
     void _build_nav();
-    bool _line_clear(const glm::vec3& a, const glm::vec3& b) const;
+    // Whether one could walk straight from a to b: no wall crosses the line between them at the
+    // level's sight height, whatever the two points' own heights.
+    bool _walk_line_clear(const glm::vec3& a, const glm::vec3& b) const;
     // The graph node from which to enter the graph at p; -1 when the graph is empty.
     int _node_of(const glm::vec3& p) const;
 
     bool _free_spot(const glm::vec3& p, double r, const glm::vec2& centre) const;
     bool _clear_of_yard_paths(const glm::vec3& p, double r) const;
+    // Whether the footprint of type t at p keeps clear of every wall, however it is turned.
+    bool _clear_of_walls(const glm::vec3& p, int t) const;
     void _add_prop(int t, const glm::vec3& pos, float yaw);
 
     bool _blocks_avatar(const Block& b) const;

@@ -40,7 +40,7 @@ void House::_build_nav() {
     }
 }
 
-bool House::_line_clear(const glm::vec3& a, const glm::vec3& b) const {
+bool House::_walk_line_clear(const glm::vec3& a, const glm::vec3& b) const {
     if (!is_inside_tree()) return true;
     return !_world.ray({a.x, SIGHT_Y, a.z}, {b.x, SIGHT_Y, b.z}, LAYER_LEVEL);
 }
@@ -61,12 +61,12 @@ int House::_node_of(const glm::vec3& p) const {
                      [](const Candidate& a, const Candidate& b) { return a.d2 < b.d2; });
     const size_t n = std::min(nodes.size(), ENTRY_CANDIDATES);
     for (size_t i = 0; i < n; ++i)
-        if (_line_clear(p, nodes[i].pos)) return nodes[i].id;
+        if (_walk_line_clear(p, nodes[i].pos)) return nodes[i].id;
     return nodes.front().id;
 }
 
 std::vector<glm::vec3> House::path(const glm::vec3& from, const glm::vec3& to) const {
-    if (glm::distance(from, to) < DIRECT_TRIP && _line_clear(from, to)) return {to};
+    if (glm::distance(from, to) < DIRECT_TRIP && _walk_line_clear(from, to)) return {to};
     const int a = _node_of(from), b = _node_of(to);
     std::vector<glm::vec3> out;
     if (a >= 0 && b >= 0) {

@@ -22,6 +22,9 @@ constexpr double PROP_GAP = 1.0;
 constexpr double WAYPOINT_CLEARANCE = 5.0;
 constexpr double YARD_PATH_CLEARANCE = 2.5;
 constexpr double BUILDING_CLEARANCE = 2.0;
+// Air between a scattered prop's footprint and a wall, which is one unit thick.
+constexpr double WALL_GAP = 0.3;
+constexpr double WALL_HALF = 0.5;
 // A centre this far away disables the centre test of _free_spot.
 const glm::vec2 NO_CENTRE(100000.0f, 100000.0f);
 
@@ -44,6 +47,20 @@ bool House::_free_spot(const glm::vec3& p, double r, const glm::vec2& centre) co
         if (closer_than(p, s.centre.x, s.centre.z, r + SOLID_CLEARANCE)) return false;
     for (const auto& other : props)
         if (closer_than(p, other.pos.x, other.pos.z, r + double(other.radius) + PROP_GAP)) return false;
+    return true;
+}
+
+bool House::_clear_of_walls(const glm::vec3& p, int t) const {
+    // The footprint's half diagonal holds it however it is turned.
+    const glm::vec3 s = props::size(t);
+    const double reach = std::sqrt(double(s.x) * s.x + double(s.z) * s.z) / 2.0 + WALL_HALF + WALL_GAP;
+    for (const auto& w : def->walls) {
+        const bool along_x = w.axis == maps::Axis::z;
+        const double run = along_x ? p.x : p.z, across = double(along_x ? p.z : p.x) - w.coord;
+        const double lo = std::min(w.from, w.to), hi = std::max(w.from, w.to);
+        const double past = run < lo ? lo - run : (run > hi ? run - hi : 0.0);
+        if (past * past + across * across < reach * reach) return false;
+    }
     return true;
 }
 
@@ -120,7 +137,7 @@ void House::_scatter_rooms(tob::Pcg32& rng) {
                 rng.randf_range(rect.z + ROOM_MARGIN + r, double(rect.z) + rect.depth - ROOM_MARGIN - r);
             const glm::vec3 p(static_cast<float>(x), 0.0f, static_cast<float>(z));
             if (room_of(p) != static_cast<int>(i)) continue;
-            if (!_free_spot(p, r, centre)) continue;
+            if (!_free_spot(p, r, centre) || !_clear_of_walls(p, t)) continue;
             const double u = rng.randf();
             _add_prop(t, p, static_cast<float>(u * 2.0 * std::numbers::pi));
             ++placed;
@@ -149,7 +166,9 @@ void House::_scatter_yard(tob::Pcg32& rng) {
         bool near_waypoint = false;
         for (const auto& w : def->yard)
             near_waypoint = near_waypoint || closer_than(p, w.x, w.y, WAYPOINT_CLEARANCE + r);
-        if (near_waypoint || !_free_spot(p, r, NO_CENTRE) || !_clear_of_yard_paths(p, r)) continue;
+        if (near_waypoint || !_free_spot(p, r, NO_CENTRE) || !_clear_of_yard_paths(p, r) ||
+            !_clear_of_walls(p, t))
+            continue;
         const double u = rng.randf();
         _add_prop(t, p, static_cast<float>(u * 2.0 * std::numbers::pi));
         ++placed;

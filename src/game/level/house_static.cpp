@@ -36,7 +36,7 @@ tob::MaterialRef House::_level_material(const std::string& colour, bool glow) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto m = std::make_shared<tob::Material>();
-    const glm::vec3 c = props::hex(colour);
+    const glm::vec3 c = colours::hex(colour);
     m->albedo = glm::vec4(c, 1.0f);
     m->roughness = LEVEL_ROUGHNESS;
     if (glow) {

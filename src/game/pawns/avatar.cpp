@@ -31,11 +31,11 @@ std::string key_of(const char* kind, float a, float b, float c = 0.0f) {
 
 tob::MaterialRef Avatar::body_material(glm::vec3 color) {
     static std::unordered_map<std::string, tob::MaterialRef> cache;
-    const std::string key = props::hex_text(color);
+    const std::string key = colours::hex_text(color);
     auto& slot = cache[key];
     if (!slot) {
         auto m = std::make_shared<tob::Material>();
-        m->albedo = glm::vec4(props::hex(key), 1.0f);
+        m->albedo = glm::vec4(colours::hex(key), 1.0f);
         m->roughness = 0.55f;
         slot = m;
     }
@@ -97,8 +97,8 @@ void Avatar::_clear() {
 
 void Avatar::_build_body(int ch) {
     const chars::Character& c = chars::get_char(ch);
-    const auto legs = body_material(props::hex(c.legs));
-    const auto arms = body_material(props::hex(c.arms));
+    const auto legs = body_material(colours::hex(c.legs));
+    const auto arms = body_material(colours::hex(c.arms));
     const auto leg_box = box_mesh({0.98f, 2.0f, 1.0f});
     const auto arm_box = box_mesh({1.0f, 2.0f, 1.0f});
 
@@ -106,27 +106,27 @@ void Avatar::_build_body(int ch) {
     add_part(_leg_l, leg_box, legs, {0.0f, -1.0f, 0.0f});
     _leg_r = add_pivot(this, {0.5f, 2.0f, 0.0f});
     add_part(_leg_r, leg_box, legs, {0.0f, -1.0f, 0.0f});
-    add_part(this, box_mesh({2.0f, 2.0f, 1.0f}), body_material(props::hex(c.torso)), {0.0f, 3.0f, 0.0f});
+    add_part(this, box_mesh({2.0f, 2.0f, 1.0f}), body_material(colours::hex(c.torso)), {0.0f, 3.0f, 0.0f});
     _arm_l = add_pivot(this, {-1.5f, 3.5f, 0.0f});
     add_part(_arm_l, arm_box, arms, {0.0f, -0.5f, 0.0f});
     _arm_r = add_pivot(this, {1.5f, 3.5f, 0.0f});
     add_part(_arm_r, arm_box, arms, {0.0f, -0.5f, 0.0f});
 
     _head = add_pivot(this, {0.0f, 4.0f, 0.0f});
-    add_part(_head, cylinder_mesh(0.62f, 1.2f), body_material(props::hex(c.skin)), {0.0f, 0.6f, 0.0f});
+    add_part(_head, cylinder_mesh(0.62f, 1.2f), body_material(colours::hex(c.skin)), {0.0f, 0.6f, 0.0f});
     add_face(_head, face_material(c.face));
 }
 
 void Avatar::_build_hats(int ch) {
-    for (const chars::Hat& h : chars::get_char(ch).hats) add_hat(_head, h.kind, props::hex(h.color));
+    for (const chars::Hat& h : chars::get_char(ch).hats) add_hat(_head, h.kind, colours::hex(h.color));
 }
 
 void Avatar::_build_net() {
     _net = add_pivot(_arm_r, {0.0f, -1.3f, -0.2f});
     const float quarter = std::numbers::pi_v<float> / 2.0f;
-    add_part(_net, cylinder_mesh(0.1f, 3.2f), body_material(props::hex("8d6e63")), {0.0f, 0.0f, -1.4f},
+    add_part(_net, cylinder_mesh(0.1f, 3.2f), body_material(colours::hex("8d6e63")), {0.0f, 0.0f, -1.4f},
              {quarter, 0.0f, 0.0f});
-    add_part(_net, mesh_of(tob::make_torus(0.75f, 0.9f, 24, 8)), body_material(props::hex("ffca28")),
+    add_part(_net, mesh_of(tob::make_torus(0.75f, 0.9f, 24, 8)), body_material(colours::hex("ffca28")),
              {0.0f, 0.0f, -3.8f}, {quarter, 0.0f, 0.0f});
     auto bag = std::make_shared<tob::Material>();
     bag->albedo = {1.0f, 1.0f, 1.0f, 0.55f};

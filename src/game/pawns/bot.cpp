@@ -25,8 +25,8 @@ Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
     : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), MASK),
       pawn_id(id),
       _game(game),
-      _bots(bots),
-      _cworld(world) {
+      _world(bots),
+      _physics(world) {
     floor_snap_length = FLOOR_SNAP;
 }
 
@@ -36,7 +36,7 @@ void Bot::enter_tree() {
     const Participant* p = _game.parts.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
-    _solid = add<tob::KinematicBody3D>(_cworld, PlayerLocal::shape_for(-1), 0, 0);
+    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), 0, 0);
     set_form(-1);
     set_role(_game.role_of(pawn_id));
 }
@@ -80,23 +80,23 @@ void Bot::start_round(int r, const glm::vec3& pos) {
 }
 
 void Bot::_plan_hiding() {
-    size_t n = _bots.prop_count();
+    size_t n = _world.prop_count();
     if (n == 0) return;
-    BotCandidate q = _bots.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
-    int q_room = _bots.room_of(q.pos);
-    maps::Rect b = _bots.bounds();
+    BotCandidate q = _world.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
+    int q_room = _world.room_of(q.pos);
+    maps::Rect b = _world.bounds();
     glm::vec3 spot = q.pos;
     for (int i = 0; i < SPOT_TRIES; ++i) {
         double a = _random_angle();
         glm::vec3 p = q.pos + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * (q.radius + HIDE_DISTANCE);
         bool inside = p.x >= b.x + SPOT_MARGIN && p.x < b.x + b.width - SPOT_MARGIN &&
                       p.z >= b.z + SPOT_MARGIN && p.z < b.z + b.depth - SPOT_MARGIN;
-        if (inside && _bots.room_of(p) == q_room) {
+        if (inside && _world.room_of(p) == q_room) {
             spot = p;
             break;
         }
     }
-    const std::vector<int>& present = _bots.types_present();
+    const std::vector<int>& present = _world.types_present();
     bool keep = _chance() < KEEP_PLANNED_TYPE;
     if (keep || present.empty())
         _goal_form = q.type;
@@ -105,14 +105,14 @@ void Bot::_plan_hiding() {
     glm::vec3 s = props::size(_goal_form);
     if (s.y > LARGEST_HEIGHT || s.x > LARGEST_SIDE || s.z > LARGEST_SIDE)
         _goal_form = _chance() < 0.5 ? props::BOX : props::BUCKET;
-    _path = _bots.path(position, spot);
+    _path = _world.path(position, spot);
 }
 
 void Bot::on_hint(const glm::vec3& pos) {
     if (role != SEEKER || _game.phase != SEEK) return;
     bool accept = _chance() < HINT_CHANCE;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
-    _path = _bots.path(position, pos);
+    _path = _world.path(position, pos);
     _state = "roam";
     _cand.reset();
 }
@@ -127,7 +127,7 @@ void Bot::physics_process(double dt) {
     _stuck_test(dt, m);
     if (_wants_move) {
         _yaw += wrap_angle(std::atan2(-m.x, -m.z) - _yaw) * ease_factor(FACING_RATE, dt);
-        last_move_t = _bots.server_time();
+        last_move_t = _world.server_time();
         _anim = Avatar::WALK;
     } else {
         _anim = Avatar::IDLE;
@@ -135,7 +135,7 @@ void Bot::physics_process(double dt) {
     visual->set_yaw(_yaw);
     visual->set_anim(_anim);
     visual->update_label(_game.my_role());
-    _game.last_pos[pawn_id] = position;
+    _game.report_position(pawn_id, position);
 }
 
 glm::vec3 Bot::_steer() {
@@ -158,8 +158,8 @@ bool Bot::_wide_clear(const glm::vec3& to) const {
     const float len = glm::length(d);
     if (len < 1e-3f) return true;
     const glm::vec3 side = glm::vec3(-d.z, 0.0f, d.x) / len * shape().radius;
-    return _bots.line_clear(position, to) && _bots.line_clear(position + side, to + side) &&
-           _bots.line_clear(position - side, to - side);
+    return _world.line_clear(position, to) && _world.line_clear(position + side, to + side) &&
+           _world.line_clear(position - side, to - side);
 }
 
 void Bot::_move(double dt, const glm::vec3& m) {
@@ -208,11 +208,11 @@ void Bot::_hider(double dt) {
                 _path = {position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * SHUFFLE_STEP};
             }
         }
-        double d = _bots.nearest_seeker_dist(position);
+        double d = _world.nearest_seeker_dist(position);
         if (d < FLEE_NEAR && !_flee_decided) {
             _flee_decided = true;
             if (_chance() < FLEE_CHANCE) {
-                _path = _bots.path(position, _bots.random_place(_rng));
+                _path = _world.path(position, _world.random_place(_rng));
                 _state = "flee";
             }
         } else if (d > FLEE_REARM) {
@@ -225,7 +225,7 @@ void Bot::_hider(double dt) {
 
 void Bot::_roam_to_seek_destination() {
     _state = "roam";
-    _path = _bots.path(position, _bots.seek_destination(_rng));
+    _path = _world.path(position, _world.seek_destination(_rng));
 }
 
 void Bot::_seeker(double dt) {
@@ -237,7 +237,7 @@ void Bot::_seeker(double dt) {
         _wait_t -= dt;
         return;
     }
-    if (auto v = _bots.visible_human_hider(position, SIGHT_RANGE)) {
+    if (auto v = _world.visible_human_hider(position, SIGHT_RANGE)) {
         _path = {v->pos};
         if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
         return;
@@ -260,7 +260,7 @@ void Bot::_search() {
             _roam_to_seek_destination();
             return;
         }
-        _cand = _bots.pick_candidate(position, _rng);
+        _cand = _world.pick_candidate(position, _rng);
         if (!_cand) {
             _checks = 0;
             return;
@@ -284,7 +284,7 @@ void Bot::_search() {
 void Bot::_strike(const BotCandidate& c) {
     _yaw = std::atan2(-(c.pos.x - position.x), -(c.pos.z - position.z));
     visual->avatar->swing();
-    _bots.bot_catch(*this, c);
+    _world.bot_catch(*this, c);
 }
 
 }  // namespace game

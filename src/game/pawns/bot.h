@@ -106,8 +106,8 @@ class Bot : public tob::CharacterBody3D {
     double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
 
     Game& _game;
-    BotWorld& _bots;
-    tob::CollisionWorld& _cworld;
+    BotWorld& _world;
+    tob::CollisionWorld& _physics;
     tob::KinematicBody3D* _solid = nullptr;
     tob::Pcg32 _rng;
     float _yaw = 0.0f;

@@ -102,6 +102,11 @@ void CameraRig::handle_event(const tob::InputEvent& e) {
             if (e.wheel.y > 0) wheel(1);
             if (e.wheel.y < 0) wheel(-1);
             break;
+        case T::PadDown:
+            if (e.pad_button == tob::PadButton::LeftShoulder || e.pad_button == tob::PadButton::DpadUp) wheel(1);
+            if (e.pad_button == tob::PadButton::RightShoulder || e.pad_button == tob::PadButton::DpadDown)
+                wheel(-1);
+            break;
         default:
             break;
     }
@@ -109,6 +114,7 @@ void CameraRig::handle_event(const tob::InputEvent& e) {
 
 void CameraRig::poll_keys(const tob::InputState& input) {
     turn_input = (input.key(tob::key::Q) ? 1.0f : 0.0f) - (input.key(tob::key::E) ? 1.0f : 0.0f);
+    stick_input = input.pad_stick(true);
 }
 
 void CameraRig::process(double dt) {
@@ -118,6 +124,8 @@ void CameraRig::process(double dt) {
     }
     if (take_zoom) dist = std::clamp(dist * take_zoom(), DIST_MIN, DIST_MAX);
     yaw += turn_input * TURN_SPEED * t;
+    // Pushed right turns the view right and pushed down looks down, as a drag does.
+    _turn(stick_input * glm::vec2(STICK_TURN, STICK_TILT) * t, 1.0f);
     pitch = std::clamp(pitch, PITCH_MIN, PITCH_MAX);
     if (target) {
         glm::vec3 goal = target->global_position() + glm::vec3(0.0f, height, 0.0f);

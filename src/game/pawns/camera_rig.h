@@ -23,6 +23,8 @@ class CameraRig : public tob::Node3D {
     static constexpr float PROBE_RADIUS = 0.5f, ARM_MARGIN = 0.4f;
     static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
+    // The pad's right stick at full tilt: radians a second across and up or down.
+    static constexpr float STICK_TURN = 2.5f, STICK_TILT = 1.5f;
     static constexpr uint32_t ARM_MASK = 2;  // the static level only
     // A round's first view should show the level: an arm at least this long, and this much open
     // level ahead of the player.
@@ -66,8 +68,11 @@ class CameraRig : public tob::Node3D {
     void wheel(int steps);          // > 0 closer, < 0 farther
     // +1 turns the view left (Q), -1 right (E), 0 not at all; applied every frame.
     float turn_input = 0.0f;
+    // The pad's right stick (x right, y down, at most 1 long); applied every frame.
+    glm::vec2 stick_input{0.0f};
 
-    // The adapter from platform input: an event the interface did not take, and the held keys.
+    // The adapter from platform input: an event the interface did not take (the wheel, a drag, the
+    // pad's bumpers and D-pad zooming), and the held keys and the right stick.
     void handle_event(const tob::InputEvent& e);
     void poll_keys(const tob::InputState& input);
 

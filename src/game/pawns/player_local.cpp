@@ -57,13 +57,20 @@ void PlayerLocal::handle_event(const tob::InputEvent& e) {
     using T = tob::InputEvent::Type;
     if (e.type == T::KeyDown && e.scancode == tob::key::F && !e.repeat) queue_action();
     if (e.type == T::MouseDown && e.button == tob::PointerButton::Left && !e.from_touch) queue_action();
+    if (e.type == T::PadDown && (e.pad_button == tob::PadButton::X || e.pad_button == tob::PadButton::B))
+        queue_action();
+    if ((e.type == T::PadDown || e.type == T::PadUp) && e.pad_button == tob::PadButton::A)
+        _pad_jump = e.type == T::PadDown;
 }
 
 void PlayerLocal::poll_keys(const tob::InputState& in) {
     auto held = [&](tob::Scancode a, tob::Scancode b) { return in.key(a) || in.key(b) ? 1.0f : 0.0f; };
-    key_move = {held(tob::key::D, tob::key::RIGHT) - held(tob::key::A, tob::key::LEFT),
-                held(tob::key::W, tob::key::UP) - held(tob::key::S, tob::key::DOWN)};
-    jump_key = in.key(tob::key::SPACE);
+    const glm::vec2 stick = in.pad_stick(false);
+    key_move = {held(tob::key::D, tob::key::RIGHT) - held(tob::key::A, tob::key::LEFT) + stick.x,
+                held(tob::key::W, tob::key::UP) - held(tob::key::S, tob::key::DOWN) - stick.y};
+    // Unplugged mid-jump: the release never comes, and nothing is held any more.
+    _pad_jump = _pad_jump && in.pad(tob::PadButton::A);
+    jump_key = in.key(tob::key::SPACE) || _pad_jump;
 }
 
 glm::vec2 PlayerLocal::movement() const {

@@ -69,7 +69,8 @@ class PlayerLocal : public tob::CharacterBody3D {
     bool jump_key = false;
     void queue_action() { _action_queued = true; }
 
-    // The adapter from platform input: an event the interface did not take, and the held keys.
+    // The adapter from platform input: an event the interface did not take, and the held keys and
+    // the pad's left stick (which adds to the keys like the touch joystick).
     void handle_event(const tob::InputEvent& e);
     void poll_keys(const tob::InputState& input);
 
@@ -102,6 +103,9 @@ class PlayerLocal : public tob::CharacterBody3D {
     double _cd = 0.0;
     bool _action_queued = false;
     double _coyote = 0.0;
+    // The pad's A, held since a press the interface did not take (a press that picked a menu
+    // button is no jump).
+    bool _pad_jump = false;
 };
 
 }  // namespace game

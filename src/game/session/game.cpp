@@ -5,88 +5,32 @@
 
 #include "game/catalog/chars.h"
 #include "game/level/maps.h"
+#include "game/session/names.h"
 
 namespace game {
 
 namespace {
 
-using tob::CallSender;
-using tob::CallSpec;
-using tob::Delivery;
-
-constexpr CallSpec CALL_PARTS{"_s_parts", Delivery::RELIABLE, 0, CallSender::HOST, true};
-constexpr CallSpec CALL_PHASE{"_s_phase", Delivery::RELIABLE, 0, CallSender::HOST, true};
-constexpr CallSpec CALL_CAUGHT{"_caught_msg", Delivery::RELIABLE, 0, CallSender::HOST, true};
-constexpr CallSpec CALL_HINT{"_hint_msg", Delivery::RELIABLE, 0, CallSender::HOST, true};
-constexpr CallSpec CALL_REQ_CATCH{"_req_catch", Delivery::RELIABLE, 0, CallSender::ANY, false};
-constexpr CallSpec CALL_BOTS{"_bots", Delivery::UNRELIABLE_ORDERED, 1, CallSender::HOST, false};
-
-constexpr int SEED_RANGE = 1'000'000;
 constexpr double WAIT_RETRY = 2.0;
 
 }  // namespace
 
-void wire_put(tob::WireWriter& w, const Participant& p) {
-    w.str(p.name);
-    w.svarint(p.char_);
-    w.boolean(p.bot);
-    w.svarint(p.role);
-    w.svarint(p.score);
-}
-
-void wire_get(tob::WireReader& r, Participant& p) {
-    p.name = r.str();
-    tob::wire_get(r, p.char_);
-    p.bot = r.boolean();
-    tob::wire_get(r, p.role);
-    tob::wire_get(r, p.score);
-}
-
-void wire_put(tob::WireWriter& w, const BotState& b) {
-    w.svarint(b.id);
-    tob::wire_put(w, b.pos);
-    w.f32(b.yaw);
-    w.svarint(b.anim);
-    w.svarint(b.form);
-}
-
-void wire_get(tob::WireReader& r, BotState& b) {
-    tob::wire_get(r, b.id);
-    tob::wire_get(r, b.pos);
-    b.yaw = r.f32();
-    tob::wire_get(r, b.anim);
-    tob::wire_get(r, b.form);
-}
-
 Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     name = "Game";
-    tob::Rpc& rpc = net.rpc();
-    _s_parts = rpc.declare<Participants>(CALL_PARTS, [this](int, const Participants& p) {
-        parts = p;
+    net.rpc().add(_calls);
+    _calls.s_parts.on([this](int, const PartsTable& t) {
+        parts = t.parts;
+        for (auto& [id, part] : parts) part.name = visible_text(part.name);
         parts_changed.emit();
     });
-    _s_phase = rpc.declare<int, double, int, int, int, int>(
-        CALL_PHASE, [this](int, int ph, double end, int round, int seed, int win, int map) {
-            map_id = map;
-            phase = ph;
-            phase_end = end;
-            round_id = round;
-            map_seed = seed;
-            winner = win;
-            phase_changed.emit();
-        });
-    _caught_msg =
-        rpc.declare<int, int>(CALL_CAUGHT, [this](int, int target, int by) { caught.emit(target, by); });
-    _hint_msg = rpc.declare<>(CALL_HINT, [this](int) { hint.emit(); });
-    _req_catch = rpc.declare<int>(CALL_REQ_CATCH, [this](int from, int target) {
-        if (_host()) do_catch(from, target);
-    });
-    _bots = rpc.declare<std::vector<BotState>>(
-        CALL_BOTS, [this](int, const std::vector<BotState>& e) { bots_received.emit(e); });
+    _calls.s_phase.on([this](int, const PhaseRecord& r) { _on_phase(r); });
+    _calls.caught_msg.on([this](int, const Catch& c) { caught.emit(c.target, c.by); });
+    _calls.hint_msg.on([this](int, const tob::NoArgs&) { hint.emit(); });
+    _calls.req_catch.on([this](int from, const CatchClaim& c) { do_catch(from, c.target); });
+    _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
-    net.state_received.connect(lifetime(),
-                               [this](int id, glm::vec3 pos, float, int, int) { last_pos[id] = pos; });
+    net.state_received.connect(lifetime(), [this](int id, const PawnState& s) { report_position(id, s.pos); });
 }
 
 int Game::role_of(int id) const {
@@ -114,7 +58,7 @@ bool Game::is_bot(int id) const {
 
 void Game::reset() {
     parts.clear();
-    last_pos.clear();
+    _last_pos.clear();
     _age.clear();
     phase = WAIT;
     phase_end = 0.0;
@@ -146,7 +90,7 @@ void Game::_rebuild_humans() {
     for (int id : parts.ids()) {
         if (parts.find(id)->bot || _net.players.contains(id)) continue;
         parts.erase(id);
-        last_pos.erase(id);
+        _last_pos.erase(id);
     }
 }
 
@@ -164,7 +108,7 @@ void Game::set_bot_count(int n) {
         if (i < bot_count && !parts.contains(id)) _add_bot(i);
         if (i >= bot_count && parts.contains(id)) {
             parts.erase(id);
-            last_pos.erase(id);
+            _last_pos.erase(id);
         }
     }
     _sync();
@@ -201,7 +145,7 @@ void Game::process(double dt) {
                 _hint_t -= dt;
                 if (_hint_t <= 0.0) {
                     _hint_t = hint_every;
-                    _hint_msg.send(tob::PEER_ALL);
+                    _calls.hint_msg.send();
                 }
             }
             break;
@@ -274,19 +218,29 @@ void Game::_end(int w) {
 }
 
 void Game::_sync() {
-    _s_parts.send(tob::PEER_ALL, parts);
+    _calls.s_parts.send({parts});
     _send_phase();
 }
 
 void Game::_send_phase() {
-    _s_phase.send(tob::PEER_ALL, phase, phase_end, round_id, map_seed, winner, map_id);
+    _calls.s_phase.send({phase, phase_end, round_id, map_seed, winner, map_id});
+}
+
+void Game::_on_phase(const PhaseRecord& r) {
+    map_id = r.map;
+    phase = r.phase;
+    phase_end = r.end;
+    round_id = r.round;
+    map_seed = r.seed;
+    winner = r.winner;
+    phase_changed.emit();
 }
 
 void Game::request_catch(int target) {
     if (_host())
         do_catch(_net.my_id(), target);
     else
-        _req_catch.send(tob::PEER_HOST, target);
+        _calls.req_catch.send({target});
 }
 
 void Game::do_catch(int by, int target) {
@@ -294,19 +248,19 @@ void Game::do_catch(int by, int target) {
     Participant* catcher = parts.find(by);
     Participant* hider = parts.find(target);
     if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
-    auto a = last_pos.find(by), b = last_pos.find(target);
-    if (a != last_pos.end() && b != last_pos.end()) {
+    auto a = _last_pos.find(by), b = _last_pos.find(target);
+    if (a != _last_pos.end() && b != _last_pos.end()) {
         const glm::vec3 d = a->second - b->second;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     }
     hider->role = SEEKER;
     catcher->score += 1;
-    _s_parts.send(tob::PEER_ALL, parts);
-    _caught_msg.send(tob::PEER_ALL, target, by);
+    _calls.s_parts.send({parts});
+    _calls.caught_msg.send({target, by});
 }
 
 void Game::send_bots(const std::vector<BotState>& entries) {
-    if (_net.online && _net.players.size() > 1) _bots.send(tob::PEER_ALL, entries);
+    if (_net.online && _net.players.size() > 1) _calls.bots.send({entries});
 }
 
 }  // namespace game

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,53 +9,14 @@
 #include "engine/core/node.h"
 #include "engine/core/rng.h"
 #include "engine/core/signal.h"
-#include "engine/net/rpc.h"
+#include "game/session/game_calls.h"
 #include "game/session/net.h"
-#include "game/session/id_table.h"
 
 namespace game {
 
-inline constexpr int HIDER = 0;
-inline constexpr int SEEKER = 1;
-
-inline constexpr int WAIT = 0;
-inline constexpr int HIDE = 1;
-inline constexpr int SEEK = 2;
-inline constexpr int RESULT = 3;
-
-inline constexpr std::array<const char*, 4> PHASE_NAMES = {"준비", "숨는 시간", "찾는 시간", "결과"};
-inline constexpr std::array<const char*, 8> BOT_NAMES = {"봇 토리", "봇 뭉치", "봇 콩이", "봇 별이",
-                                                         "봇 두부", "봇 감자", "봇 호두", "봇 보리"};
-inline constexpr int MAX_BOTS = static_cast<int>(BOT_NAMES.size());
-inline constexpr int BOT_BASE = 1001;
 inline constexpr double CATCH_RANGE = 9.0;
 // The host forgives this much beyond CATCH_RANGE: positions it knows are a little old.
 inline constexpr double CATCH_SLACK = 4.0;
-
-struct Participant {
-    std::string name;
-    int char_ = 0;
-    bool bot = false;
-    int role = HIDER;
-    int score = 0;
-    bool operator==(const Participant&) const = default;
-};
-void wire_put(tob::WireWriter& w, const Participant& p);
-void wire_get(tob::WireReader& r, Participant& p);
-
-using Participants = IdTable<Participant>;
-
-// One bot's state as the host relays it.
-struct BotState {
-    int id = 0;
-    glm::vec3 pos{0.0f};
-    float yaw = 0.0f;
-    int anim = 0;
-    int form = -1;
-    bool operator==(const BotState&) const = default;
-};
-void wire_put(tob::WireWriter& w, const BotState& b);
-void wire_get(tob::WireReader& r, BotState& b);
 
 // The state of the game being played; on the host it also runs the rules and replicates them.
 class Game : public tob::Node {
@@ -78,13 +38,17 @@ class Game : public tob::Node {
     int winner = -1;
     int map_choice = -1;
     int bot_count = 4;
-    std::map<int, glm::vec3> last_pos;
 
     int role_of(int id) const;
     int my_role() const;
     int count_role(int r) const;
     double time_left() const;
     bool is_bot(int id) const;
+    // Where the host last knew each pawn to stand, for the catch check. The game is its one
+    // writer: remote players' states come in by themselves, and the host's world reports its own
+    // player and each bot through report_position.
+    const std::map<int, glm::vec3>& last_pos() const { return _last_pos; }
+    void report_position(int id, const glm::vec3& pos) { _last_pos[id] = pos; }
 
     void host_begin(int bots);
     void set_bot_count(int n);
@@ -117,18 +81,15 @@ class Game : public tob::Node {
     void _end(int w);
     void _sync();
     void _send_phase();
+    void _on_phase(const PhaseRecord& r);
 
     Net& _net;
     tob::Pcg32 _rng;
     double _hint_t = 0.0;
     std::map<int, int> _age;
+    std::map<int, glm::vec3> _last_pos;
 
-    tob::RpcCall<Participants> _s_parts;
-    tob::RpcCall<int, double, int, int, int, int> _s_phase;
-    tob::RpcCall<int, int> _caught_msg;
-    tob::RpcCall<> _hint_msg;
-    tob::RpcCall<int> _req_catch;
-    tob::RpcCall<std::vector<BotState>> _bots;
+    GameCalls _calls;
 };
 
 }  // namespace game

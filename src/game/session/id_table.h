@@ -1,9 +1,10 @@
 #pragma once
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/net/wire_codec.h"
+#include "engine/net/wire_record.h"
 
 namespace game {
 
@@ -47,29 +48,38 @@ class IdTable {
     std::vector<Entry> _entries;
 };
 
-template <typename T>
-void wire_put(tob::WireWriter& w, const IdTable<T>& t) {
-    w.varint(std::min(t.size(), tob::WIRE_MAX_LIST));
-    size_t n = 0;
-    for (auto& [id, value] : t) {
-        if (n++ == tob::WIRE_MAX_LIST) break;
-        w.svarint(id);
-        wire_put(w, value);
-    }
-}
+// The wire rule for a table: at most `max` rows, ids within `ids`, each row a record. A repeated id
+// is malformed: it would make two rows for one peer.
+template <tob::WireRecord T>
+struct IdRows {
+    size_t max;
+    tob::Int ids;
 
-template <typename T>
-void wire_get(tob::WireReader& r, IdTable<T>& t) {
-    t.clear();
-    const size_t n = r.count(tob::WIRE_MAX_LIST, 2);
-    for (size_t i = 0; i < n && r.ok(); ++i) {
-        int id = 0;
-        wire_get(r, id);
-        // A repeated id would make two rows for one peer.
-        if (t.contains(id)) r.fail();
-        wire_get(r, t[id]);
+    void put(tob::WireWriter& w, const IdTable<T>& t) const {
+        const size_t n = std::min(t.size(), max);
+        w.varint(n);
+        size_t i = 0;
+        for (auto& [id, row] : t) {
+            if (i++ == n) break;
+            ids.put(w, id);
+            tob::put_record(w, row);
+        }
     }
-    if (!r.ok()) t.clear();
-}
+    void get(tob::WireReader& r, IdTable<T>& t) const {
+        t.clear();
+        const size_t n = r.count(tob::WIRE_MAX_LIST, 2);
+        if (n > max) r.refuse();
+        for (size_t i = 0; i < n && r.ok(); ++i) {
+            int id = 0;
+            ids.get(r, id);
+            if (t.contains(id)) r.fail();
+            tob::get_record(r, t[id]);
+        }
+        if (!r.ok()) t.clear();
+    }
+    std::string describe() const {
+        return "rows[<=" + std::to_string(max) + "]" + ids.describe() + tob::describe_record<T>();
+    }
+};
 
 }  // namespace game

@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/core/rng.h"
+#include "engine/core/utf8.h"
 #include "engine/core/tree.h"
 #include "game/catalog/props.h"
+#include "game/session/names.h"
 #include "game/session/settings.h"
 
 namespace game {
 
 namespace {
-
-constexpr tob::CallSpec CALL_REGISTER{"_register", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY, false};
-constexpr tob::CallSpec CALL_WELCOME{"_welcome", tob::Delivery::RELIABLE, 0, tob::CallSender::HOST, false};
-constexpr tob::CallSpec CALL_SYNC_PLAYERS{"_sync_players", tob::Delivery::RELIABLE, 0, tob::CallSender::HOST,
-                                          true};
-constexpr tob::CallSpec CALL_STATE{"_st", tob::Delivery::UNRELIABLE_ORDERED, 1, tob::CallSender::ANY, false};
-constexpr tob::CallSpec CALL_PING{"_ping", tob::Delivery::UNRELIABLE, 2, tob::CallSender::ANY, false};
-constexpr tob::CallSpec CALL_PONG{"_pong", tob::Delivery::UNRELIABLE, 2, tob::CallSender::HOST, false};
-
-// Animation codes a pawn can show (IDLE .. DEAD).
-constexpr int ANIM_LAST = 5;
 
 bool is_space(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -36,71 +26,33 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t utf8_length(const std::string& s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const auto cc = static_cast<unsigned char>(s[i + k]);
-        if ((cc & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (cc & 0x3F);
-    }
-    const uint32_t min_cp[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < min_cp[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-
 }  // namespace
 
-void wire_put(tob::WireWriter& w, const PlayerInfo& p) {
-    w.str(p.name);
-    w.svarint(p.char_);
-    w.svarint(p.wins);
-}
-
-void wire_get(tob::WireReader& r, PlayerInfo& p) {
-    p.name = r.str();
-    tob::wire_get(r, p.char_);
-    tob::wire_get(r, p.wins);
+tob::Int prop_forms() {
+    return {-1, props::count() - 1};
 }
 
 Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir)
     : _factory(factory), _clock(clock), _settings_dir(std::move(settings_dir)) {
     name = "Net";
-    _register = _rpc.declare<std::string, int>(
-        CALL_REGISTER, [this](int from, const std::string& n, int c) { _on_register(from, n, c); });
-    _welcome = _rpc.declare<double, std::string>(
-        CALL_WELCOME, [this](int, double st, const std::string& h) { _on_welcome(st, h); });
-    _sync_players = _rpc.declare<PlayerRegistry>(
-        CALL_SYNC_PLAYERS, [this](int, const PlayerRegistry& p) { _on_sync_players(p); });
-    _st = _rpc.declare<glm::vec3, float, int, int>(
-        CALL_STATE, [this](int from, const glm::vec3& pos, float yaw, int anim, int prop) {
-            return _on_state(from, pos, yaw, anim, prop);
-        });
-    _ping = _rpc.declare<double>(CALL_PING, [this](int from, double t) { _on_ping(from, t); });
-    _pong =
-        _rpc.declare<double, double>(CALL_PONG, [this](int, double t, double st) { return _on_pong(t, st); });
+    _rpc.add(_calls);
+    _calls.reg.on([this](int from, const Registration& r) { _on_register(from, r); });
+    _calls.welcome.on([this](int, const Welcome& w) { _on_welcome(w); });
+    _calls.sync_players.on([this](int, const PlayerList& p) {
+        players = p.players;
+        for (auto& [id, info] : players) info.name = visible_text(info.name);
+        players_changed.emit();
+    });
+    _calls.st.on([this](int from, const PawnState& s) { state_received.emit(from, s); });
+    _calls.ping.on([this](int from, const Ping& p) { _calls.pong.send_to(from, {p.client_time, server_time()}); });
+    _calls.pong.on([this](int, const Pong& p) { return _on_pong(p); });
     _install(std::make_unique<tob::OfflineTransport>());
 
     const PlayerSettings s = load_settings(_settings_dir);
     my_name = s.name;
     my_char = s.char_;
-    if (trim(my_name).empty()) {
+    // A name that is not UTF-8 could never be sent: nobody would accept it.
+    if (trim(my_name).empty() || !tob::valid_utf8(my_name)) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "플레이어%d",
                       static_cast<int>(tob::global_rng().randi_range(100, 999)));
@@ -137,7 +89,7 @@ void Net::_install(std::unique_ptr<tob::Transport> t) {
     _transport = std::move(t);
     _rpc.set_transport(_transport.get());
     _transport->connected.connect([this] { _on_connected(); });
-    _transport->connection_failed.connect([this] { _on_connection_failed(); });
+    _transport->connection_failed.connect([this](tob::JoinRefusal why) { _on_connection_failed(why); });
     _transport->host_lost.connect([this] { _on_host_lost(); });
     _transport->peer_left.connect([this](int id) { _on_peer_left(id); });
 }
@@ -145,7 +97,7 @@ void Net::_install(std::unique_ptr<tob::Transport> t) {
 std::string Net::host_game() {
     leave();
     int error = 0;
-    auto t = _factory.host(game_port, MAX_CLIENTS, error);
+    auto t = _factory.host(game_port, MAX_CLIENTS, error, _rpc.fingerprint());
     if (!t) {
         char buf[128];
         // A taken port is almost always another copy of the game: say so, in words a player can act on.
@@ -159,16 +111,17 @@ std::string Net::host_game() {
     _install(std::move(t));
     online = true;
     _offset = _target_offset = 0.0;
-    host_name = my_name;
+    // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
+    host_name = visible_text(my_name);
     players.clear();
-    players[tob::PEER_HOST] = {my_name, my_char, 0};
+    players[tob::PEER_HOST] = {host_name, my_char, 0};
     _start_disc(DISC_HOST);
     return "";
 }
 
 void Net::join_game(const std::string& ip) {
     leave();
-    auto t = _factory.join(trim(ip), game_port);
+    auto t = _factory.join(trim(ip), game_port, _rpc.fingerprint());
     if (!t) {
         join_failed.emit("접속할 수 없어요: " + ip);
         return;
@@ -189,7 +142,7 @@ void Net::leave() {
 }
 
 void Net::send_state(const glm::vec3& pos, float yaw, int anim, int prop) {
-    if (online && players.size() > 1) _st.send(tob::PEER_ALL, pos, yaw, anim, prop);
+    if (online && players.size() > 1) _calls.st.send({pos, yaw, anim, prop});
 }
 
 void Net::enter_tree() {
@@ -206,7 +159,7 @@ void Net::process(double dt) {
     _rpc.poll();
     if (_joining) {
         _join_timeout -= dt;
-        if (_join_timeout <= 0.0) _on_connection_failed();
+        if (_join_timeout <= 0.0) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     }
     if (online && !is_host()) _sync_clock(dt);
     if (_disc) _poll_disc(dt);
@@ -219,7 +172,7 @@ void Net::_sync_clock(double dt) {
     if (_ping_timer <= 0.0) {
         _ping_timer = _pings_sent < 10 ? 0.25 : 2.0;
         ++_pings_sent;
-        _ping.send(tob::PEER_HOST, local_time());
+        _calls.ping.send({local_time()});
     }
 }
 
@@ -228,13 +181,21 @@ void Net::_on_connected() {
     _best_rtt = 1e9;
     _pings_sent = 0;
     _ping_timer = 0.0;
-    _register.send(tob::PEER_HOST, my_name, my_char);
+    _calls.reg.send({my_name, my_char});
 }
 
-void Net::_on_connection_failed() {
+void Net::_on_connection_failed(tob::JoinRefusal why) {
     if (!_joining && online) return;
     _joining = false;
     leave();
+    switch (why) {
+        case tob::JoinRefusal::FULL:
+            return join_failed.emit("방이 가득 찼어요.");
+        case tob::JoinRefusal::OTHER_VERSION:
+            return join_failed.emit("게임 버전이 달라요");
+        case tob::JoinRefusal::NO_ANSWER:
+            break;
+    }
     join_failed.emit("접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.");
 }
 
@@ -246,75 +207,31 @@ void Net::_on_host_lost() {
 void Net::_on_peer_left(int id) {
     if (!is_host()) return;
     players.erase(id);
-    _sync_players.send(tob::PEER_ALL, players);
+    _calls.sync_players.send({players});
 }
 
-std::string Net::clean_name(const std::string& raw) {
-    // Bars go first so that bars between spaces cannot shield them from the trim. Bytes that are not
-    // UTF-8 and control characters are dropped too: nobody types them, and they would break the
-    // character count and the labels.
-    std::string kept;
-    for (size_t i = 0; i < raw.size();) {
-        const size_t n = utf8_length(raw, i);
-        if (n == 0) {
-            ++i;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (n > 1 || (c != '|' && (c >= 0x20 || is_space(c)) && c != 0x7F)) kept.append(raw, i, n);
-        i += n;
-    }
-    std::string name = trim(kept);
-    size_t end = 0;
-    for (int chars = 0; end < name.size() && chars < MAX_NAME_CHARS; ++chars) end += utf8_length(name, end);
-    name = trim(name.substr(0, end));
-    return name.empty() ? "플레이어" : name;
+void Net::_on_register(int from, const Registration& r) {
+    players[from] = {clean_name(r.name), r.char_, 0};
+    _calls.welcome.send_to(from, {server_time(), host_name});
+    _calls.sync_players.send({players});
 }
 
-void Net::_on_register(int from, const std::string& raw_name, int char_) {
-    if (!is_host() || from == tob::PEER_HOST) return;
-    players[from] = {clean_name(raw_name), std::clamp(char_, 0, MAX_CHAR_INDEX), 0};
-    _welcome.send(from, server_time(), my_name);
-    _sync_players.send(tob::PEER_ALL, players);
-}
-
-void Net::_on_welcome(double st, const std::string& hname) {
-    if (_transport->is_host() || !std::isfinite(st)) return;
-    host_name = hname;
-    _offset = st - local_time();
+void Net::_on_welcome(const Welcome& w) {
+    host_name = visible_text(w.host_name);
+    _offset = w.server_time - local_time();
     _target_offset = _offset;
     online = true;
     joined_game.emit();
 }
 
-void Net::_on_sync_players(const PlayerRegistry& p) {
-    players = p;
-    players_changed.emit();
-}
-
-bool Net::_on_state(int from, const glm::vec3& pos, float yaw, int anim, int prop) {
-    // Well-formed but impossible states are refused, so the host never relays them.
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z) || !std::isfinite(yaw))
-        return false;
-    if (anim < 0 || anim > ANIM_LAST || prop < -1 || prop >= props::count()) return false;
-    state_received.emit(from, pos, yaw, anim, prop);
-    return true;
-}
-
-void Net::_on_ping(int from, double t) {
-    if (!is_host() || from == tob::PEER_HOST) return;
-    _pong.send(from, t, server_time());
-}
-
-bool Net::_on_pong(double t, double st) {
-    if (_transport->is_host() || !std::isfinite(t) || !std::isfinite(st)) return false;
+bool Net::_on_pong(const Pong& p) {
     const double now = local_time();
-    const double rtt = now - t;
+    const double rtt = now - p.client_time;
     if (rtt < 0.0) return false;
     _best_rtt *= 1.05;
     if (rtt <= _best_rtt) {
         _best_rtt = rtt;
-        _target_offset = st + rtt / 2.0 - now;
+        _target_offset = p.server_time + rtt / 2.0 - now;
         if (_pings_sent <= 10) _offset = _target_offset;
     }
     return true;

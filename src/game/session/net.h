@@ -14,20 +14,9 @@
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
-#include "game/session/id_table.h"
+#include "game/session/net_calls.h"
 
 namespace game {
-
-struct PlayerInfo {
-    std::string name;
-    int char_ = 0;
-    int wins = 0;
-    bool operator==(const PlayerInfo&) const = default;
-};
-void wire_put(tob::WireWriter& w, const PlayerInfo& p);
-void wire_get(tob::WireReader& r, PlayerInfo& p);
-
-using PlayerRegistry = IdTable<PlayerInfo>;
 
 // A host that answered a discovery query; `seen` is the local time of its last answer.
 struct FoundHostRecord {
@@ -42,10 +31,7 @@ class Net : public tob::Node {
   public:
     static constexpr uint16_t GAME_PORT = 24690;
     static constexpr uint16_t DISC_PORT = 24691;
-    static constexpr int MAX_CLIENTS = 15;
     static constexpr double JOIN_TIMEOUT = 8.0;
-    static constexpr int MAX_NAME_CHARS = 12;
-    static constexpr int MAX_CHAR_INDEX = 99;
 
     // The factory makes every host and client; `settings_dir` holds settings.cfg.
     Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
@@ -100,28 +86,22 @@ class Net : public tob::Node {
     tob::Signal<> joined_game;
     tob::Signal<std::string> join_failed;
     tob::Signal<std::string> disconnected;
-    tob::Signal<int, glm::vec3, float, int, int> state_received;
+    tob::Signal<int, PawnState> state_received;
     tob::Signal<> hosts_updated;
 
     void enter_tree() override;
     void exit_tree() override;
     void process(double dt) override;
 
-    // Host-side cleaning of a registered name.
-    static std::string clean_name(const std::string& name);
-
   private:
     void _install(std::unique_ptr<tob::Transport> t);
     void _on_connected();
-    void _on_connection_failed();
+    void _on_connection_failed(tob::JoinRefusal why);
     void _on_host_lost();
     void _on_peer_left(int id);
-    void _on_register(int from, const std::string& name, int char_);
-    void _on_welcome(double st, const std::string& hname);
-    void _on_sync_players(const PlayerRegistry& p);
-    bool _on_state(int from, const glm::vec3& pos, float yaw, int anim, int prop);
-    void _on_ping(int from, double t);
-    bool _on_pong(double t, double st);
+    void _on_register(int from, const Registration& r);
+    void _on_welcome(const Welcome& w);
+    bool _on_pong(const Pong& p);
     void _sync_clock(double dt);
     void _start_disc(int mode);
     void _poll_disc(double dt);
@@ -132,6 +112,7 @@ class Net : public tob::Node {
     const tob::Clock& _clock;
     std::filesystem::path _settings_dir;
     tob::Rpc _rpc;
+    NetCalls _calls;
     std::unique_ptr<tob::Transport> _transport;
     // Transports closed during this frame; freed at the next, since one may still be mid-poll.
     std::vector<std::unique_ptr<tob::Transport>> _retired;
@@ -148,13 +129,6 @@ class Net : public tob::Node {
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;
     double _scan_timer = 0.0;
-
-    tob::RpcCall<std::string, int> _register;
-    tob::RpcCall<double, std::string> _welcome;
-    tob::RpcCall<PlayerRegistry> _sync_players;
-    tob::RpcCall<glm::vec3, float, int, int> _st;
-    tob::RpcCall<double> _ping;
-    tob::RpcCall<double, double> _pong;
 };
 
 }  // namespace game

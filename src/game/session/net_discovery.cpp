@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "game/session/names.h"
 #include "game/session/net.h"
 
 namespace game {
@@ -78,7 +79,7 @@ void Net::_poll_disc(double dt) {
         // A handler of hosts_updated may have stopped or restarted discovery.
         if (_disc.get() != socket) return;
         if (_disc_mode == DISC_HOST && d.data == QUERY) {
-            socket->send_to(d.address, d.port, "ZQ!|" + my_name + "|" + std::to_string(players.size()));
+            socket->send_to(d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size()));
         } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
             _on_disc_reply(d.address, d.data);
         }

@@ -9,6 +9,7 @@
 #include "game/pawns/bot.h"
 #include "game/session/game.h"
 #include "game/shell/main.h"
+#include "game/shell/report_text.h"
 #include "game/level/maps.h"
 #include "game/ui/menu.h"
 #include "game/session/net.h"
@@ -31,21 +32,6 @@ std::string format(const char* fmt, A... args) {
 double whole(double v) {
     const double r = std::round(v);
     return r == 0.0 ? 0.0 : r;
-}
-
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
-// The found hosts as one line: {"address": {"name": "...", "count": n}, ...}.
-std::string hosts_table(const std::vector<FoundHost>& hosts) {
-    std::string s = "{";
-    for (size_t i = 0; i < hosts.size(); ++i) {
-        if (i) s += ", ";
-        s += quoted(hosts[i].address) + ": {\"name\": " + quoted(hosts[i].name) +
-             ", \"count\": " + std::to_string(hosts[i].count) + "}";
-    }
-    return s + "}";
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
         else
             _app.stop_text_input();
     });
+    // A pad's B in a menu or dialog goes back as Escape does.
+    _ui.pad_back.connect([this] { _app.back_requested.emit(); });
     _drawer = tob::FrameDrawer::attach(_app, _ui);
 
     // The services are the root's first children, so they are updated before any screen.

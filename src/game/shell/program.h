@@ -48,6 +48,7 @@ class Program {
     Main& main() { return *_main; }
     FpsDisplay& fps() { return *_fps; }
     OptionsStore& options() { return _options; }
+    tob::UiRoot& ui() { return _ui; }
 
   private:
     // Makes the sound, the window and the picture follow the options.

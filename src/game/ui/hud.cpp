@@ -23,6 +23,8 @@ constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr double INTRO_TIME = 4.0;
 constexpr const char* KEY_HINT =
     "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
+constexpr const char* PAD_HINT =
+    "이동 왼쪽 스틱 · 점프 A · 행동 X/B · 카메라 오른쪽 스틱 · 줌 LB/RB, 십자키 · 메뉴 Start";
 
 void set_text(tob::Label* l, const std::string& text) {
     if (l->text != text) l->text = text;
@@ -47,7 +49,7 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
     _build_pause(options, !_touch->show_controls);
-    set_text(_p.key_hint, _touch->show_controls ? "" : KEY_HINT);
+    _update_key_hint();
 }
 
 HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
@@ -55,6 +57,7 @@ HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwne
     auto hud = std::make_unique<Hud>(
         net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced), options);
     hud->owner = &owner;
+    hud->pad_active = [&app] { return app.input().pad_active; };
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
                       [touch, &ui](const tob::InputEvent& e) { touch->input(e, ui.scale()); });
@@ -135,6 +138,15 @@ void Hud::process(double dt) {
         refresh_board();
     }
     _update_message(dt);
+    _update_key_hint();
+}
+
+void Hud::_update_key_hint() {
+    // The touch controls explain themselves; the hint is for keys and pads.
+    if (_touch->show_controls)
+        set_text(_p.key_hint, "");
+    else
+        set_text(_p.key_hint, pad_active && pad_active() ? PAD_HINT : KEY_HINT);
 }
 
 void Hud::_update_top(int ph, double rem) {

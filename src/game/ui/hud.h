@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ class Hud : public tob::Node, public HudApi {
     // The screen this HUD sits on; set by its creator before the HUD is added. Without one
     // "나가기" does nothing.
     HudOwner* owner = nullptr;
+    // Whether the player is on a game pad now: the key hint then names the pad's buttons.
+    std::function<bool()> pad_active;
 
     // The HUD of a running program's world screen: touch controls as the device wants them (or
     // as the command line forced them), fed the raw touches of `app` in canvas pixels of `ui`.
@@ -113,6 +116,7 @@ class Hud : public tob::Node, public HudApi {
     void _update_role_chip();
     void _update_blindfold(int ph, double rem);
     void _update_message(double dt);
+    void _update_key_hint();
     void _pick_map(int choice);
     void _leave();
     tob::Control* _root() const { return _layer->root(); }

@@ -33,6 +33,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause = _root()->add<tob::ColorRect>(glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     _p.pause->set_anchors_preset(tob::Preset::FullRect);
     _p.pause->mouse_filter = tob::MouseFilter::Stop;
+    _p.pause->pad_scope = true;
     _p.pause->visible = false;
     auto* centre = _p.pause->add<tob::CenterContainer>();
     centre->set_anchors_preset(tob::Preset::FullRect);

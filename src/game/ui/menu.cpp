@@ -23,7 +23,7 @@ namespace {
 constexpr glm::vec4 WHITE{1.0f};
 
 glm::vec4 rgb(std::string_view hex) {
-    return glm::vec4(props::hex(hex), 1.0f);
+    return glm::vec4(colours::hex(hex), 1.0f);
 }
 
 std::string trim(const std::string& s) {
@@ -49,6 +49,7 @@ void Menu::ready() {
     _layer = add<tob::UiLayer>(1);
     tob::Control* root = _layer->root();
     root->theme = ui::theme();
+    root->pad_scope = true;
     _build_background(root);
     _build_preview(root);
     _build_main_panel(root);
@@ -160,6 +161,7 @@ tob::VBoxContainer* Menu::_dialog(tob::Control* root, tob::ColorRect*& layer, fl
     layer = root->add<tob::ColorRect>(glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
     layer->set_anchors_preset(tob::Preset::FullRect);
     layer->mouse_filter = tob::MouseFilter::Stop;
+    layer->pad_scope = true;
     layer->visible = false;
     auto* center = layer->add<tob::CenterContainer>();
     center->set_anchors_preset(tob::Preset::FullRect);

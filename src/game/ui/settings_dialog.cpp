@@ -31,6 +31,7 @@ SettingsDialog::SettingsDialog(Sfx& sfx, OptionsStore& store, bool fullscreen_ro
     name = "settings";
     set_anchors_preset(tob::Preset::FullRect);
     mouse_filter = tob::MouseFilter::Stop;
+    pad_scope = true;
     visible = false;
     auto* centre = add<tob::CenterContainer>();
     centre->set_anchors_preset(tob::Preset::FullRect);

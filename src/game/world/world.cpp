@@ -53,10 +53,7 @@ void World::ready() {
     fx = add<tob::Node>();
     fx->name = "fx";
     env->fx = fx;
-    bots = add<WorldBots>(
-        physics, _net, _game,
-        WorldBots::Hooks{[this] { return house; }, [this] { return all_pawns(true); },
-                         [this](int id) { return pawn_pos(id); }, [this] { return _hint_time; }});
+    bots = add<WorldBots>(physics, _net, _game, *this);
 
     HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
@@ -93,9 +90,10 @@ void World::ready() {
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
-    _net.state_received.connect(lifetime(), [this](int id, glm::vec3 pos, float yaw, int anim, int form) {
-        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(pos, yaw, anim, form);
+    _net.state_received.connect(lifetime(), [this](int id, const PawnState& s) {
+        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
+    bots->level_ready(*house);
     _on_parts();
     _on_phase();
 }
@@ -125,7 +123,6 @@ void World::_on_parts() {
         if (host && p.bot) continue;
         remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
     }
-    bots->sync();
     std::erase_if(remotes, [this](const auto& entry) {
         if (_game.parts.contains(entry.first)) return false;
         entry.second->queue_free();
@@ -161,7 +158,7 @@ void World::_on_phase() {
     if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
         me->teleport(wait_start_point(*house, _game, _net.my_id()));
-        bots->place_all();
+        bots->level_ready(*house);
     }
     if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
     _last_phase = ph;
@@ -175,17 +172,15 @@ void World::_start_round() {
         house->build_props(_game.map_seed);
     const int role = _game.my_role();
     me->start_round(role, round_start_point(*house, _game, _net.my_id()));
-    bots->start_round();
+    bots->level_ready(*house);
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
     _play("round");
 }
 
 void World::_apply_bot_state(const BotState& b) {
-    // The relay speaks for bots only, and a broken position must never reach the physics.
-    if (!_game.is_bot(b.id) || !std::isfinite(b.pos.x) || !std::isfinite(b.pos.y) ||
-        !std::isfinite(b.pos.z) || !std::isfinite(b.yaw))
-        return;
+    // The relay speaks for the bots of this round only.
+    if (!_game.is_bot(b.id)) return;
     if (auto it = remotes.find(b.id); it != remotes.end())
         it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
@@ -207,18 +202,15 @@ void World::_on_caught(int target_id, int by) {
     } else {
         hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
     }
-    bots->on_caught(target_id);
     if (auto it = remotes.find(target_id); it != remotes.end()) it->second->set_form(-1);
     hud->refresh_board();
 }
 
 void World::_on_hint() {
-    _hint_time = _net.server_time();
     for (const PawnSnapshot& p : all_pawns(true)) {
         if (p.role != HIDER) continue;
         env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));
         if (_sfx) _sfx->play_at("hint", p.pos, fx);
-        bots->on_hint(p.pos);
     }
     if (me->role == SEEKER)
         hud->show_message("삐삐! 숨은 사람이 반짝였어요", HINT_COLOUR, 1.8);
@@ -226,22 +218,39 @@ void World::_on_hint() {
         hud->show_message("삐삐! 내 위치가 반짝였어요 (힌트)", HINT_COLOUR, 1.8);
 }
 
-std::vector<PawnSnapshot> World::all_pawns(bool include_me) const {
+std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
     std::vector<PawnSnapshot> out;
     if (include_me) out.push_back({_net.my_id(), me->global_position(), me->form, me->role, _me_moved_t});
     for (const auto& [id, pawn] : remotes) {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
         out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
     }
+    return out;
+}
+
+std::vector<PawnSnapshot> World::all_pawns(bool include_me) const {
+    std::vector<PawnSnapshot> out = _shown_pawns(include_me);
     bots->append_snapshots(out);
     return out;
 }
 
-glm::vec3 World::pawn_pos(int id) const {
+std::vector<PawnSnapshot> World::roster_pawns() const {
+    return _shown_pawns(true);
+}
+
+std::optional<glm::vec3> World::roster_pos(int id) const {
     if (id == _net.my_id()) return me->global_position();
-    if (Bot* b = bots->find(id)) return b->global_position();
     if (auto it = remotes.find(id); it != remotes.end()) return it->second->global_position();
-    return glm::vec3(0.0f);
+    return std::nullopt;
+}
+
+glm::vec3 World::pawn_pos(int id) const {
+    if (Bot* b = bots->find(id)) return b->global_position();
+    return roster_pos(id).value_or(glm::vec3(0.0f));
+}
+
+double World::hint_time() const {
+    return bots->hint_time();
 }
 
 void World::leave() {
@@ -252,6 +261,7 @@ void World::leave() {
 
 void World::debug_topdown(int id) {
     _load_map(id);
+    bots->level_ready(*house);
     _hud_node->visible = false;
     auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(house->bounds)));
     top->name = "topdown";
@@ -271,6 +281,10 @@ void World::_listen_to(tob::App& app) {
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
+    if (e.type == tob::InputEvent::Type::PadDown && e.pad_button == tob::PadButton::Start) {
+        hud->toggle_pause();
+        return;
+    }
     me->handle_event(e);
     cam->handle_event(e);
 }
@@ -309,7 +323,7 @@ void World::process(double dt) {
     }
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
-    if (_net.is_host()) _game.last_pos[_net.my_id()] = me->global_position();
+    if (_net.is_host()) _game.report_position(_net.my_id(), me->global_position());
     hud->set_place(house->def->name, house->room_name(me->global_position()));
     _update_target();
 }

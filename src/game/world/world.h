@@ -12,6 +12,7 @@
 #include "engine/platform/input.h"
 #include "engine/render/material.h"
 #include "game/ui/hud_api.h"
+#include "game/world/pawn_roster.h"
 #include "game/pawns/player_local.h"
 #include "game/screen.h"
 #include "game/pawns/action_target.h"
@@ -34,15 +35,6 @@ class Sfx;
 class WorldBots;
 class WorldEnv;
 
-// What the world lists of each pawn it shows.
-struct PawnSnapshot {
-    int id = 0;
-    glm::vec3 pos{0.0f};
-    int form = -1;
-    int role = 0;
-    double moved = -100.0;  // server time of its last movement
-};
-
 namespace world_detail {
 // Holds the collision world so that it outlives every body in the screen's subtree.
 struct Physics {
@@ -52,7 +44,15 @@ struct Physics {
 
 // The screen of a running game on every peer: it owns the level, the local player, the camera, the
 // HUD and the other players' pawns, and turns the round's events into what happens on screen.
-class World : private world_detail::Physics, public Screen, public PlayerWorld, public HudOwner {
+//
+// Who calls whom: the world calls down into its level, pawns, bots (WorldBots) and HUD (HudApi);
+// the HUD calls back only through HudOwner, the bots read only the PawnRoster, the local player
+// asks only through PlayerWorld, and the screen holder is reached only through ScreenHolder.
+class World : private world_detail::Physics,
+              public Screen,
+              public PlayerWorld,
+              public HudOwner,
+              public PawnRoster {
   public:
     using HudFactory = std::function<HudMade(World&)>;
 
@@ -77,8 +77,12 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     // An input event that the interface did not take (the app's come by themselves).
     void unhandled_input(const tob::InputEvent& e);
 
+    // Every pawn shown: the local player when asked for, the remote pawns, then the host's bots.
     std::vector<PawnSnapshot> all_pawns(bool include_me) const;
     glm::vec3 pawn_pos(int id) const;
+    // The pawns beside the bots, for the bots' queries.
+    std::vector<PawnSnapshot> roster_pawns() const override;
+    std::optional<glm::vec3> roster_pos(int id) const override;
     void leave() override;
     void on_back() override;
     // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
@@ -88,7 +92,8 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     Net& net() const { return _net; }
     Game& game() const { return _game; }
     double clock() const { return _t; }
-    double hint_time() const { return _hint_time; }
+    // Server time of the last hint, or -100 before the first.
+    double hint_time() const;
     tob::MeshInstance3D* marker() const { return _marker; }
 
     // What the local player asks of its world.
@@ -106,6 +111,7 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
   private:
     void _listen_to(tob::App& app);
     void _load_map(int id);
+    std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
     void _on_parts();
     void _on_phase();
     void _on_caught(int target_id, int by);
@@ -129,7 +135,6 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;
     int _last_phase = -1;
-    double _hint_time = -100.0;
     double _me_moved_t = -100.0;
     double _t = 0.0;
 };

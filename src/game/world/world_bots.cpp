@@ -9,7 +9,6 @@
 #include "game/session/net.h"
 #include "game/catalog/props.h"
 #include "game/world/start_points.h"
-#include "game/world/world.h"
 
 namespace game {
 
@@ -17,9 +16,25 @@ namespace {
 const std::vector<int> NO_TYPES;
 }  // namespace
 
-WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, Hooks hooks)
-    : _physics(physics), _net(net), _game(game), _hooks(std::move(hooks)) {
+WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const PawnRoster& roster)
+    : _physics(physics), _net(net), _game(game), _roster(roster) {
     name = "bots";
+}
+
+void WorldBots::ready() {
+    _game.parts_changed.connect(lifetime(), [this] { sync(); });
+    _game.caught.connect(lifetime(), [this](int target, int) { _on_caught(target); });
+    _game.hint.connect(lifetime(), [this] { _on_hint(); });
+}
+
+void WorldBots::level_ready(House& level) {
+    _level = &level;
+    sync();
+    const int ph = _game.phase;
+    if ((ph == HIDE || ph == SEEK) && _game.round_id != _round_started)
+        _start_round();
+    else if (ph == WAIT)
+        _place_all();
 }
 
 Bot* WorldBots::find(int id) const {
@@ -55,26 +70,42 @@ void WorldBots::sync() {
         if (b->role != _game.role_of(id)) b->set_role(_game.role_of(id));
 }
 
-void WorldBots::start_round() {
+void WorldBots::_start_round() {
+    _round_started = _game.round_id;
     for (auto& [id, b] : _bots) {
         const int role = _game.role_of(id);
         b->start_round(role, _round_start(id));
     }
 }
 
-void WorldBots::place_all() {
+void WorldBots::_place_all() {
     for (auto& [id, b] : _bots) {
         b->position = _wait_start(id);
         b->velocity = glm::vec3(0.0f);
     }
 }
 
-void WorldBots::on_caught(int target) {
+void WorldBots::_on_caught(int target) {
     if (Bot* b = find(target)) b->set_role(SEEKER);
 }
 
-void WorldBots::on_hint(const glm::vec3& pos) {
-    for (auto& [id, b] : _bots) b->on_hint(pos);
+void WorldBots::_on_hint() {
+    _hint_time = _net.server_time();
+    for (const PawnSnapshot& p : _all_pawns()) {
+        if (p.role != HIDER) continue;
+        for (auto& [id, b] : _bots) b->on_hint(p.pos);
+    }
+}
+
+std::vector<PawnSnapshot> WorldBots::_all_pawns() const {
+    std::vector<PawnSnapshot> out = _roster.roster_pawns();
+    append_snapshots(out);
+    return out;
+}
+
+glm::vec3 WorldBots::_pawn_pos(int id) const {
+    if (Bot* b = find(id)) return b->global_position();
+    return _roster.roster_pos(id).value_or(glm::vec3(0.0f));
 }
 
 void WorldBots::append_snapshots(std::vector<PawnSnapshot>& out) const {
@@ -139,12 +170,12 @@ std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& t
 
 double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
     double best = NO_SEEKER;
-    for (const PawnSnapshot& p : _hooks.pawns())
+    for (const PawnSnapshot& p : _all_pawns())
         if (p.role == SEEKER) best = std::min(best, double(glm::length(p.pos - pos)));
     return best;
 }
 
-bool WorldBots::_line_clear(const glm::vec3& a, const glm::vec3& b) const {
+bool WorldBots::_sight_line_clear(const glm::vec3& a, const glm::vec3& b) const {
     const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
     return !_physics.ray(a + up, b + up, SIGHT_MASK).has_value();
 }
@@ -152,10 +183,10 @@ bool WorldBots::_line_clear(const glm::vec3& a, const glm::vec3& b) const {
 std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos, float max_d) const {
     std::optional<BotCandidate> seen;
     float best = max_d;
-    for (const PawnSnapshot& p : _hooks.pawns()) {
+    for (const PawnSnapshot& p : _all_pawns()) {
         if (p.role != HIDER || p.form >= 0) continue;
         const float d = glm::length(p.pos - pos);
-        if (d >= best || !_line_clear(pos, p.pos)) continue;
+        if (d >= best || !_sight_line_clear(pos, p.pos)) continue;
         best = d;
         seen = BotCandidate{BotCandidate::Kind::Pawn, 0, p.id, p.pos, AVATAR_RADIUS};
     }
@@ -170,8 +201,8 @@ std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob:
         options.push_back({{BotCandidate::Kind::Prop, r.type, 0, r.pos, r.radius}, PROP_WEIGHT});
     const int room = h->room_of(pos);
     const double now = _net.server_time();
-    const bool hinted = now - (_hooks.hint_time ? _hooks.hint_time() : -100.0) < HINT_RECENTLY;
-    for (const PawnSnapshot& p : _hooks.pawns()) {
+    const bool hinted = now - _hint_time < HINT_RECENTLY;
+    for (const PawnSnapshot& p : _all_pawns()) {
         if (p.role != HIDER) continue;
         const int pawn_room = h->room_of(p.pos);
         const bool same_area =
@@ -198,7 +229,7 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
     const bool near_hider = rng.randf() < AT_A_HIDER;
     std::vector<glm::vec3> hiders;
     if (near_hider)
-        for (const PawnSnapshot& p : _hooks.pawns())
+        for (const PawnSnapshot& p : _all_pawns())
             if (p.role == HIDER) hiders.push_back(p.pos);
     if (hiders.empty()) return random_place(rng);
     const glm::vec3 at = hiders[size_t(rng.randi_range(0, int64_t(hiders.size()) - 1))];
@@ -209,7 +240,7 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
 
 void WorldBots::bot_catch(const Bot& bot, const BotCandidate& c) {
     if (c.kind != BotCandidate::Kind::Pawn) return;
-    const glm::vec3 at = _hooks.pawn_pos ? _hooks.pawn_pos(c.id) : glm::vec3(0.0f);
+    const glm::vec3 at = _pawn_pos(c.id);
     if (glm::length(at - bot.global_position()) < BOT_CATCH_REACH) _game.do_catch(bot.pawn_id, c.id);
 }
 

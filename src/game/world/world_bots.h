@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -8,6 +7,7 @@
 
 #include "engine/core/node.h"
 #include "game/pawns/bot_world.h"
+#include "game/world/pawn_roster.h"
 
 namespace tob {
 class CollisionWorld;
@@ -19,22 +19,16 @@ class Bot;
 class Game;
 class House;
 class Net;
-struct PawnSnapshot;
 
 // The host's bots and everything they ask of the round: it creates, places, re-roles and frees
 // one bot per bot participant, answers their queries over the level, the participants and the
-// world's pawn listing, and relays their states to the clients fifteen times a second. On a
-// client it holds no bots and sends nothing.
+// pawns, and relays their states to the clients fifteen times a second. On a client it holds no
+// bots and sends nothing.
 //
-// The world screen owns one as a child (bots are its children) and calls:
-//   - on parts_changed: sync();
-//   - at a round start, after the level is ready: start_round();
-//   - in the waiting phase after loading another map: place_all();
-//   - on caught(target, by): on_caught(target);
-//   - on hint, for every hider of all_pawns(true): on_hint(that pawn's position);
-//   - in all_pawns: append_snapshots(list), after the remote pawns;
-//   - in pawn_pos: find(id) before the remote pawns.
-// Its hooks give it the current level, all_pawns(true), pawn_pos and the last hint's server time.
+// Who calls whom: the world screen owns one as a child (the bots are its children), lends it the
+// world's PawnRoster and hands it the level through level_ready() whenever the level changes;
+// WorldBots takes the participants, catches and hints from Game's signals itself and reads the
+// roster for the pawns it does not run. Nothing calls back into the world.
 class WorldBots : public tob::Node, public BotWorld {
   public:
     static constexpr double RELAY_INTERVAL = 1.0 / 15.0;
@@ -53,25 +47,22 @@ class WorldBots : public tob::Node, public BotWorld {
     static constexpr float BOT_CATCH_REACH = 7.0f;
     static constexpr double NO_SEEKER = 1e9;
 
-    struct Hooks {
-        std::function<House*()> house;
-        std::function<std::vector<PawnSnapshot>()> pawns;
-        std::function<glm::vec3(int)> pawn_pos;
-        std::function<double()> hint_time;
-    };
-
-    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, Hooks hooks);
+    // `roster` lists the pawns beside the bots and outlives this node.
+    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const PawnRoster& roster);
 
     // Bot participants' bodies by peer id (host only).
     const std::map<int, Bot*>& bots() const { return _bots; }
     Bot* find(int id) const;
 
+    // The level as it now stands, after a map loaded or a round rebuilt its props. The bots
+    // follow the participants; a round they have not started starts here, and in the waiting
+    // phase every bot goes to its waiting point.
+    void level_ready(House& level);
+    // One bot per bot participant, each with its participant's role (also on every parts_changed).
     void sync();
-    void start_round();
-    void place_all();
-    void on_caught(int target);
-    void on_hint(const glm::vec3& pos);
     void append_snapshots(std::vector<PawnSnapshot>& out) const;
+    // Server time of the last hint, or -100 before the first.
+    double hint_time() const { return _hint_time; }
 
     double server_time() const override;
     size_t prop_count() const override;
@@ -83,25 +74,38 @@ class WorldBots : public tob::Node, public BotWorld {
     std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const override;
 
     double nearest_seeker_dist(const glm::vec3& pos) const override;
-    bool _line_clear(const glm::vec3& a, const glm::vec3& b) const;
-    bool line_clear(const glm::vec3& a, const glm::vec3& b) const override { return _line_clear(a, b); }
+    // Whether a pawn at a sees one at b: the line between the two, each raised by SIGHT_HEIGHT,
+    // meets no wall.
+    bool _sight_line_clear(const glm::vec3& a, const glm::vec3& b) const;
+    bool line_clear(const glm::vec3& a, const glm::vec3& b) const override { return _sight_line_clear(a, b); }
     std::optional<BotCandidate> visible_human_hider(const glm::vec3& pos, float max_d) const override;
     std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const override;
     glm::vec3 seek_destination(tob::Pcg32& rng) const override;
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
 
+    void ready() override;
     void process(double dt) override;
 
   private:
-    House* _house() const { return _hooks.house ? _hooks.house() : nullptr; }
+    House* _house() const { return _level; }
+    void _start_round();
+    void _place_all();
+    void _on_caught(int target);
+    void _on_hint();
+    // The roster's pawns, then the bots.
+    std::vector<PawnSnapshot> _all_pawns() const;
+    glm::vec3 _pawn_pos(int id) const;
     glm::vec3 _round_start(int id) const;
     glm::vec3 _wait_start(int id) const;
 
     tob::CollisionWorld& _physics;
     Net& _net;
     Game& _game;
-    Hooks _hooks;
+    House* _level = nullptr;
+    const PawnRoster& _roster;
     std::map<int, Bot*> _bots;
+    int _round_started = -1;
+    double _hint_time = -100.0;
     double _bot_send_t = 0.0;
 };
 

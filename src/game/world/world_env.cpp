@@ -80,7 +80,7 @@ constexpr std::array<SkyPreset, 5> PRESETS{{
 
 tob::MaterialRef unshaded(glm::vec3 colour) {
     static std::map<std::string, tob::MaterialRef> cache;
-    auto& m = cache[props::hex_text(colour)];
+    auto& m = cache[colours::hex_text(colour)];
     if (!m) {
         auto mat = std::make_shared<tob::Material>();
         mat->albedo = glm::vec4(colour, 1.0f);
@@ -94,7 +94,7 @@ tob::MaterialRef unshaded(glm::vec3 colour) {
 // One cached unshaded ellipsoid per colour, size and detail.
 tob::MeshRef ellipsoid(glm::vec3 colour, float radius, float height, int segments, int rings) {
     static std::map<std::tuple<std::string, float, float, int, int>, tob::MeshRef> cache;
-    auto& m = cache[{props::hex_text(colour), radius, height, segments, rings}];
+    auto& m = cache[{colours::hex_text(colour), radius, height, segments, rings}];
     if (!m) {
         auto mesh = std::make_shared<tob::Mesh>();
         tob::Surface s = tob::make_ellipsoid(radius, height, segments, rings);

@@ -1,0 +1,97 @@
+// The ENet transport on loopback, against datagrams that no game peer would send.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/enet_transport.h"
+#include "support/free_port.h"
+
+namespace {
+
+using namespace tob;
+
+class EnetTransport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(enet.ready());
+        enet.bind_address = "127.0.0.1";
+        port = tob::testing::free_udp_port();
+        int error = 0;
+        host = enet.host(port, 4, error);
+        ASSERT_TRUE(host) << error;
+        client = enet.join("127.0.0.1", port);
+        ASSERT_TRUE(client);
+        bool connected = false;
+        client->connected.connect([&] { connected = true; });
+        host->received.connect([this](int, int, std::span<const uint8_t> d) { got.emplace_back(d.begin(), d.end()); });
+        settle([&] { return connected; });
+        ASSERT_TRUE(connected);
+        // Let the handshake's last acknowledgements go by, so that only our datagrams wait.
+        settle([] { return false; }, 0.1);
+        udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+    }
+    void TearDown() override {
+        if (udp >= 0) ::close(udp);
+    }
+    template <typename F>
+    void settle(F done, double seconds = 3.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            host->poll();
+            client->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void send_raw(const std::string& bytes) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::sendto(udp, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+
+    EnetNetwork enet;
+    uint16_t port = 0;
+    std::unique_ptr<Transport> host, client;
+    std::vector<std::vector<uint8_t>> got;
+    int udp = -1;
+};
+
+// ENet's own receive loop ends at an empty datagram as if the socket were empty, and at one too long
+// for its buffer with an error: one service call a frame would then read one of them per frame and
+// leave the player's packet behind the rest.
+TEST_F(EnetTransport, OnePollReadsEverythingWaitingWhateverItsSize) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        int count;  // no more than the socket's receive buffer holds
+    } kinds[] = {
+        {"empty", "", 100},
+        {"too long for ENet", std::string(6000, 'x'), 20},
+        {"junk", std::string("\x01\x02junk that is no ENet header at all", 37), 100},
+    };
+    const std::vector<uint8_t> hello = {'h', 'i'};
+    for (const auto& k : kinds) {
+        got.clear();
+        for (int i = 0; i < k.count; ++i) send_raw(k.bytes);
+        client->send(PEER_HOST, 0, Delivery::RELIABLE, hello);
+        client->flush();
+        // Loopback delivers at once; the pause only makes that certain.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        host->poll();
+        ASSERT_EQ(got.size(), 1u) << "behind " << k.count << " datagrams " << k.what;
+        EXPECT_EQ(got[0], hello);
+    }
+}
+
+}  // namespace
