@@ -173,6 +173,29 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
     }
 }
 
+TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
+    struct Owner : HudOwner {
+        int left = 0;
+        void leave() override { ++left; }
+    } owner;
+    testpeers::Peer& p = offline(HIDER);
+    Hud* hud = open_hud(p);
+    hud->owner = &owner;
+    set_phase(*p.game, *p.net, HIDE, 20.0);
+    hud->set_place("집", "거실");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집 거실");
+    hud->set_place("집", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집");
+    hud->set_place("", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
+    hud->toggle_pause();
+    click(hud->parts().leave);
+    EXPECT_EQ(owner.left, 1);
+}
+
 TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
     testpeers::Peer& p = offline(SEEKER);
     Hud* hud = open_hud(p);
