@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +104,20 @@ TEST(HudTimer, TruncatesMinutesAndSeconds) {
         const char* text;
     };
     for (Case c : {Case{149.7, "2:29"}, {65.0, "1:05"}, {0.0, "0:00"}, {59.99, "0:59"}, {-3.0, "0:00"}})
+        EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
+}
+
+// A phase end a peer set to the far future, or to no end at all, must not overflow the conversion
+// to whole seconds.
+TEST(HudTimer, TimesBeyondItsRangeShowItsLongest) {
+    struct Case {
+        double rem;
+        const char* text;
+    };
+    for (Case c : {Case{6000.0, "99:59"}, {2147483648.0, "99:59"}, {1e10, "99:59"}, {1e300, "99:59"},
+                   {std::numeric_limits<double>::infinity(), "99:59"},
+                   {-std::numeric_limits<double>::infinity(), "0:00"},
+                   {std::numeric_limits<double>::quiet_NaN(), "0:00"}})
         EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
 }
 
