@@ -14,7 +14,6 @@ namespace {
 constexpr glm::vec4 RESUME_COLOUR{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 BOT_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
 constexpr glm::vec4 MAP_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
-constexpr glm::vec4 MAP_PICKED{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 SETTINGS_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
@@ -43,9 +42,10 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     auto* panel = centre->add<tob::PanelContainer>();
     panel->custom_minimum_size.x = PANEL_WIDTH;
     auto* column = panel->add<tob::VBoxContainer>();
-    column->add_constant_override("separation", 10.0f);
+    // Compact enough to fit between the timer box and the bottom of a 1280 x 720 canvas.
+    column->add_constant_override("separation", 8.0f);
 
-    centred(ui::put(column, ui::label("메뉴", 34)));
+    centred(ui::put(column, ui::label("메뉴", 30)));
     _p.pause_info = ui::put(column, ui::label("", 20, {1, 1, 1, 0.85f}));
     centred(_p.pause_info);
     _p.pause_info->autowrap = true;
@@ -54,11 +54,11 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause_info->set_size({PANEL_WIDTH - 2.0f * PANEL_PAD, 0.0f});
 
     _p.resume = ui::put(column, ui::button(_sfx, "계속하기", RESUME_COLOUR, 28));
-    _p.resume->custom_minimum_size.y = 70.0f;
+    _p.resume->custom_minimum_size.y = 58.0f;
     _p.resume->pressed.connect(_p.resume->lifetime(), [this] { toggle_pause(); });
 
     _p.host_box = column->add<tob::VBoxContainer>();
-    _p.host_box->add_constant_override("separation", 8.0f);
+    _p.host_box->add_constant_override("separation", 6.0f);
     auto* bots = _p.host_box->add<tob::HBoxContainer>();
     bots->add_constant_override("separation", 8.0f);
     _p.bot_minus = ui::put(bots, ui::button(_sfx, "봇 -", BOT_COLOUR, 24));
@@ -73,6 +73,18 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
             _game.set_bot_count(_game.bot_count + step);
             _update_pause();
         });
+    }
+
+    auto* levels = _p.host_box->add<tob::HBoxContainer>();
+    levels->add_constant_override("separation", 8.0f);
+    auto* level_label = ui::put(levels, ui::label("봇 실력", 20, {1, 1, 1, 0.7f}));
+    level_label->vertical_alignment = tob::VAlign::Center;
+    for (BotLevel l : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
+        tob::Button* b = ui::put(levels, ui::button(_sfx, bot_level_name(l), BOT_COLOUR, 22));
+        b->custom_minimum_size.y = 52.0f;
+        b->size_flags_h = tob::SIZE_EXPAND_FILL;
+        b->pressed.connect(b->lifetime(), [this, l] { _pick_bot_level(l); });
+        _level_btns.push_back(b);
     }
 
     ui::put(_p.host_box, ui::label("다음 판 맵", 18, {1, 1, 1, 0.7f}));
@@ -90,7 +102,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     }
 
     _p.new_round = ui::put(_p.host_box, ui::button(_sfx, "새 라운드 시작 (방장)", NEW_ROUND_COLOUR, 24));
-    _p.new_round->custom_minimum_size.y = 62.0f;
+    _p.new_round->custom_minimum_size.y = 54.0f;
     _p.new_round->pressed.connect(_p.new_round->lifetime(), [this] {
         toggle_pause();
         _game.new_round_now();
@@ -101,7 +113,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.settings_btn = ui::put(last, ui::button(_sfx, "설정", SETTINGS_COLOUR, 24));
     _p.leave = ui::put(last, ui::button(_sfx, "나가기", LEAVE_COLOUR, 24));
     for (tob::Button* b : {_p.settings_btn, _p.leave}) {
-        b->custom_minimum_size.y = 62.0f;
+        b->custom_minimum_size.y = 54.0f;
         b->size_flags_h = tob::SIZE_EXPAND_FILL;
     }
     _p.leave->pressed.connect(_p.leave->lifetime(), [this] { _leave(); });
@@ -110,6 +122,13 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
         _p.settings_btn->pressed.connect(_p.settings_btn->lifetime(), [this] { _p.settings->open(); });
     }
     _p.settings_btn->visible = options != nullptr;
+}
+
+// Seeker bots hunt at the new level from their next move; the choice is kept for later games.
+void Hud::_pick_bot_level(BotLevel l) {
+    _net.bot_level = l;
+    _net.save_bot_level();
+    _update_pause();
 }
 
 void Hud::_pick_map(int choice) {
@@ -133,15 +152,10 @@ void Hud::_update_pause() {
     _p.host_box->visible = host;
     _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
     _even_map_columns();
-    for (size_t k = 0; k < _map_btns.size(); ++k) {
-        const bool picked = static_cast<int>(k) - 1 == _game.map_choice;
-        const glm::vec4 c = picked ? MAP_PICKED : MAP_COLOUR;
-        const glm::vec4 edge = picked ? ui::mark_on(c) : ui::darkened(c, 0.35f);
-        // Hovering keeps the chosen map's look, only a little lighter.
-        _map_btns[k]->add_style_override("normal", ui::box(c, 14, edge, 3));
-        _map_btns[k]->add_style_override("hover", ui::box(ui::lightened(c, 0.12f), 14, edge, 3));
-        _map_btns[k]->add_style_override("pressed", ui::box(ui::darkened(c, 0.2f), 14, edge, 3));
-    }
+    for (size_t k = 0; k < _map_btns.size(); ++k)
+        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
+    for (size_t k = 0; k < _level_btns.size(); ++k)
+        ui::show_choice(_level_btns[k], BotLevel(k) == _net.bot_level, BOT_COLOUR);
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;

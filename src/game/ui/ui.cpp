@@ -77,6 +77,15 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size, glm::vec4 c
     return l;
 }
 
+void show_choice(tob::Button* b, bool picked, glm::vec4 color) {
+    const glm::vec4 c = picked ? PICKED_COLOR : color;
+    const glm::vec4 edge = picked ? mark_on(c) : darkened(c, 0.35f);
+    // Hovering or pressing keeps the picked look, only a little lighter or darker.
+    b->add_style_override("normal", box(c, 14, edge, 3));
+    b->add_style_override("hover", box(lightened(c, 0.12f), 14, edge, 3));
+    b->add_style_override("pressed", box(darkened(c, 0.2f), 14, edge, 3));
+}
+
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color, int size) {
     auto b = std::make_unique<tob::Button>(text);
     b->set_font_size(size);
