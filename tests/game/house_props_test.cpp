@@ -232,7 +232,7 @@ TEST(HouseProps, PropBodiesStandOnTheirFootprint) {
     ASSERT_EQ(h.props_container()->child_count(), h.props.size());
     for (const PropRecord& p : h.props) {
         ASSERT_NE(p.node, nullptr);
-        EXPECT_EQ(p.node->collision_layer(), House::LAYER_PROPS);
+        EXPECT_EQ(p.node->collision_layer(), game::LAYER_PROPS);
         EXPECT_EQ(p.node->collision_mask(), 0u);
         EXPECT_EQ(p.node->position, p.pos);
         EXPECT_FLOAT_EQ(p.node->rotation.y, p.yaw);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,20 @@ TEST(HudTimer, TruncatesMinutesAndSeconds) {
         EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
 }
 
+// A phase end a peer set to the far future, or to no end at all, must not overflow the conversion
+// to whole seconds.
+TEST(HudTimer, TimesBeyondItsRangeShowItsLongest) {
+    struct Case {
+        double rem;
+        const char* text;
+    };
+    for (Case c : {Case{6000.0, "99:59"}, {2147483648.0, "99:59"}, {1e10, "99:59"}, {1e300, "99:59"},
+                   {std::numeric_limits<double>::infinity(), "99:59"},
+                   {-std::numeric_limits<double>::infinity(), "0:00"},
+                   {std::numeric_limits<double>::quiet_NaN(), "0:00"}})
+        EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
+}
+
 TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
@@ -171,6 +186,29 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
         EXPECT_EQ(hud->parts().hiders->text, "");
         EXPECT_EQ(hud->parts().phase->text, PHASE_NAMES[size_t(ph)]);
     }
+}
+
+TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
+    struct Owner : HudOwner {
+        int left = 0;
+        void leave() override { ++left; }
+    } owner;
+    testpeers::Peer& p = offline(HIDER);
+    Hud* hud = open_hud(p);
+    hud->owner = &owner;
+    set_phase(*p.game, *p.net, HIDE, 20.0);
+    hud->set_place("집", "거실");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집 거실");
+    hud->set_place("집", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집");
+    hud->set_place("", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
+    hud->toggle_pause();
+    click(hud->parts().leave);
+    EXPECT_EQ(owner.left, 1);
 }
 
 TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {

@@ -12,8 +12,6 @@ class Font;
 
 namespace gallery {
 
-bool write_png(const tob::Image& img, const std::string& path);
-
 // A grid of equal cells, each a picture with a caption strip beneath it.
 class ContactSheet {
   public:

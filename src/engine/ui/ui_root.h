@@ -44,6 +44,9 @@ class UiLayer : public Node {
     friend class Control;
     friend class UiRoot;
     void _set_focus(Control* c);
+    void _set_hover(Control* c);
+    // The mouse takes over from the pad: the pad's pick no longer shows, and no scope remembers one.
+    void _forget_pad_pick();
 
     // What each pad scope had picked, so that closing a dialog returns to the button that opened it.
     struct PadMemory {
@@ -111,6 +114,10 @@ class UiRoot {
   private:
     void _collect_layers();
     bool _pointer(const InputEvent& e);
+    bool _to_captor(const UiEvent& ue);
+    static Control* _drag_owner(UiLayer::Capture& capture, glm::vec2 pos);
+    bool _to_hit(const UiEvent& ue);
+    void _focus_pressed(UiLayer& layer, Control* hit);
     bool _key(const InputEvent& e);
     UiLayer* _focus_owner() const;
     // Pad navigation: the D-pad picks among the buttons of the top-most shown pad scope, A presses

@@ -14,6 +14,7 @@
 #include "engine/physics/collision_world.h"
 #include "engine/render/material.h"
 #include "engine/render/scene.h"
+#include "game/collision_layers.h"
 #include "game/level/maps.h"
 
 namespace game {
@@ -46,8 +47,6 @@ struct SpawnSlots {
 class House : public tob::Node3D {
   public:
     static constexpr float DOOR_W = 8.0f;
-    static constexpr uint32_t LAYER_PROPS = 1;  // props, the ground slab
-    static constexpr uint32_t LAYER_LEVEL = 2;  // walls, fences, solid scenery
 
     explicit House(tob::CollisionWorld& world);
 

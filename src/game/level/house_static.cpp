@@ -134,7 +134,7 @@ void House::build_static(int id) {
 
 namespace {
 void retire_bodies(tob::Node& n) {
-    if (auto* body = dynamic_cast<tob::CollisionBody3D*>(&n)) body->set_collision_layer(0);
+    if (auto* body = dynamic_cast<tob::CollisionBody3D*>(&n)) body->set_collision_layer(LAYER_NONE);
     for (const auto& c : n.children()) retire_bodies(*c);
 }
 }  // namespace

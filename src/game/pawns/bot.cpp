@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collision_body.h"
+#include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/pawns/avatar.h"
 #include "game/session/game.h"
@@ -22,7 +23,7 @@ float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
-    : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), MASK),
+    : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), WALKER_MASK),
       pawn_id(id),
       _game(game),
       _world(bots),
@@ -36,7 +37,7 @@ void Bot::enter_tree() {
     const Participant* p = _game.parts.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
-    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), 0, 0);
+    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), LAYER_NONE, 0);
     set_form(-1);
     set_role(_game.role_of(pawn_id));
 }
@@ -47,7 +48,7 @@ void Bot::set_form(int t) {
     set_shape(PlayerLocal::shape_for(t));
     if (_solid) {
         _solid->set_shape(PlayerLocal::shape_for(t));
-        _solid->set_collision_layer(t >= 0 ? DISGUISED_LAYER : 0);
+        _solid->set_collision_layer(t >= 0 ? LAYER_PROPS : LAYER_NONE);
     }
 }
 
@@ -168,9 +169,9 @@ void Bot::_move(double dt, const glm::vec3& m) {
     velocity.y = std::max(velocity.y - GRAVITY * float(dt), -TERMINAL_FALL);
     // A disguised bot is solid to everybody else, but must not run into its own stand-in.
     bool solid = form >= 0 && _solid;
-    if (solid) _solid->set_collision_layer(0);
+    if (solid) _solid->set_collision_layer(LAYER_NONE);
     move_and_slide(float(dt));
-    if (solid) _solid->set_collision_layer(DISGUISED_LAYER);
+    if (solid) _solid->set_collision_layer(LAYER_PROPS);
 }
 
 void Bot::_stuck_test(double dt, const glm::vec3& m) {

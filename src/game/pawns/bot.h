@@ -56,9 +56,6 @@ class Bot : public tob::CharacterBody3D {
     static constexpr double HINT_CHANCE = 0.5;
     static constexpr float HINT_RANGE = 40.0f;
     static constexpr uint32_t SEED_FACTOR = 7919;
-    // Props and disguised pawns, then the static level.
-    static constexpr uint32_t MASK = 1 | 2;
-    static constexpr uint32_t DISGUISED_LAYER = 1;
 
     Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
 

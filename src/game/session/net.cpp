@@ -135,7 +135,7 @@ void Net::join_game(const std::string& ip) {
     }
     _install(std::move(t));
     _joining = true;
-    _join_timeout = JOIN_TIMEOUT;
+    _join_deadline = local_time() + JOIN_TIMEOUT;
 }
 
 void Net::leave() {
@@ -183,10 +183,7 @@ void Net::process(double dt) {
     _retired.clear();
     _bundle_t = std::max(_bundle_t - dt, -STATE_INTERVAL);
     _rpc.poll();
-    if (_joining) {
-        _join_timeout -= dt;
-        if (_join_timeout <= 0.0) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
-    }
+    if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
     if (_disc) _poll_disc(dt);
 }
@@ -244,6 +241,8 @@ void Net::_on_register(int from, const Registration& r) {
 }
 
 void Net::_on_welcome(const Welcome& w) {
+    // One welcome per join: a second one could only jerk the clock around.
+    if (online) return;
     host_name = visible_text(w.host_name);
     _offset = w.server_time - local_time();
     _target_offset = _offset;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ class Net : public tob::Node {
     // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
     static constexpr double SCAN_INTERVAL = 2.0;
     static constexpr double HOST_EXPIRY = 7.0;
+    // The join dialog lists no more hosts than this, and hears each at most once in this long.
+    static constexpr size_t MAX_FOUND_HOSTS = 32;
+    static constexpr double REPLY_INTERVAL = 0.25;
     enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
     void start_discovery();
     void stop_discovery();
@@ -109,7 +113,9 @@ class Net : public tob::Node {
     void _start_disc(int mode);
     void _poll_disc(double dt);
     void _note_form(int peer, int form);
-    void _on_disc_reply(const std::string& address, const std::string& text);
+    // True when the reply changed the found hosts.
+    bool _on_disc_reply(const std::string& address, const std::string& text);
+    bool _on_local_network(const std::string& address) const;
     void _scan();
 
     tob::TransportFactory& _factory;
@@ -127,7 +133,8 @@ class Net : public tob::Node {
     double _ping_timer = 0.0;
     int _pings_sent = 0;
     bool _joining = false;
-    double _join_timeout = 0.0;
+    // Local time at which an unanswered join fails: real time, so slow frames cannot stretch it.
+    double _join_deadline = 0.0;
     uint64_t _flush_conn = 0;
     double _bundle_t = 0.0;
     bool _bundle_now = false;
@@ -136,6 +143,8 @@ class Net : public tob::Node {
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;
     double _scan_timer = 0.0;
+    // "a.b.c." of every network the last scan asked.
+    std::set<std::string> _scan_prefixes;
 };
 
 }  // namespace game

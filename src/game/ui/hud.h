@@ -36,6 +36,8 @@ class Hud : public tob::Node, public HudApi {
     // The timer turns red below this many seconds of seeking.
     static constexpr double RED_BELOW = 20.0;
     static constexpr double BOARD_EVERY = 0.5;
+    // The longest time the timer and the blindfold show; longer (or endless) times show as this.
+    static constexpr double TIME_SHOWN_MAX = 99 * 60 + 59;
     static constexpr double FADE_TIME = 0.6;
     static constexpr float MESSAGE_MARGIN = 260.0f;
 

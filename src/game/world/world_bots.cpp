@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collision_world.h"
+#include "game/collision_layers.h"
 #include "game/pawns/bot.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
@@ -177,7 +178,7 @@ double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
 
 bool WorldBots::_sight_line_clear(const glm::vec3& a, const glm::vec3& b) const {
     const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
-    return !_physics.ray(a + up, b + up, SIGHT_MASK).has_value();
+    return !_physics.ray(a + up, b + up, LAYER_LEVEL).has_value();
 }
 
 std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos, float max_d) const {

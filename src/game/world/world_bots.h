@@ -33,7 +33,6 @@ class WorldBots : public tob::Node, public BotWorld {
   public:
     static constexpr double RELAY_INTERVAL = 1.0 / 15.0;
     static constexpr float SIGHT_HEIGHT = 3.0f;
-    static constexpr uint32_t SIGHT_MASK = 2;
     static constexpr float AREA_RADIUS = 22.0f;
     static constexpr double PROP_WEIGHT = 1.0;
     static constexpr double PAWN_WEIGHT = 2.0;
