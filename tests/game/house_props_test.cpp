@@ -385,7 +385,7 @@ TEST(HouseQueries, OverlapsPropFollowsThePropsTurn) {
     House& h = *level.house;
     h.props.clear();
     const int bench = game::props::BENCH;
-    const glm::vec3 half = game::props::collide_size(bench) * 0.5f;
+    const glm::vec3 half = glm::max(game::props::size(bench), game::props::collide_size(bench)) * 0.5f;
     ASSERT_GT(half.x, half.z + 1.0f);
     h.props.push_back({bench, {0, 0, 0}, float(M_PI / 2.0), game::props::radius(bench), nullptr});
     EXPECT_FALSE(h.overlaps_prop({half.x - 0.2f, 0, 0}, 0.1f));

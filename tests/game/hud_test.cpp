@@ -511,6 +511,30 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
     EXPECT_TRUE(hud->paused()) << "picking a map keeps the menu open";
 }
 
+// The host picks how hard the bots hunt; the pick shows, holds for the game and is kept for the next.
+TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
+    const auto& buttons = hud->level_buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->text, "쉬움");
+    EXPECT_EQ(buttons[1]->text, "보통");
+    EXPECT_EQ(buttons[2]->text, "어려움");
+    const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
+    auto picked = [&] {
+        std::vector<size_t> out;
+        for (size_t k = 0; k < buttons.size(); ++k)
+            if (same(buttons[k]->get_style("normal")->bg, green)) out.push_back(k);
+        return out;
+    };
+    EXPECT_EQ(picked(), std::vector<size_t>{1});
+    EXPECT_TRUE(click(buttons[2]));
+    EXPECT_EQ(host->net->bot_level, BotLevel::HARD);
+    EXPECT_EQ(picked(), std::vector<size_t>{2});
+    EXPECT_TRUE(hud->paused());
+    EXPECT_TRUE(click(buttons[0]));
+    EXPECT_EQ(host->net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(picked(), std::vector<size_t>{0});
+}
+
 TEST_F(HostHud, BotButtonsStayWithinZeroToEight) {
     struct Case {
         int start;

@@ -56,6 +56,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     const PlayerSettings s = load_settings(_settings_dir);
     my_name = s.name;
     my_char = s.char_;
+    bot_level = load_bot_level(_settings_dir);
     // A name that is not UTF-8 could never be sent: nobody would accept it.
     if (trim(my_name).empty() || !tob::valid_utf8(my_name)) {
         char buf[32];
@@ -71,6 +72,10 @@ Net::~Net() {
 
 bool Net::save_settings() {
     return game::save_settings(_settings_dir, {my_name, my_char});
+}
+
+bool Net::save_bot_level() {
+    return game::save_bot_level(_settings_dir, bot_level);
 }
 
 double Net::local_time() const {

@@ -16,6 +16,7 @@
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
 #include "game/session/net_calls.h"
+#include "game/session/settings.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ class Net : public tob::Node {
 
     std::string my_name;
     int my_char = 0;
+    // How hard this device's bots hunt when it hosts; kept in settings.cfg.
+    BotLevel bot_level = BotLevel::NORMAL;
     PlayerRegistry players;
     bool online = false;
     std::string host_name;
@@ -66,6 +69,7 @@ class Net : public tob::Node {
     static constexpr double STATE_INTERVAL = 0.05;
     void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
     bool save_settings();
+    bool save_bot_level();
 
     // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
     static constexpr double SCAN_INTERVAL = 2.0;
