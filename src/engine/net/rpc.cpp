@@ -11,7 +11,8 @@ CallBase::CallBase(CallTable& table, const CallSpec& spec) : _spec(spec) {
 std::string CallBase::describe() const {
     const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
     return std::string(_spec.name) + "|" + n(_spec.delivery) + "|" + n(_spec.channel) + "|" + n(_spec.sender) +
-           "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + _describe_args();
+           "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + std::to_string(_spec.per_second) + "|" +
+           _describe_args();
 }
 
 void CallBase::_send(int to, const WireWriter& args) const {
@@ -73,7 +74,19 @@ uint32_t Rpc::fingerprint() const {
     return h;
 }
 
-void Rpc::poll() {
+bool Rpc::_within_rate(int peer, uint32_t call, double per_second) {
+    auto [it, fresh] = _buckets.try_emplace({peer, call});
+    Bucket& b = it->second;
+    const double capacity = std::max(1.0, per_second);
+    b.tokens = fresh ? capacity : std::min(capacity, b.tokens + (_now - b.at) * per_second);
+    b.at = _now;
+    if (b.tokens < 1.0) return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+void Rpc::poll(double now) {
+    _now = now;
     _budget_used.clear();
     if (_transport) _transport->poll();
 }
@@ -141,6 +154,8 @@ void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
         sender = static_cast<int>(tag);
     }
     if (!_allowed(spec, sender, flag)) return _drop(from, Drop::NOT_ALLOWED);
+    if (host && spec.per_second > 0.0 && !_within_rate(from, static_cast<uint32_t>(index), spec.per_second))
+        return _drop(from, Drop::OVER_RATE);
 
     const std::span<const uint8_t> args = r.rest();
     WireReader ar(args);

@@ -28,12 +28,16 @@ struct CallSpec {
     CallSender sender;
     CallReceiver receiver;
     bool call_local = false;  // a call to everybody also runs on its sender
+    // Most messages of this call the host handles from one client a second (a second's worth may come
+    // at once); 0 for no limit beyond the frame budget. Calls that fan out to everybody need one.
+    double per_second = 0.0;
 };
 
 // Why the layer refused a message; counted per peer.
 enum class Drop : uint8_t {
     OVERSIZED,
     OVER_BUDGET,
+    OVER_RATE,  // more of one call than its rate allows
     UNKNOWN_CALL,
     NOT_ALLOWED,   // wrong channel, sender or direction for the call
     MALFORMED,     // truncated, trailing bytes, broken encoding
@@ -172,8 +176,9 @@ class Rpc {
     // A hash of every call's description, in order.
     uint32_t fingerprint() const;
 
-    // Starts a frame (fresh budgets) and handles everything that arrived.
-    void poll();
+    // Starts a frame (fresh budgets) and handles everything that arrived; `now` is in seconds, for the
+    // calls' rates.
+    void poll(double now);
 
     // Index of a declared call on the wire, -1 when there is none of that name.
     int call_index(std::string_view name) const;
@@ -197,12 +202,19 @@ class Rpc {
     void _forget(const CallTable& table);
     // Whether a message for `call` may arrive here from `sender`, relayed or not.
     bool _allowed(const CallSpec& spec, int sender, bool flag) const;
+    bool _within_rate(int peer, uint32_t call, double per_second);
 
     Transport* _transport = nullptr;
     uint64_t _received_conn = 0;
     std::vector<CallBase*> _calls;  // null where a table has gone
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
+    double _now = 0.0;
+    struct Bucket {
+        double tokens = 0.0;
+        double at = 0.0;
+    };
+    std::map<std::pair<int, uint32_t>, Bucket> _buckets;  // by peer and call
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
 };
 

@@ -32,6 +32,8 @@ class Net : public tob::Node {
     static constexpr uint16_t GAME_PORT = 24690;
     static constexpr uint16_t DISC_PORT = 24691;
     static constexpr double JOIN_TIMEOUT = 8.0;
+    // A connected client that has not registered within this many seconds is let go.
+    static constexpr double REGISTER_LIMIT = 5.0;
 
     // The factory makes every host and client; `settings_dir` holds settings.cfg.
     Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
@@ -99,6 +101,7 @@ class Net : public tob::Node {
     void _on_connection_failed(tob::JoinRefusal why);
     void _on_host_lost();
     void _on_peer_left(int id);
+    void _let_go_of_unregistered();
     void _on_register(int from, const Registration& r);
     void _on_welcome(const Welcome& w);
     bool _on_pong(const Pong& p);
@@ -123,6 +126,7 @@ class Net : public tob::Node {
     double _ping_timer = 0.0;
     int _pings_sent = 0;
     bool _joining = false;
+    std::map<int, double> _unregistered;  // connected clients without a registration, since when
     double _join_timeout = 0.0;
     uint64_t _flush_conn = 0;
 
