@@ -338,7 +338,7 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     EXPECT_EQ(at_b[0].id, a.net->my_id());
     EXPECT_EQ(at_b[0].pos, glm::vec3(4, 5, 6));
     EXPECT_EQ(at_b[0].prop, 17);
-    EXPECT_EQ(host.game->last_pos().at(a.net->my_id()), glm::vec3(4, 5, 6));
+    EXPECT_EQ(host.game->positions().find(a.net->my_id())->pos, glm::vec3(4, 5, 6));
 
     // Impossible states are refused by the host and never relayed.
     for (auto bad : {glm::vec3(NAN, 0, 0), glm::vec3(INFINITY, 0, 0)}) a.net->send_state(bad, 0.0f, 0, -1);

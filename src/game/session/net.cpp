@@ -43,7 +43,11 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
         for (auto& [id, info] : players) info.name = visible_text(info.name);
         players_changed.emit();
     });
-    _calls.st.on([this](int from, const PawnState& s) { state_received.emit(from, s); });
+    _calls.st.on([this](int from, const PawnState& s) {
+        if (judge_state && !judge_state(from, s)) return false;
+        state_received.emit(from, s);
+        return true;
+    });
     _calls.ping.on([this](int from, const Ping& p) { _calls.pong.send_to(from, {p.client_time, server_time()}); });
     _calls.pong.on([this](int, const Pong& p) { return _on_pong(p); });
     _install(std::make_unique<tob::OfflineTransport>());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,9 @@ class Net : public tob::Node {
     tob::Signal<std::string> join_failed;
     tob::Signal<std::string> disconnected;
     tob::Signal<int, PawnState> state_received;
+    // Asked about each state that arrives before anything is done with it; a state it turns down
+    // (a teleport) is neither passed on nor raised.
+    std::function<bool(int from, const PawnState&)> judge_state;
     tob::Signal<> hosts_updated;
 
     void enter_tree() override;
