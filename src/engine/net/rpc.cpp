@@ -75,14 +75,7 @@ uint32_t Rpc::fingerprint() const {
 }
 
 bool Rpc::_within_rate(int peer, uint32_t call, double per_second) {
-    auto [it, fresh] = _buckets.try_emplace({peer, call});
-    Bucket& b = it->second;
-    const double capacity = std::max(1.0, per_second);
-    b.tokens = fresh ? capacity : std::min(capacity, b.tokens + (_now - b.at) * per_second);
-    b.at = _now;
-    if (b.tokens < 1.0) return false;
-    b.tokens -= 1.0;
-    return true;
+    return _buckets.try_emplace({peer, call}, per_second).first->second.take(_now);
 }
 
 void Rpc::poll(double now) {

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/token_bucket.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/net/wire_record.h"
@@ -210,11 +211,7 @@ class Rpc {
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
     double _now = 0.0;
-    struct Bucket {
-        double tokens = 0.0;
-        double at = 0.0;
-    };
-    std::map<std::pair<int, uint32_t>, Bucket> _buckets;  // by peer and call
+    std::map<std::pair<int, uint32_t>, TokenBucket> _buckets;  // by peer and call
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "engine/core/token_bucket.h"
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
@@ -69,6 +70,8 @@ class Net : public tob::Node {
     // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
     static constexpr double SCAN_INTERVAL = 2.0;
     static constexpr double HOST_EXPIRY = 7.0;
+    // Answers a host gives one address a second: a scanner asks every two seconds.
+    static constexpr double ANSWERS_PER_SECOND = 4.0;
     enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
     void start_discovery();
     void stop_discovery();
@@ -113,6 +116,7 @@ class Net : public tob::Node {
     void _start_disc(int mode);
     void _poll_disc(double dt);
     void _on_disc_reply(const std::string& address, const std::string& text);
+    bool _may_answer(const std::string& address);
     void _scan();
 
     tob::TransportFactory& _factory;
@@ -136,6 +140,7 @@ class Net : public tob::Node {
 
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;
+    std::map<std::string, tob::TokenBucket> _answered;  // by the address that asked
     double _scan_timer = 0.0;
 };
 
