@@ -1,8 +1,9 @@
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean install package
 
 deps:
 	@tools/install-deps
@@ -20,6 +21,13 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/tobbelin_*.deb
 
 clean:
 	rm -rf $(BUILD)

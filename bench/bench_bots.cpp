@@ -1,6 +1,7 @@
 // Bot figures: CPU of one physics tick of eight bots while they seek on "학교", and how bot-only
-// rounds play out on every map (hiders' win rate, catches per round, hiders that reached their
-// spot, the longest time any bot was stuck, how long the seeking lasted, disguises sunk into props).
+// rounds play out on every map at each bot difficulty (hiders' win rate, catches per round, hiders that reached their
+// spot, the longest time any bot was stuck, how long the seeking lasted, disguises sunk into props
+// and disguises whose footprint meets a prop's at all).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,11 +28,12 @@ BENCHMARK(BM_SeekTick8BotsSchool)->Unit(benchmark::kMicrosecond);
 
 void BM_BotRounds(benchmark::State& state) {
     const int map = int(state.range(0));
-    botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3);
+    const auto level = game::BotLevel(state.range(1));
+    botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + 3, level);
     for (auto _ : state) arena.play_rounds(ROUNDS, double(ROUNDS) * 400.0);
     const auto& done = arena.finished;
     double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
-           overlapping = 0, stuck_total = 0;
+           overlapping = 0, touching = 0, stuck_total = 0;
     for (const auto& r : done) {
         wins += r.winner == game::HIDER;
         catches += r.catches;
@@ -42,9 +44,10 @@ void BM_BotRounds(benchmark::State& state) {
         stuck_total += r.stuck_total;
         hidden += r.hidden_at_seek;
         overlapping += r.overlapping;
+        touching += r.touching;
     }
     const double n = std::max<double>(1.0, double(done.size()));
-    state.SetLabel(game::maps::get_map(map).name);
+    state.SetLabel(game::maps::get_map(map).name + " " + game::bot_level_name(level));
     state.counters["rounds"] = double(done.size());
     state.counters["hider_win_rate"] = wins / n;
     state.counters["catches_per_round"] = catches / n;
@@ -53,8 +56,12 @@ void BM_BotRounds(benchmark::State& state) {
     state.counters["stuck_s_per_round"] = stuck_total / n;
     state.counters["seek_length_s"] = seeking / n;
     state.counters["overlapping"] = overlapping / std::max(1.0, hidden);
+    state.counters["touching"] = touching / std::max(1.0, hidden);
 }
-BENCHMARK(BM_BotRounds)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BotRounds)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "game/identity.h"
 #include "game/level/house.h"
+#include "game/shell/picture.h"
 #include "game/world/world_env.h"
 #include "render_frames.h"
 
@@ -81,6 +82,25 @@ void BM_SchoolThirdPersonFrame1280x720(benchmark::State& s) {
     frames(s, false, true);
 }
 
+// Whole frames from the hider spawn at each picture quality of "설정" (0 낮음, 1 보통, 2 높음), as a
+// desktop gets them: what the lighter picture buys on a slow machine.
+void BM_SchoolThirdPersonQuality1280x720(benchmark::State& state) {
+    if (!context()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    game::use_game_font();
+    auto renderer = tob::Renderer::create();
+    const game::Picture p = game::picture_for(game::Quality(state.range(0)), 1.0f);
+    renderer->shadow_resolution = p.shadow_resolution;
+    Level level(false);
+    tob::FrameDesc f{level.tree.root(), SIZE};
+    f.render_scale = p.render_scale;
+    time_frames(state, *renderer, f, true);
+    state.counters["render_scale"] = p.render_scale;
+    state.counters["shadow_texels"] = p.shadow_resolution;
+}
+
 // The level built, the renderer made (shaders compiled), everything uploaded and one frame done.
 void BM_SchoolFirstFrame(benchmark::State& state) {
     if (!context()) {
@@ -100,6 +120,7 @@ BENCHMARK(BM_SchoolTopdownSubmit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchoolTopdownFrame1280x720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchoolThirdPersonSubmit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchoolThirdPersonFrame1280x720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchoolThirdPersonQuality1280x720)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchoolFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

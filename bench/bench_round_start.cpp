@@ -48,7 +48,7 @@ std::filesystem::path temp_dir() {
 }
 
 bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm::vec3& p) {
-    for (const auto& c : physics.contacts(game::PlayerLocal::shape_for(-1), p, 0.0f, game::House::LAYER_LEVEL))
+    for (const auto& c : physics.contacts(game::PlayerLocal::shape_for(-1), p, 0.0f, game::LAYER_LEVEL))
         if (c.depth > INSIDE_DEPTH) return true;
     return h.overlaps_prop(p, game::PlayerLocal::shape_for(-1).radius);
 }
@@ -142,7 +142,7 @@ class RoundStarts {
         if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
         if (look.z < -1e-6f) ray = std::min(ray, (b.z - from.z) / look.z);
         ray = std::max(ray, 0.0f);
-        if (auto hit = world->collision().ray(from, from + look * ray, game::House::LAYER_LEVEL))
+        if (auto hit = world->collision().ray(from, from + look * ray, game::LAYER_LEVEL))
             ray *= hit->fraction;
         ++f.draws;
         f.arm_sum += cam.arm_length();

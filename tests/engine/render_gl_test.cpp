@@ -353,6 +353,99 @@ TEST_F(RenderGl, ShadersAlsoBuildAsGlslEs300) {
         }
 }
 
+// A ground and a floating box under a static node, lit by a shadowing sun and seen in perspective.
+class RenderStaticShadow : public RenderGl {
+  protected:
+    void SetUp() override {
+        RenderGl::SetUp();
+        if (!renderer) return;
+        env(Background::Color, {1, 1, 1}, 0.3f);
+        sun(-60.0f, 1.0f, true);
+        cam = tree->root()->add<Camera3D>();
+        cam->position = {0, 8, 0};
+        cam->rotation = {-std::atan2(8.0f, 12.0f), 0, 0};
+        cam->make_current();
+        level = tree->root()->add<Node3D>();
+        level->is_static = true;
+        auto* ground =
+            level->add<MeshInstance3D>(box_mesh({60, 1, 60}, colour_material({0.7f, 0.7f, 0.7f, 1})));
+        ground->position = {0, -0.5f, -12};
+        floating = level->add<MeshInstance3D>(box_mesh({2, 2, 2}, colour_material({0.9f, 0.1f, 0.1f, 1})));
+        floating->position = {0, 3, -12};
+    }
+    // The same scene drawn with every caster drawn afresh, as without the cache.
+    Image reference() {
+        level->is_static = false;
+        const Image img = render();
+        level->is_static = true;
+        return img;
+    }
+    static int differing(const Image& a, const Image& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) n += std::abs(a.pixels[i] - b.pixels[i]) > 1;
+        return n;
+    }
+    float brightness(const Image& img, glm::vec3 world) {
+        const glm::ivec2 p = pixel_of(*cam, world);
+        return img.get_pixel(p.x, p.y).g;
+    }
+    Camera3D* cam = nullptr;
+    Node3D* level = nullptr;
+    MeshInstance3D* floating = nullptr;
+};
+
+TEST_F(RenderStaticShadow, AreDrawnOnceAndLookAsIfDrawnEveryFrame) {
+    const Image want = reference();
+    const Image first = render();
+    EXPECT_EQ(renderer->stats().static_shadow_redraws, 2);
+    const Image second = render();
+    EXPECT_EQ(renderer->stats().static_shadow_redraws, 0);
+    EXPECT_EQ(renderer->stats().shadow_draws, 0);
+    EXPECT_EQ(differing(first, want), 0);
+    EXPECT_EQ(differing(second, want), 0);
+    // Under the box, toward -z as the light falls: in shadow either way.
+    EXPECT_LT(brightness(second, {0, 0, -14.1f}), brightness(second, {5, 0, -8}) * 0.6f);
+}
+
+TEST_F(RenderStaticShadow, AreKeptWhileTheCameraMovesALittleAndRedrawnWhenItGoesFar) {
+    render();
+    struct Move {
+        float dx;
+        bool redrawn;
+    };
+    for (const Move m : {Move{0.4f, false}, Move{0.9f, false}, Move{40.0f, true}}) {
+        cam->position.x = m.dx;
+        const Image want = reference();
+        render();  // the reference drew the cache away; this one fills it for this place
+        cam->position.x = 0.0f;
+        render();
+        cam->position.x = m.dx;
+        const Image got = render();
+        EXPECT_EQ(renderer->stats().static_shadow_redraws > 0, m.redrawn) << m.dx;
+        EXPECT_EQ(differing(got, want), 0) << m.dx;
+    }
+}
+
+TEST_F(RenderStaticShadow, AStaticCasterThatChangesIsDrawnAgainAndAMovingOneEveryFrame) {
+    render();
+    floating->position.x = 4.0f;
+    const Image moved = render();
+    EXPECT_EQ(renderer->stats().static_shadow_redraws, 2);
+    EXPECT_LT(brightness(moved, {4, 0, -14.1f}), brightness(moved, {0, 0, -14.1f}) * 0.6f);
+
+    auto* pawn =
+        tree->root()->add<MeshInstance3D>(box_mesh({1, 1, 1}, colour_material({0.1f, 0.1f, 0.9f, 1})));
+    for (float x : {-4.0f, -7.0f}) {
+        pawn->position = {x, 2.0f, -10.0f};
+        const Image img = render();
+        EXPECT_EQ(renderer->stats().static_shadow_redraws, 0);
+        EXPECT_GT(renderer->stats().shadow_draws, 0);
+        const float here = brightness(img, {x, 0, -11.15f}),
+                    there = brightness(img, {-11.0f - x, 0, -11.15f});
+        EXPECT_LT(here, there * 0.6f) << x;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@ struct RoundStats {
     int reached_spot = 0;    // hiders already hidden when the seeking began
     int hidden_at_seek = 0;  // hiders disguised after the first tick of the seeking phase
     int overlapping = 0;     // of those, disguises sunk more than a unit into a placed prop
+    int touching = 0;        // of those, disguises whose footprint meets a placed prop's at all
     double longest_stuck = 0.0;
     double stuck_total = 0.0;  // stuck seconds of all bots together
     double seek_length = 0.0;  // seconds from the start of the seeking to the round's end
@@ -46,9 +48,11 @@ class BotArena {
     static constexpr float STUCK_SPEED = 1.5f;
     static constexpr float OVERLAP = 1.0f;
 
-    BotArena(int map_id, int bot_count, uint64_t seed) : _network(_clock), _dir(_temp_dir()) {
+    BotArena(int map_id, int bot_count, uint64_t seed, game::BotLevel level = game::BotLevel::NORMAL)
+        : _network(_clock), _dir(_temp_dir()) {
         _clock.set_usec(1'000'000'000);
         net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        net->bot_level = level;
         net->game_port = 31500;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(seed);
@@ -91,6 +95,23 @@ class BotArena {
     game::House* house = nullptr;
     game::WorldBots* bots = nullptr;
     std::vector<RoundStats> finished;
+
+    // Whether the model boxes of two types, standing at a and b turned by their yaws, overlap on the
+    // ground (separating axes).
+    static bool footprints_meet(int ta, glm::vec3 a, float ya, int tb, glm::vec3 b, float yb) {
+        const glm::vec2 ha = glm::vec2(game::props::size(ta).x, game::props::size(ta).z) * 0.5f;
+        const glm::vec2 hb = glm::vec2(game::props::size(tb).x, game::props::size(tb).z) * 0.5f;
+        // A yaw turns +x toward -z.
+        const glm::vec2 ax[4] = {{std::cos(ya), -std::sin(ya)}, {std::sin(ya), std::cos(ya)},
+                                 {std::cos(yb), -std::sin(yb)}, {std::sin(yb), std::cos(yb)}};
+        const glm::vec2 d(b.x - a.x, b.z - a.z);
+        for (const glm::vec2& n : ax) {
+            const float ra = ha.x * std::abs(glm::dot(n, ax[0])) + ha.y * std::abs(glm::dot(n, ax[1]));
+            const float rb = hb.x * std::abs(glm::dot(n, ax[2])) + hb.y * std::abs(glm::dot(n, ax[3]));
+            if (std::abs(glm::dot(d, n)) >= ra + rb) return false;
+        }
+        return true;
+    }
 
   private:
     static std::filesystem::path _temp_dir() {
@@ -140,13 +161,14 @@ class BotArena {
             if (b->state() != "hidden" || b->form < 0) continue;
             ++_round.hidden_at_seek;
             const float r = game::props::radius(b->form);
+            bool sunk = false, touch = false;
             for (const game::PropRecord& p : house->props) {
                 const glm::vec2 apart(p.pos.x - b->position.x, p.pos.z - b->position.z);
-                if (glm::length(apart) < r + p.radius - OVERLAP) {
-                    ++_round.overlapping;
-                    break;
-                }
+                sunk = sunk || glm::length(apart) < r + p.radius - OVERLAP;
+                touch = touch || footprints_meet(b->form, b->position, b->yaw(), p.type, p.pos, p.yaw);
             }
+            _round.overlapping += sunk;
+            _round.touching += touch;
         }
     }
     // Every second, a bot that steered all along but covered less than STUCK_SPEED has been stuck

@@ -35,6 +35,7 @@ struct FakeBotWorld : BotWorld {
     std::vector<std::pair<int, BotCandidate>> strikes;
 
     double server_time() const override { return net.server_time(); }
+    const BotSkill& skill() const override { return BOT_NORMAL; }
     size_t prop_count() const override { return props.size(); }
     BotCandidate prop_at(size_t i) const override { return props[i]; }
     const std::vector<int>& types_present() const override { return types; }
@@ -46,6 +47,12 @@ struct FakeBotWorld : BotWorld {
     }
     std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to) const override { return {to}; }
     bool line_clear(const glm::vec3&, const glm::vec3&) const override { return true; }
+    float room_at(const glm::vec3& p) const override {
+        float room = 100.0f;
+        for (const auto& q : props) room = std::min(room, std::max(glm::length(p - q.pos) - q.radius, 0.0f));
+        return room;
+    }
+    std::vector<int> types_near(const glm::vec3&) const override { return types; }
     double nearest_seeker_dist(const glm::vec3& pos) const override {
         double best = 1e9;
         for (auto& p : pawns)
@@ -396,7 +403,9 @@ TEST_F(BotTest, OnlySeekingSeekersFollowHintsAndOnlyWithin40) {
     }
 }
 
-TEST_F(BotTest, ABlockedBotDropsWaypointsUntilItsPathIsEmpty) {
+// Against a wall the bot first tries a new path to the same goal, then gives the goal up: the roam
+// ends (and the search begins) within a second and a half of being blocked.
+TEST_F(BotTest, ABlockedBotReplansThenGivesUpItsGoal) {
     peers.tree.root()->add<tob::StaticBody3D>(
         world, tob::CollisionShape::box({2.0f, 10.0f, 40.0f}, {5.0f, 5.0f, 0.0f}), 2);
     set_phase(SEEK);
@@ -404,7 +413,14 @@ TEST_F(BotTest, ABlockedBotDropsWaypointsUntilItsPathIsEmpty) {
     bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
     tick();
     ASSERT_EQ(bot->state(), "roam");
-    run(3.0);
+    run(0.3);  // walked up to the wall
+    ASSERT_GT(bot->position.x, 2.5f);
+    double t = 0.0;
+    while (bot->state() == "roam" && t < 5.0) {
+        tick();
+        t += TICK;
+    }
     EXPECT_LT(bot->position.x, 4.0f);
     EXPECT_EQ(bot->state(), "search") << "the stuck test emptied the path and the roam ended";
+    EXPECT_LT(t, 1.5);
 }

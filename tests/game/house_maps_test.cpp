@@ -83,7 +83,7 @@ TEST(HouseMaps, CampfireGlowsAndTheLakeIsWalkedAcross) {
             ++glowing;
             EXPECT_FLOAT_EQ(m.emission_energy, 1.2f);
         }
-        EXPECT_EQ(b->collision_layer(), House::LAYER_LEVEL);
+        EXPECT_EQ(b->collision_layer(), game::LAYER_LEVEL);
     }
     EXPECT_EQ(glowing, 2);
     // The lake: a round plate of radius 13 with nothing to stop a walker on it.
@@ -94,7 +94,7 @@ TEST(HouseMaps, CampfireGlowsAndTheLakeIsWalkedAcross) {
     const tob::Aabb box = (*lake)->mesh->bounds();
     EXPECT_NEAR(box.size().x, 26.0f, 1e-3);
     EXPECT_FALSE(
-        level.world.ray({48 - 12, 1, 38}, {48 + 12, 1, 38}, House::LAYER_PROPS | House::LAYER_LEVEL));
+        level.world.ray({48 - 12, 1, 38}, {48 + 12, 1, 38}, game::LAYER_PROPS | game::LAYER_LEVEL));
 }
 
 TEST(HouseMaps, BeachSeaLiesOutsideTheFence) {

@@ -232,7 +232,7 @@ TEST(HouseProps, PropBodiesStandOnTheirFootprint) {
     ASSERT_EQ(h.props_container()->child_count(), h.props.size());
     for (const PropRecord& p : h.props) {
         ASSERT_NE(p.node, nullptr);
-        EXPECT_EQ(p.node->collision_layer(), House::LAYER_PROPS);
+        EXPECT_EQ(p.node->collision_layer(), game::LAYER_PROPS);
         EXPECT_EQ(p.node->collision_mask(), 0u);
         EXPECT_EQ(p.node->position, p.pos);
         EXPECT_FLOAT_EQ(p.node->rotation.y, p.yaw);
@@ -385,7 +385,7 @@ TEST(HouseQueries, OverlapsPropFollowsThePropsTurn) {
     House& h = *level.house;
     h.props.clear();
     const int bench = game::props::BENCH;
-    const glm::vec3 half = game::props::collide_size(bench) * 0.5f;
+    const glm::vec3 half = glm::max(game::props::size(bench), game::props::collide_size(bench)) * 0.5f;
     ASSERT_GT(half.x, half.z + 1.0f);
     h.props.push_back({bench, {0, 0, 0}, float(M_PI / 2.0), game::props::radius(bench), nullptr});
     EXPECT_FALSE(h.overlaps_prop({half.x - 0.2f, 0, 0}, 0.1f));

@@ -19,7 +19,7 @@ void expect_clear_and_apart(LevelFixture& level, const std::vector<glm::vec3>& a
     const House& h = *level.house;
     for (size_t i = 0; i < all.size(); ++i) {
         const glm::vec3& p = all[i];
-        EXPECT_TRUE(level.world.contacts(PlayerLocal::shape_for(-1), p, 0.0f, House::LAYER_LEVEL).empty())
+        EXPECT_TRUE(level.world.contacts(PlayerLocal::shape_for(-1), p, 0.0f, LAYER_LEVEL).empty())
             << what << " slot " << i << " stands in a wall or fence at " << p.x << "," << p.z;
         EXPECT_FALSE(h.overlaps_prop(p, PlayerLocal::shape_for(-1).radius)) << what << " slot " << i << " stands in a prop at " << p.x << "," << p.z;
         for (size_t j = i + 1; j < all.size(); ++j)

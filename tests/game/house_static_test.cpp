@@ -52,10 +52,10 @@ TEST(HouseStatic, HomeHasItsPiecesOnTheirLayers) {
     EXPECT_EQ(h.child_count(), 1u + 5 + 1 + 19 + 19 + 4 + 1);
     const auto solid = bodies(h);
     ASSERT_EQ(solid.size(), 1u + 19 + 4);
-    EXPECT_EQ(solid[0]->collision_layer(), House::LAYER_PROPS);
+    EXPECT_EQ(solid[0]->collision_layer(), game::LAYER_PROPS);
     EXPECT_EQ(solid[0]->shape().size, glm::vec3(420, 2, 420));
     for (size_t i = 1; i < solid.size(); ++i) {
-        EXPECT_EQ(solid[i]->collision_layer(), House::LAYER_LEVEL);
+        EXPECT_EQ(solid[i]->collision_layer(), game::LAYER_LEVEL);
         EXPECT_EQ(solid[i]->collision_mask(), 0u);
     }
     EXPECT_EQ(level.world.body_count(), solid.size());
@@ -68,7 +68,7 @@ TEST(HouseStatic, WallPiecesOverlapTheirEndsAndMatchTheirMeshes) {
     // The middle wall runs along x on z = 0: its pieces are drawn 13, 17, 9, 17 and 13 long.
     std::vector<float> lengths;
     for (auto* b : bodies(*level.house)) {
-        if (b->position.z != 0.0f || b->collision_layer() != House::LAYER_LEVEL || b->shape().size.z != 1.0f)
+        if (b->position.z != 0.0f || b->collision_layer() != game::LAYER_LEVEL || b->shape().size.z != 1.0f)
             continue;
         lengths.push_back(b->shape().size.x);
         EXPECT_EQ(b->position.y, 6.0f);
@@ -86,19 +86,19 @@ TEST(HouseStatic, SightRaysStopAtWallsAndPassPropsAndTheSlab) {
     level.house->build_props(12345);
     auto& world = level.world;
     // Across the living room toward its west wall, through the sofa at (-43, -18).
-    auto wall = world.ray({-30, 1, -18}, {-60, 1, -18}, House::LAYER_LEVEL);
+    auto wall = world.ray({-30, 1, -18}, {-60, 1, -18}, game::LAYER_LEVEL);
     ASSERT_TRUE(wall);
     EXPECT_NEAR(wall->position.x, -47.5f, 1e-3);
-    auto prop = world.ray({-30, 1, -18}, {-60, 1, -18}, House::LAYER_PROPS);
+    auto prop = world.ray({-30, 1, -18}, {-60, 1, -18}, game::LAYER_PROPS);
     ASSERT_TRUE(prop);
     EXPECT_GT(prop->position.x, -47.5f);
     // Straight down in the yard: only the props layer has ground to hit.
-    EXPECT_FALSE(world.ray({-57, 5, 0}, {-57, -5, 0}, House::LAYER_LEVEL));
-    auto ground = world.ray({-57, 5, 0}, {-57, -5, 0}, House::LAYER_PROPS);
+    EXPECT_FALSE(world.ray({-57, 5, 0}, {-57, -5, 0}, game::LAYER_LEVEL));
+    auto ground = world.ray({-57, 5, 0}, {-57, -5, 0}, game::LAYER_PROPS);
     ASSERT_TRUE(ground);
     EXPECT_NEAR(ground->position.y, 0.0f, 1e-3);
     // Through the front door gap at x = -24, out into the yard until the fence.
-    auto fence = world.ray({-24, 2.5f, -30}, {-24, 2.5f, -80}, House::LAYER_LEVEL);
+    auto fence = world.ray({-24, 2.5f, -30}, {-24, 2.5f, -80}, game::LAYER_LEVEL);
     ASSERT_TRUE(fence);
     EXPECT_NEAR(fence->position.z, -53.5f, 1e-3);
 }
@@ -135,8 +135,8 @@ TEST(HouseStatic, EveryMapBuildsWithFenceAndSlab) {
             {{right - 2, 2.5f, c.y}, {right + 10, 2.5f, c.y}},
         };
         for (const auto& [from, to] : out)
-            EXPECT_TRUE(level.world.ray(from, to, House::LAYER_LEVEL)) << h.def->name;
-        EXPECT_TRUE(level.world.ray({c.x, 1, c.y}, {c.x, -5, c.y}, House::LAYER_PROPS)) << h.def->name;
+            EXPECT_TRUE(level.world.ray(from, to, game::LAYER_LEVEL)) << h.def->name;
+        EXPECT_TRUE(level.world.ray({c.x, 1, c.y}, {c.x, -5, c.y}, game::LAYER_PROPS)) << h.def->name;
         EXPECT_EQ(h.astar.point_count(), h.def->rooms.size() + h.def->yard.size() + h.def->doors.size());
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +107,20 @@ TEST(HudTimer, TruncatesMinutesAndSeconds) {
         EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
 }
 
+// A phase end a peer set to the far future, or to no end at all, must not overflow the conversion
+// to whole seconds.
+TEST(HudTimer, TimesBeyondItsRangeShowItsLongest) {
+    struct Case {
+        double rem;
+        const char* text;
+    };
+    for (Case c : {Case{6000.0, "99:59"}, {2147483648.0, "99:59"}, {1e10, "99:59"}, {1e300, "99:59"},
+                   {std::numeric_limits<double>::infinity(), "99:59"},
+                   {-std::numeric_limits<double>::infinity(), "0:00"},
+                   {std::numeric_limits<double>::quiet_NaN(), "0:00"}})
+        EXPECT_EQ(Hud::timer_text(c.rem), c.text) << c.rem;
+}
+
 TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
@@ -171,6 +186,29 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
         EXPECT_EQ(hud->parts().hiders->text, "");
         EXPECT_EQ(hud->parts().phase->text, PHASE_NAMES[size_t(ph)]);
     }
+}
+
+TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
+    struct Owner : HudOwner {
+        int left = 0;
+        void leave() override { ++left; }
+    } owner;
+    testpeers::Peer& p = offline(HIDER);
+    Hud* hud = open_hud(p);
+    hud->owner = &owner;
+    set_phase(*p.game, *p.net, HIDE, 20.0);
+    hud->set_place("집", "거실");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집 거실");
+    hud->set_place("집", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집");
+    hud->set_place("", "");
+    frame();
+    EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
+    hud->toggle_pause();
+    click(hud->parts().leave);
+    EXPECT_EQ(owner.left, 1);
 }
 
 TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
@@ -471,6 +509,30 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
     // The other looks stay as the kit made them.
     EXPECT_TRUE(same((*beach)->get_style("hover")->bg, ui::lightened(grey, 0.12f)));
     EXPECT_TRUE(hud->paused()) << "picking a map keeps the menu open";
+}
+
+// The host picks how hard the bots hunt; the pick shows, holds for the game and is kept for the next.
+TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
+    const auto& buttons = hud->level_buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->text, "쉬움");
+    EXPECT_EQ(buttons[1]->text, "보통");
+    EXPECT_EQ(buttons[2]->text, "어려움");
+    const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
+    auto picked = [&] {
+        std::vector<size_t> out;
+        for (size_t k = 0; k < buttons.size(); ++k)
+            if (same(buttons[k]->get_style("normal")->bg, green)) out.push_back(k);
+        return out;
+    };
+    EXPECT_EQ(picked(), std::vector<size_t>{1});
+    EXPECT_TRUE(click(buttons[2]));
+    EXPECT_EQ(host->net->bot_level, BotLevel::HARD);
+    EXPECT_EQ(picked(), std::vector<size_t>{2});
+    EXPECT_TRUE(hud->paused());
+    EXPECT_TRUE(click(buttons[0]));
+    EXPECT_EQ(host->net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(picked(), std::vector<size_t>{0});
 }
 
 TEST_F(HostHud, BotButtonsStayWithinZeroToEight) {

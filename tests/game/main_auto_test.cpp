@@ -91,6 +91,17 @@ TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
     EXPECT_EQ(a.game->map_id, 5);
 }
 
+// --hide=1e10 once made the host's own timer overflow; no time from the command line reaches the
+// round beyond an hour, and hints come at most once a second.
+TEST_F(AutoModeTest, TimesFromTheOptionsAreHeldToASaneRange) {
+    Instance a(peers, "x", {"--auto=host", "--hide=1e10", "--seek=-5", "--waitphase=1e300", "--hint=0", "--bots=0"});
+    EXPECT_EQ(a.game->hide_time, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->seek_time, 0.0);
+    EXPECT_EQ(a.game->wait_time, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->hint_every, AutoMode::MIN_HINT_EVERY);
+    EXPECT_LE(a.game->time_left(), MAX_PHASE_TIME);
+}
+
 TEST_F(AutoModeTest, DefaultsWithoutOptionsAndTheMenuModeLeavesTheMapAlone) {
     Instance a(peers, "x", {"--auto=menu", "--map=3"});
     EXPECT_EQ(a.net->my_name, "Tester");

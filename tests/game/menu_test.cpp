@@ -287,6 +287,28 @@ TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
     EXPECT_EQ(bots, 2);
 }
 
+// The bot dialog also asks how hard the bots hunt: the last pick is kept in settings.cfg and is
+// what the dialog shows next time.
+TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
+    menu()->_on_host();
+    const auto& levels = menu()->level_btns;
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0]->text, "쉬움");
+    EXPECT_EQ(levels[1]->text, "보통");
+    EXPECT_EQ(levels[2]->text, "어려움");
+    EXPECT_EQ(net->bot_level, BotLevel::NORMAL);
+    levels[0]->pressed.emit();
+    EXPECT_EQ(net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(load_bot_level(dir.path), BotLevel::EASY);
+    EXPECT_TRUE(menu()->diff_layer->visible) << "picking a level does not start the game";
+    const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
+    EXPECT_EQ(levels[0]->get_style("normal")->bg, green);
+    EXPECT_NE(levels[1]->get_style("normal")->bg, green);
+    // A device started again hosts at the level it kept.
+    Net* again = tree.root()->add<Net>(network, clock, dir.path);
+    EXPECT_EQ(again->bot_level, BotLevel::EASY);
+}
+
 TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {
     menu()->_open_join();
     EXPECT_EQ(status(), "같은 와이파이에서 방을 찾는 중...");

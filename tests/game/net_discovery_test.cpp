@@ -110,6 +110,7 @@ TEST_F(Discovery, RepliesBecomeEntriesEvenWhenMalformed) {
         {"ZQ!|민지|3명", "민지", 0},
         {"ZQ!|민지|-2", "민지", 0},
         {"ZQ!|민지|99999999999", "민지", 0},
+        {"ZQ!|민지|2000000", "민지", 16},
         {"ZQ!|민지|4|덤", "민지", 4},
         {"ZQ!|  스무글자가넘는아주아주긴이름입니다요  |2", "스무글자가넘는아주아주긴", 2},
         {"ZQ!|\x01\xff민지\n|2", "민지", 2},
@@ -296,17 +297,58 @@ TEST_F(Discovery, WithoutADatagramNetworkNothingStarts) {
     w.step();
 }
 
-TEST_F(Discovery, HandlerThatStopsDiscoveryMidBatchEndsThePoll) {
+TEST_F(Discovery, HandlerThatStopsDiscoveryEndsThePoll) {
     Peer& c = add("찾는이");
     c.net->start_discovery();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
-    c.net->hosts_updated.connect([&] { c.net->stop_discovery(); });
+    int updates = 0;
+    c.net->hosts_updated.connect([&] {
+        ++updates;
+        c.net->stop_discovery();
+    });
     s->deliver("192.168.0.9", DISC, "ZQ!|가|1");
     s->deliver("192.168.0.8", DISC, "ZQ!|나|1");
     w.step();
-    EXPECT_EQ(c.net->found_hosts.size(), 1u);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(c.net->found_hosts.size(), 2u);
     EXPECT_EQ(c.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(scanner(), nullptr);
+}
+
+// Forged replies from a thousand addresses off the networks we scan, many times over: the list stays
+// short, the host on our own network stays in it, the dialog hears of it once a frame, and a source
+// that answers more often than anyone asks is heard at most four times a second.
+TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNetwork) {
+    datagrams.addresses = {{"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"}};
+    Peer& c = add("찾는이");
+    int updates = 0;
+    c.net->hosts_updated.connect([&] { ++updates; });
+    c.net->start_discovery();
+    w.step();  // the first scan
+    tob::MemoryDatagramSocket* s = scanner();
+    ASSERT_NE(s, nullptr);
+    s->deliver("192.168.0.9", DISC, "ZQ!|진짜 방|2");
+    w.step();
+    ASSERT_EQ(updates, 1);
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int i = 0; i < 1000; ++i)
+            s->deliver("10.80." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), DISC, "ZQ!|가짜|9");
+        w.step();
+        ASSERT_LE(c.net->found_hosts.size(), game::Net::MAX_FOUND_HOSTS);
+        ASSERT_TRUE(c.net->found_hosts.contains("192.168.0.9"));
+    }
+    EXPECT_EQ(updates, 11);
+
+    // One source, a hundred replies in every frame for a second.
+    c.net->found_hosts.clear();
+    const auto accepted_before = updates;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int i = 0; i < 100; ++i) s->deliver("192.168.0.20", DISC, "ZQ!|빠른 방|" + std::to_string(frame));
+        w.step();
+    }
+    EXPECT_LE(updates - accepted_before, 4);
+    EXPECT_GE(updates - accepted_before, 3);
 }
 
 TEST_F(Discovery, FinderListsTheFoundHostsForTheJoinDialog) {
@@ -325,7 +367,7 @@ TEST_F(Discovery, FinderListsTheFoundHostsForTheJoinDialog) {
     EXPECT_EQ(hosts[0].name, "나");
     EXPECT_EQ(hosts[1].address, "192.168.0.9");
     EXPECT_EQ(hosts[1].count, 3);
-    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(updates, 1);
     finder.stop_discovery();
     EXPECT_EQ(c.net->disc_mode(), game::Net::DISC_OFF);
 }

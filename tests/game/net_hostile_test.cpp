@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "peers.h"
 
 using namespace game;
@@ -76,6 +79,52 @@ class Hostile : public ::testing::Test {
     int events = 0;
     Seen before_host, before_victim;
 };
+
+// What a host (or something posing as one) sends is held to sane values before a joiner uses it:
+// a phase end in the far future or at infinity, and a second welcome that would move the clock.
+class FakeHost : public Hostile {
+  protected:
+    void send_to_victim(const char* call, tob::WireWriter args) {
+        tob::WireWriter msg;
+        const int index = host->net->rpc().call_index(call);
+        ASSERT_GE(index, 0) << call;
+        msg.varint(static_cast<uint64_t>(index) << 1);
+        msg.bytes(args.data());
+        host->net->rpc().transport()->send(victim->net->my_id(), 0, tob::Delivery::RELIABLE, msg.data());
+        w.run(0.1);
+    }
+};
+
+TEST_F(FakeHost, PhaseEndsAreHeldWithinAnHourOfNow) {
+    for (const double end : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             1e10, -1e10, 2147483648.0 * 4}) {
+        tob::WireWriter args;
+        args.svarint(SEEK);
+        args.f64(end);
+        for (int v : {1, 7, -1, 0}) args.svarint(v);  // round, seed, winner, map
+        send_to_victim("_s_phase", std::move(args));
+        // The call layer refuses what no clock can say (infinity); what it lets through is held here.
+        if (std::isfinite(end)) {
+            ASSERT_EQ(victim->game->phase, SEEK) << end;
+        }
+        EXPECT_TRUE(std::isfinite(victim->game->phase_end)) << end;
+        EXPECT_LE(victim->game->time_left(), MAX_PHASE_TIME) << end;
+        EXPECT_GE(victim->game->phase_end, victim->net->server_time() - MAX_PHASE_TIME - 1.0) << end;
+    }
+}
+
+TEST_F(FakeHost, ASecondWelcomeMovesNoClock) {
+    const double offset = victim->net->clock_offset();
+    int joined = 0;
+    victim->net->joined_game.connect([&] { ++joined; });
+    tob::WireWriter args;
+    args.f64(host->net->server_time() + 1e9);
+    args.str("가짜");
+    send_to_victim("_welcome", std::move(args));
+    EXPECT_EQ(victim->net->clock_offset(), offset);
+    EXPECT_EQ(victim->net->host_name, "방장");
+    EXPECT_EQ(joined, 0);
+}
 
 TEST_F(Hostile, HostOnlyCallsFromAClientChangeNothingAnywhere) {
     Participants forged;

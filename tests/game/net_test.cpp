@@ -269,6 +269,23 @@ TEST(Net, UnansweredJoinTimesOutAfterEightSeconds) {
     EXPECT_EQ(failed.size(), 1u);
 }
 
+// A frame that takes long (a busy device, a flood) must not stretch the eight seconds.
+TEST(Net, TheJoinTimeOutRunsOnTheClockWhateverTheFrameTimes) {
+    Peers w({20.0, 0.0, 0.0, 1});
+    w.host();
+    auto& client = w.join("c");
+    std::vector<std::string> failed;
+    client.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    for (int i = 0; i < 7; ++i) {
+        w.clock.advance_sec(1.0);
+        w.tree.step(1.0 / 60);
+    }
+    EXPECT_TRUE(failed.empty());
+    w.clock.advance_sec(1.1);
+    w.tree.step(1.0 / 60);
+    EXPECT_EQ(failed.size(), 1u);
+}
+
 TEST(Net, LostHostAndLeavingPeersAreReported) {
     Peers w;
     auto& host = w.host();

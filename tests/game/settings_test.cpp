@@ -117,6 +117,22 @@ TEST_F(SettingsTest, EachSectionIsSavedWithoutLosingTheOthers) {
     EXPECT_NE(text.find("kept = 7"), std::string::npos) << text;
 }
 
+TEST_F(SettingsTest, TheBotLevelIsKeptBesideThePlayerAndFallsBackToNormal) {
+    EXPECT_EQ(load_bot_level(dir), BotLevel::NORMAL) << "no file";
+    ASSERT_TRUE(save_settings(dir, {"솔", 3}));
+    for (BotLevel l : {BotLevel::EASY, BotLevel::HARD, BotLevel::NORMAL}) {
+        ASSERT_TRUE(save_bot_level(dir, l));
+        EXPECT_EQ(load_bot_level(dir), l);
+        EXPECT_EQ(load_settings(dir).name, "솔");
+    }
+    for (const char* bad : {"bot_level = \"expert\"", "bot_level = 2", "bot_level = \"\"", "level = \"hard\""}) {
+        write_raw(std::string("[player]\nname = \"솔\"\n[host]\n") + bad + "\n");
+        EXPECT_EQ(load_bot_level(dir), BotLevel::NORMAL) << bad;
+    }
+    write_raw("[host]\nbot_level = \"easy\"\n");
+    EXPECT_EQ(load_bot_level(dir), BotLevel::EASY);
+}
+
 TEST_F(SettingsTest, ABadOptionFallsBackAloneAndTheOthersStay) {
     struct Case {
         const char* line;

@@ -114,6 +114,16 @@ TEST_F(SfxPlayback, PlayAtWithoutParentDoesNothing) {
     EXPECT_EQ(peak(render(4000)), 0.0f);
 }
 
+TEST_F(SfxPlayback, PositionalSoundsPastTheCeilingPerSecondAreNotStarted) {
+    const auto ceiling = static_cast<size_t>(Sfx::POSITIONAL_PER_SECOND);
+    for (int i = 0; i < 5'000; ++i) sfx.play_at("hint", {}, tree.root());
+    EXPECT_EQ(tree.root()->child_count(), ceiling);
+    steps(60);  // a second on: the ceiling lets as many again start
+    const size_t before = tree.root()->child_count();
+    for (int i = 0; i < 5'000; ++i) sfx.play_at("hint", {}, tree.root());
+    EXPECT_EQ(tree.root()->child_count() - before, ceiling);
+}
+
 TEST_F(SfxPlayback, PositionalSoundIsSilentFarAwayAndFullNearby) {
     const auto& hint = samples("hint");
     sfx.play_at("hint", {100.0f, 0.0f, 0.0f}, tree.root());

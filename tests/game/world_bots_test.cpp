@@ -74,6 +74,18 @@ struct WorldBotsTest : WorldBotsFixture {
 // No bots: the queries see the roster's pawns alone.
 struct BotQueriesTest : WorldBotsFixture {
     BotQueriesTest() : WorldBotsFixture(0) {}
+    // Four chairs in the first room as its only props, then a hint; the room's centre.
+    glm::vec3 four_chairs_then_a_hint() {
+        glm::vec3 c = at(house->_room_center(0));
+        std::vector<PropRecord> room;
+        for (int i = 0; i < 4; ++i)
+            room.push_back({props::CHAIR, c + glm::vec3(float(i) * 2.0f - 3.0f, -0.3f, 5.0f), 0,
+                            props::radius(props::CHAIR), nullptr});
+        house->props = room;
+        peers.run(6.0);
+        game.hint.emit();
+        return c;
+    }
 };
 
 }  // namespace
@@ -112,14 +124,7 @@ TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
 }
 
 TEST_F(BotQueriesTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
-    glm::vec3 c = at(house->_room_center(0));
-    std::vector<PropRecord> room;
-    for (int i = 0; i < 4; ++i)
-        room.push_back({props::CHAIR, c + glm::vec3(float(i) * 2.0f - 3.0f, -0.3f, 5.0f), 0,
-                        props::radius(props::CHAIR), nullptr});
-    house->props = room;
-    peers.run(6.0);
-    game.hint.emit();
+    const glm::vec3 c = four_chairs_then_a_hint();
     peers.run(4.0);
     pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 2.0},
              {OTHER1, at(house->_room_center(1)), -1, HIDER, now()},
@@ -142,6 +147,23 @@ TEST_F(BotQueriesTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
     player = 0;
     for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
     EXPECT_NEAR(double(player) / draws, 1.0 / 3.0, 0.015);
+}
+
+// The level changes what a hiding pawn weighs against four props: after a hint and a recent move
+// 1+1+4 of 10 at "쉬움", 2+6+4 of 16 at "보통", 3+9+4 of 20 at "어려움".
+TEST_F(BotQueriesTest, TheBotLevelSetsTheWeightOfHidingAndMovingPawns) {
+    const glm::vec3 c = four_chairs_then_a_hint();
+    peers.run(1.0);
+    pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 0.5}};
+    const std::pair<BotLevel, double> levels[] = {
+        {BotLevel::EASY, 0.6}, {BotLevel::NORMAL, 0.75}, {BotLevel::HARD, 0.8}};
+    for (auto [level, share] : levels) {
+        host.net->bot_level = level;
+        tob::Pcg32 rng(4);
+        int player = 0, draws = 20000;
+        for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
+        EXPECT_NEAR(double(player) / draws, share, 0.015) << bot_level_name(level);
+    }
 }
 
 TEST_F(BotQueriesTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {

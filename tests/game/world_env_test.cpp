@@ -193,6 +193,27 @@ INSTANTIATE_TEST_SUITE_P(Bursts, WorldEnvBurst,
                                            BurstCase{"confetti", 2, 80, 2.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A peer that floods catches or hints gets no more bursts than the ceiling: a burst of 14,000 hints
+// once made that many sparkles per hider, and a joiner grew past a gigabyte.
+TEST_F(WorldEnvTest, BurstsPastTheCeilingPerSecondAreNotMade) {
+    auto* fx = tree.root()->add<tob::Node>();
+    env->fx = fx;
+    const auto ceiling = static_cast<size_t>(WorldEnv::BURSTS_PER_SECOND);
+    size_t made = 0;
+    for (int i = 0; i < 10'000; ++i) made += env->sparkle({0, 0, 0}) != nullptr;
+    EXPECT_EQ(made, ceiling);
+    EXPECT_EQ(fx->child_count(), ceiling);
+    for (int second = 0; second < 3; ++second) {
+        for (int frame = 0; frame < 60; ++frame) {
+            tree.step(1.0 / 60);
+            for (int i = 0; i < 100; ++i) made += env->poof({0, 0, 0}, {1, 1, 1}) != nullptr;
+        }
+        // Each lives two seconds at most, so no more than three seconds' worth are ever alive.
+        EXPECT_LE(fx->child_count(), 3 * ceiling) << "second " << second;
+    }
+    EXPECT_NEAR(static_cast<double>(made), 4.0 * WorldEnv::BURSTS_PER_SECOND, 2.0);
+}
+
 TEST_F(WorldEnvTest, SparklesRiseAndPoofsFall) {
     auto* up = env->sparkle({0, 0, 0});
     auto* down = env->poof({0, 0, 0}, {1, 1, 1});

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/tree.h"
+#include "engine/platform/screenshot.h"
 #include "engine/render/environment.h"
 #include "engine/render/headless_gl.h"
 #include "engine/render/primitives.h"
@@ -186,7 +187,7 @@ bool maps_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
         tree.step(0.0);
         const tob::Image pic = r.render_image(tree.root(), shot);
         const std::string path = o.out + "/map" + std::to_string(i) + ".png";
-        ok = gallery::write_png(pic, path) && ok;
+        ok = tob::save_png(pic, path) && ok;
         tob::Image half(shot.x / 2, shot.y / 2);
         for (int y = 0; y < half.height; ++y)
             for (int x = 0; x < half.width; ++x) half.set_pixel(x, y, pic.get_pixel(x * 2, y * 2));

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/platform/screenshot.h"
 #include "engine/text/font.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace gallery {
 
@@ -61,12 +58,8 @@ void ContactSheet::_text(glm::ivec2 baseline, std::string_view text, int size, g
     }
 }
 
-bool write_png(const tob::Image& img, const std::string& path) {
-    return stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4) != 0;
-}
-
 bool ContactSheet::write_png(const std::string& path) const {
-    return gallery::write_png(_img, path);
+    return tob::save_png(_img, path);
 }
 
 }  // namespace gallery

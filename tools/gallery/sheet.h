@@ -4,15 +4,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 namespace tob {
 class Font;
 }
 
 namespace gallery {
-
-bool write_png(const tob::Image& img, const std::string& path);
 
 // A grid of equal cells, each a picture with a caption strip beneath it.
 class ContactSheet {

@@ -9,10 +9,13 @@ namespace tob {
 // A node with a place in 3D space. Rotation is Euler angles in radians, applied Y, then X, then Z
 // (yaw, pitch, roll), so a yaw alone turns about the up axis and yaw 0 faces -z.
 class Node3D : public Node {
-public:
+  public:
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};
     glm::vec3 scale{1.0f};
+    // Neither this node nor anything below it ever moves (a level's walls and scenery): the
+    // renderer keeps their shadows from frame to frame, redrawing them when the set changes.
+    bool is_static = false;
 
     glm::mat4 local_transform() const;
     glm::mat4 global_transform() const;

@@ -8,12 +8,29 @@
 
 #include <SDL.h>
 
+#include "engine/core/image.h"
+
 // Kept private to this file so that another user of stb in the program cannot clash with it.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace tob {
+
+namespace {
+// A folder named for pictures that does not exist yet is made, as a user would expect.
+void make_folder_of(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+}
+}  // namespace
+
+bool save_png(const Image& img, const std::string& path) {
+    if (img.width <= 0 || img.height <= 0) return false;
+    make_folder_of(path);
+    return stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4) != 0;
+}
 
 bool save_screenshot(const std::string& path, int w, int h) {
     if (!SDL_GL_GetCurrentContext() || w <= 0 || h <= 0) return false;
@@ -41,10 +58,7 @@ bool save_screenshot(const std::string& path, int w, int h) {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    // A folder named for pictures that does not exist yet is made, as a user would expect.
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    make_folder_of(path);
     return stbi_write_png(path.c_str(), w, h, 3, pixels.data(), static_cast<int>(row)) != 0;
 }
 

@@ -13,6 +13,15 @@ bool context_is_es() {
     return !epoxy_is_desktop_gl();
 }
 
+bool context_is_software() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string_view r(name);
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (r.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 namespace {
 
 GLuint compile(GLenum kind, std::string_view body, bool es, std::string_view defines, std::string* error) {

@@ -13,6 +13,8 @@ namespace tob {
 // precisions on phones, chosen from the current context.
 std::string glsl_prelude(bool es);
 bool context_is_es();
+// The current context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader).
+bool context_is_software();
 
 // A linked vertex and fragment shader pair built from shared sources and the prelude.
 class GlProgram {

@@ -138,6 +138,7 @@ bool Renderer::_init(std::string* error) {
     glBindVertexArray(0);
 
     _font = Font::system_default();
+    _software = context_is_software();
     return true;
 }
 
@@ -198,7 +199,7 @@ void Renderer::_draw_viewports(const std::vector<Viewport3D*>& viewports) {
         const auto stand_in = vp->texture();
         ViewportTarget& t = _viewports[stand_in.get()];
         t.stand_in = stand_in;
-        if (!t.target.ensure(vp->size(), vp->msaa_samples)) continue;
+        if (!t.target.ensure(vp->size(), _software ? 1 : vp->msaa_samples)) continue;
         _draw_world_frame(vwf, t.target.draw_fbo(), vp->size(), vp->transparent_background);
         t.target.resolve();
         ++_stats.viewports;
@@ -241,15 +242,17 @@ void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
 }
 
 void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
+    // While moving casters stay inside the static ones' bounds (pawns in a level), the cascades'
+    // depth range holds still and the static depth stays valid.
     Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    for (const DrawGroup& g : wf.casters) {
-        for (const glm::mat4& m : g.transforms) {
-            const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
-            const float r = g.radius * max_scale(m);
-            casters.min = glm::min(casters.min, c - r);
-            casters.max = glm::max(casters.max, c + r);
-        }
-    }
+    for (const auto* list : {&wf.static_casters, &wf.casters})
+        for (const DrawGroup& g : *list)
+            for (const glm::mat4& m : g.transforms) {
+                const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
+                const float r = g.radius * max_scale(m);
+                casters.min = glm::min(casters.min, c - r);
+                casters.max = glm::max(casters.max, c + r);
+            }
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
@@ -270,32 +273,44 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     _depth.use();
+    const uint64_t signature = wf.static_casters.empty() ? 0 : casters_signature(wf.static_casters);
     for (int i = 0; i < out.count; ++i) {
+        if (!wf.static_casters.empty()) {
+            const bool drawn = _static_shadows.fill(
+                i, out, res, signature,
+                [&](const glm::mat4& view_proj) { _draw_casters(wf.static_casters, view_proj); },
+                _shadow_atlas.fbo());
+            _stats.static_shadow_redraws += drawn ? 1 : 0;
+        }
         glViewport(i * res, 0, res, res);
-        const Planes planes(out.light_view_proj[i]);
-        std::vector<PassDraw> draws;
-        _scratch.clear();
-        for (const DrawGroup& g : wf.casters) {
-            const size_t first = _scratch.size();
-            const size_t n = cull_into(g, planes, 4, _scratch);
-            if (n) draws.push_back({&g, first, n, 0.0f});
-        }
-        if (draws.empty()) continue;
-        _stream_instances(_scratch);
-        _depth.set("u_view_proj", out.light_view_proj[i]);
-        for (const PassDraw& d : draws) {
-            const DrawGroup& g = *d.group;
-            const GpuSurface& s = g.surface == DrawGroup::WHOLE_MESH ? _cache.mesh_whole(g.mesh)
-                                                                     : _cache.mesh(g.mesh)[g.surface];
-            bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
-            glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(d.count));
-            ++_stats.draw_calls;
-            ++_stats.shadow_draws;
-        }
+        _draw_casters(wf.casters, out.light_view_proj[i]);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+}
+
+void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj) {
+    const Planes planes(view_proj);
+    std::vector<PassDraw> draws;
+    _scratch.clear();
+    for (const DrawGroup& g : list) {
+        const size_t first = _scratch.size();
+        const size_t n = cull_into(g, planes, 4, _scratch);
+        if (n) draws.push_back({&g, first, n, 0.0f});
+    }
+    if (draws.empty()) return;
+    _stream_instances(_scratch);
+    _depth.set("u_view_proj", view_proj);
+    for (const PassDraw& d : draws) {
+        const DrawGroup& g = *d.group;
+        const GpuSurface& s =
+            g.surface == DrawGroup::WHOLE_MESH ? _cache.mesh_whole(g.mesh) : _cache.mesh(g.mesh)[g.surface];
+        bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
+        glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++_stats.draw_calls;
+        ++_stats.shadow_draws;
+    }
 }
 
 void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {

@@ -12,6 +12,7 @@
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_collect.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/shadow_fit.h"
 
 namespace tob {
@@ -21,10 +22,11 @@ class Viewport3D;
 
 // Counts of the last frame, for benchmarks and tests.
 struct RenderStats {
-    int draw_calls = 0;    // every draw command issued
-    int mesh_draws = 0;    // instanced draws of the main passes
-    int shadow_draws = 0;  // instanced draws into the shadow map
-    int instances = 0;     // mesh instances drawn in the main passes
+    int draw_calls = 0;             // every draw command issued
+    int mesh_draws = 0;             // instanced draws of the main passes
+    int shadow_draws = 0;           // instanced draws into the shadow map
+    int static_shadow_redraws = 0;  // cascades whose static casters were drawn again
+    int instances = 0;              // mesh instances drawn in the main passes
     int labels = 0;
     int canvas_batches = 0;
     int viewports = 0;
@@ -77,6 +79,8 @@ class Renderer {
     void _draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent);
     void _draw_viewports(const std::vector<Viewport3D*>& viewports);
     void _shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out);
+    // Depth of the casters in the list that fall inside the matrix's view, into the bound target.
+    void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj);
     void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows, bool sky);
     void _draw_sky(const WorldFrame& wf, const CameraView& cam);
     void _draw_labels(const WorldFrame& wf, const CameraView& cam);
@@ -101,10 +105,14 @@ class Renderer {
     GpuCache _cache;
     SceneCollector _collector;
     ShadowAtlas _shadow_atlas;
+    StaticShadowCache _static_shadows;
     RenderTarget _scaled;
     RenderTarget _offscreen;
     std::unordered_map<const Image*, ViewportTarget> _viewports;
     int _viewport_depth = 0;  // views inside views, drawn innermost first
+    // A rasteriser on the CPU resolves multisampled views slowly and builds fresh code for the
+    // resolve on every start: there embedded views are drawn without multisampling.
+    bool _software = false;
     std::shared_ptr<Font> _font;
     RenderStats _stats;
     std::vector<glm::mat4> _scratch;

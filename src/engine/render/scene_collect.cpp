@@ -29,8 +29,9 @@ void SceneCollector::collect(Node* root, WorldFrame& out) {
     out = WorldFrame{};
     _index.clear();
     _caster_index.clear();
+    _static_caster_index.clear();
     _best_camera = 0;
-    if (root) _walk(root, glm::mat4(1.0f), out, true);
+    if (root) _walk(root, glm::mat4(1.0f), out, true, false);
     // Forget the bounds of meshes that are gone, so a reused address is never mistaken for them.
     std::erase_if(_spheres, [](const auto& kv) { return kv.second.source.expired(); });
 }
@@ -60,7 +61,7 @@ size_t SceneCollector::_group(std::vector<DrawGroup>& list,
     return it->second;
 }
 
-void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow,
+void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still,
                           const glm::mat4& world, WorldFrame& out) {
     bool every_surface_casts = cast_shadow, any_drawn = false;
     for (size_t s = 0; s < mesh->surfaces.size(); ++s) {
@@ -75,16 +76,17 @@ void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, 
         every_surface_casts = every_surface_casts && casts;
         if (casts) _scratch_casting.push_back(s);
     }
+    auto& casters = still ? out.static_casters : out.casters;
+    auto& index = still ? _static_caster_index : _caster_index;
     if (every_surface_casts && any_drawn)
-        out.casters[_group(out.casters, _caster_index, mesh, DrawGroup::WHOLE_MESH, nullptr)]
-            .transforms.push_back(world);
+        casters[_group(casters, index, mesh, DrawGroup::WHOLE_MESH, nullptr)].transforms.push_back(world);
     else
         for (size_t s : _scratch_casting)
-            out.casters[_group(out.casters, _caster_index, mesh, s, nullptr)].transforms.push_back(world);
+            casters[_group(casters, index, mesh, s, nullptr)].transforms.push_back(world);
     _scratch_casting.clear();
 }
 
-void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root) {
+void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still) {
     if (!n->visible || n->is_queued_for_deletion()) return;
     if (!is_root) {
         if (auto* vp = dynamic_cast<Viewport3D*>(n)) {
@@ -95,12 +97,13 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
     glm::mat4 world = parent;
     if (auto* n3 = dynamic_cast<Node3D*>(n)) {
         world = parent * n3->local_transform();
+        still = still || n3->is_static;
         if (auto* mi = dynamic_cast<MeshInstance3D*>(n)) {
-            if (mi->mesh) _add(mi->mesh, mi->material_override, mi->cast_shadow, world, out);
+            if (mi->mesh) _add(mi->mesh, mi->material_override, mi->cast_shadow, still, world, out);
         } else if (auto* pb = dynamic_cast<ParticleBurst3D*>(n)) {
             if (pb->mesh)
                 for (const glm::vec3& p : pb->live_positions())
-                    _add(pb->mesh, nullptr, pb->cast_shadow, glm::translate(glm::mat4(1.0f), p), out);
+                    _add(pb->mesh, nullptr, pb->cast_shadow, false, glm::translate(glm::mat4(1.0f), p), out);
         } else if (auto* label = dynamic_cast<Label3D*>(n)) {
             if (!label->text.empty()) out.labels.push_back({label, world});
         } else if (auto* cam = dynamic_cast<Camera3D*>(n)) {
@@ -118,7 +121,7 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
     } else if (auto* env = dynamic_cast<WorldEnvironment*>(n)) {
         if (!out.environment) out.environment = env;
     }
-    for (const auto& c : n->children()) _walk(c.get(), world, out, false);
+    for (const auto& c : n->children()) _walk(c.get(), world, out, false, still);
 }
 
 }  // namespace tob

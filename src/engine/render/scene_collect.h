@@ -41,7 +41,8 @@ struct WorldFrame {
     const Camera3D* camera = nullptr;
     glm::mat4 camera_world{1.0f};
     std::vector<DrawGroup> groups;
-    std::vector<DrawGroup> casters;
+    std::vector<DrawGroup> casters;         // what may move
+    std::vector<DrawGroup> static_casters;  // under a static node
     std::vector<LabelDraw> labels;
     std::vector<Viewport3D*> viewports;  // embedded worlds met on the way, not entered
 
@@ -74,9 +75,9 @@ class SceneCollector {
         size_t operator()(const GroupKey& k) const;
     };
 
-    void _walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root);
-    void _add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, const glm::mat4& world,
-              WorldFrame& out);
+    void _walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still);
+    void _add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still,
+              const glm::mat4& world, WorldFrame& out);
     const Sphere& _sphere(const MeshRef& mesh);
 
     std::unordered_map<const Mesh*, Sphere> _spheres;
@@ -84,7 +85,7 @@ class SceneCollector {
     size_t _group(std::vector<DrawGroup>& list, std::unordered_map<GroupKey, size_t, KeyHash>& index,
                   const MeshRef& mesh, size_t surface, const MaterialRef& material);
 
-    std::unordered_map<GroupKey, size_t, KeyHash> _index, _caster_index;
+    std::unordered_map<GroupKey, size_t, KeyHash> _index, _caster_index, _static_caster_index;
     uint64_t _best_camera = 0;
 };
 

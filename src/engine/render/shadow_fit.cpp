@@ -63,6 +63,9 @@ ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, f
     const Aabb caster_ls = light_bounds(light_view, box, 8);
     // The light looks down -z: nearer casters have larger z.
     const float z_near = -caster_ls.max.z - 1.0f, z_far = -caster_ls.min.z + 1.0f;
+    out.light_view = light_view;
+    out.z_near = z_near;
+    out.z_far = z_far;
 
     float ranges[3];
     const bool ortho = cam.projection == Projection::Orthographic;
@@ -109,6 +112,7 @@ ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, f
             out.texel_world[i] = texel;
         }
         out.split[i] = ranges[i + 1];
+        out.window[i] = {x0, x1, y0, y1};
         out.light_view_proj[i] = glm::ortho(x0, x1, y0, y1, z_near, z_far) * light_view;
         const glm::mat4 to_atlas = glm::translate(glm::mat4(1.0f), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
                                    glm::scale(glm::mat4(1.0f), glm::vec3(0.25f, 0.5f, 0.5f));

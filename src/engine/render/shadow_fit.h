@@ -29,6 +29,11 @@ struct ShadowCascades {
     glm::mat4 light_view_proj[2]{glm::mat4(1.0f), glm::mat4(1.0f)};
     glm::mat4 lookup[2]{glm::mat4(1.0f), glm::mat4(1.0f)};
     float texel_world[2] = {0.0f, 0.0f};
+    // What the matrices are made of: the light's view, the depth range along it, and each
+    // cascade's window (x0, x1, y0, y1) in the light's view space.
+    glm::mat4 light_view{1.0f};
+    float z_near = 0.0f, z_far = 0.0f;
+    glm::vec4 window[2]{glm::vec4(0.0f), glm::vec4(0.0f)};
 };
 
 // Fits the cascades to the camera's view up to `max_distance` and to the casters' bounds (world

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node.h"
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 namespace tob {
 
@@ -20,7 +20,7 @@ class Viewport3D : public Node {
     void set_size(glm::ivec2 size);
     glm::ivec2 size() const { return {_texture->width, _texture->height}; }
     bool transparent_background = true;
-    int msaa_samples = 4;
+    int msaa_samples = 4;  // where the GPU is hardware
 
     // A stand-in image without pixels whose identity names this view's picture to the renderer.
     std::shared_ptr<const Image> texture() const { return _texture; }

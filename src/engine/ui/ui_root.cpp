@@ -44,6 +44,19 @@ void UiLayer::_set_focus(Control* c) {
     if (c) c->focus_entered.emit();
 }
 
+void UiLayer::_set_hover(Control* c) {
+    Control* old = _hover.get();
+    if (old == c) return;
+    _hover = ControlRef(c);
+    if (old) old->mouse_exited.emit();
+    if (c) c->mouse_entered.emit();
+}
+
+void UiLayer::_forget_pad_pick() {
+    _pad_focus.reset();
+    for (PadMemory& m : _pad_memories) m.choice.reset();
+}
+
 void UiRoot::set_window_size(glm::ivec2 px) {
     _window = glm::max(px, glm::ivec2(1));
 }
@@ -88,6 +101,7 @@ void UiRoot::update() {
     _show_pad_focus();
     auto wanted = text_input();
     if (wanted != _text_input) {
+        if (wanted && _text_input && wanted->field != _text_input->field) text_input_changed.emit(std::nullopt);
         _text_input = wanted;
         text_input_changed.emit(wanted);
     }
@@ -136,76 +150,83 @@ bool UiRoot::input(const InputEvent& e) {
     return false;
 }
 
+// A pointer event in three steps: the mouse ends the pad's pick, a captured press follows its
+// pointer, otherwise the top-most layer under it hovers, focuses and delivers.
 bool UiRoot::_pointer(const InputEvent& e) {
     _collect_layers();
-    UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};
+    const UiEvent ue{e.type, &e, to_canvas(e.pos), glm::vec2(0.0f)};
     using T = InputEvent::Type;
-    int button = int(e.button);
-    // The mouse takes over from the pad: its pick no longer shows.
     if (e.type == T::MouseDown || (e.type == T::MouseMotion && e.delta != glm::vec2(0.0f)))
-        for (UiLayer* l : _layers) {
-            l->_pad_focus.reset();
-            for (UiLayer::PadMemory& m : l->_pad_memories) m.choice.reset();
-        }
+        for (UiLayer* l : _layers) l->_forget_pad_pick();
+    if (_to_captor(ue)) return true;
+    return _to_hit(ue);
+}
 
-    // A pointer that went down on a control stays with it until it comes up.
-    if (e.type == T::MouseUp || e.type == T::MouseMotion) {
-        for (UiLayer* l : _layers) {
-            auto it = l->_capture.find(e.type == T::MouseUp ? button : int(PointerButton::Left));
-            if (it == l->_capture.end()) continue;
-            Control* c = it->second.control.get();
-            if (c && e.type == T::MouseMotion)
-                for (Control* a = c->parent_control(); a; a = a->parent_control())
-                    if (a->_take_drag(it->second.press_pos, ue.pos)) {
-                        c->_pointer_cancelled();
-                        c = a;
-                        it->second.control = ControlRef(a);
-                        break;
-                    }
-            if (e.type == T::MouseUp) l->_capture.erase(it);
-            if (!c) continue;
-            UiEvent local = ue;
-            local.local = ue.pos - c->global_position();
-            c->_gui_input(local);
-            return true;
-        }
+// A pointer that went down on a control stays with it until it comes up.
+bool UiRoot::_to_captor(const UiEvent& ue) {
+    using T = InputEvent::Type;
+    if (ue.type != T::MouseUp && ue.type != T::MouseMotion) return false;
+    const int button = ue.type == T::MouseUp ? int(ue.source->button) : int(PointerButton::Left);
+    for (UiLayer* l : _layers) {
+        auto it = l->_capture.find(button);
+        if (it == l->_capture.end()) continue;
+        Control* c = ue.type == T::MouseMotion ? _drag_owner(it->second, ue.pos) : it->second.control.get();
+        if (ue.type == T::MouseUp) l->_capture.erase(it);
+        if (!c) continue;
+        UiEvent local = ue;
+        local.local = ue.pos - c->global_position();
+        c->_gui_input(local);
+        return true;
     }
+    return false;
+}
 
-    bool hover_done = false;
+// The control a captured press now belongs to: an ancestor that takes it over as a drag (a
+// scrolling list under a button) becomes its owner, and the first owner hears it was cancelled.
+Control* UiRoot::_drag_owner(UiLayer::Capture& capture, glm::vec2 pos) {
+    Control* c = capture.control.get();
+    if (!c) return nullptr;
+    for (Control* a = c->parent_control(); a; a = a->parent_control())
+        if (a->_take_drag(capture.press_pos, pos)) {
+            c->_pointer_cancelled();
+            capture.control = ControlRef(a);
+            return a;
+        }
+    return c;
+}
+
+// From the top-most layer down: the first layer with a control under the pointer is hovered (the
+// others lose their hover), a press moves the focus there, and the control or its parents may
+// take the event; a press that nothing takes clears every focus.
+bool UiRoot::_to_hit(const UiEvent& ue) {
+    using T = InputEvent::Type;
+    bool hovered = false;
     for (auto it = _layers.rbegin(); it != _layers.rend(); ++it) {
         UiLayer* l = *it;
         if (!l->is_visible_in_tree()) continue;
         Control* hit = _hit(l->root(), ue.pos);
-        if (e.type == T::MouseMotion && !hover_done) {
-            Control* old = l->_hover.get();
-            if (old != hit) {
-                l->_hover = ControlRef(hit);
-                if (old) old->mouse_exited.emit();
-                if (hit) hit->mouse_entered.emit();
-            }
-            // Only the top-most layer under the pointer is hovered.
-            if (hit) hover_done = true;
-        } else if (e.type == T::MouseMotion) {
-            if (Control* old = l->_hover.get()) {
-                l->_hover.reset();
-                old->mouse_exited.emit();
-            }
+        if (ue.type == T::MouseMotion) {
+            l->_set_hover(hovered ? nullptr : hit);
+            hovered = hovered || hit;
         }
         if (!hit) continue;
-        if (e.type == T::MouseDown) {
-            for (UiLayer* other : _layers)
-                if (other->focus() && other->focus() != hit) other->_set_focus(nullptr);
-            if (hit->focusable) l->_set_focus(hit);
-        }
+        if (ue.type == T::MouseDown) _focus_pressed(*l, hit);
         Control* taker = nullptr;
         if (_deliver(hit, ue, &taker)) {
-            if (e.type == T::MouseDown) l->_capture[button] = {ControlRef(taker), ue.pos};
+            if (ue.type == T::MouseDown) l->_capture[int(ue.source->button)] = {ControlRef(taker), ue.pos};
             return true;
         }
     }
-    if (e.type == T::MouseDown)
+    if (ue.type == T::MouseDown)
         for (UiLayer* l : _layers) l->_set_focus(nullptr);
     return false;
+}
+
+// A press on `hit` takes the focus from every other layer, and gives it to `hit` if it can hold it.
+void UiRoot::_focus_pressed(UiLayer& layer, Control* hit) {
+    for (UiLayer* other : _layers)
+        if (other->focus() && other->focus() != hit) other->_set_focus(nullptr);
+    if (hit->focusable) layer._set_focus(hit);
 }
 
 UiLayer* UiRoot::_focus_owner() const {
@@ -224,7 +245,7 @@ std::optional<TextInputRequest> UiRoot::text_input() const {
     auto kind = c->text_input_wanted();
     if (!kind) return std::nullopt;
     Rect2 r = c->global_rect();
-    return TextInputRequest{{r.pos * scale(), r.size * scale()}, *kind};
+    return TextInputRequest{{r.pos * scale(), r.size * scale()}, *kind, owner->_focus_serial};
 }
 
 bool UiRoot::_key(const InputEvent& e) {

@@ -44,6 +44,9 @@ class UiLayer : public Node {
     friend class Control;
     friend class UiRoot;
     void _set_focus(Control* c);
+    void _set_hover(Control* c);
+    // The mouse takes over from the pad: the pad's pick no longer shows, and no scope remembers one.
+    void _forget_pad_pick();
 
     // What each pad scope had picked, so that closing a dialog returns to the button that opened it.
     struct PadMemory {
@@ -69,8 +72,10 @@ class UiLayer : public Node {
 struct TextInputRequest {
     Rect2 rect;
     KeyboardType keyboard = KeyboardType::Default;
+    // Which focus this is: a new value for every control that gains focus.
+    uint64_t field = 0;
     bool operator==(const TextInputRequest& o) const {
-        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard;
+        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard && field == o.field;
     }
 };
 
@@ -103,7 +108,8 @@ class UiRoot {
 
     // Whether a focused control takes typed text now, and where it is.
     std::optional<TextInputRequest> text_input() const;
-    // Raised by update() when text_input() changes: the platform starts or stops text input.
+    // Raised by update() when text_input() changes: the platform starts or stops text input. Focus
+    // going straight from one field to another is raised as a stop, then a start.
     Signal<std::optional<TextInputRequest>> text_input_changed;
     // A pad's B while a pad scope is shown: what the platform's back request does.
     Signal<> pad_back;
@@ -111,6 +117,10 @@ class UiRoot {
   private:
     void _collect_layers();
     bool _pointer(const InputEvent& e);
+    bool _to_captor(const UiEvent& ue);
+    static Control* _drag_owner(UiLayer::Capture& capture, glm::vec2 pos);
+    bool _to_hit(const UiEvent& ue);
+    void _focus_pressed(UiLayer& layer, Control* hit);
     bool _key(const InputEvent& e);
     UiLayer* _focus_owner() const;
     // Pad navigation: the D-pad picks among the buttons of the top-most shown pad scope, A presses

@@ -14,6 +14,7 @@
 #include "engine/physics/collision_world.h"
 #include "engine/render/material.h"
 #include "engine/render/scene.h"
+#include "game/collision_layers.h"
 #include "game/level/maps.h"
 
 namespace game {
@@ -46,8 +47,6 @@ struct SpawnSlots {
 class House : public tob::Node3D {
   public:
     static constexpr float DOOR_W = 8.0f;
-    static constexpr uint32_t LAYER_PROPS = 1;  // props, the ground slab
-    static constexpr uint32_t LAYER_LEVEL = 2;  // walls, fences, solid scenery
 
     explicit House(tob::CollisionWorld& world);
 
@@ -78,8 +77,13 @@ class House : public tob::Node3D {
     // inside the spawn areas as far as they hold everybody clear, further out where they do not.
     // The same on every peer for the same level and props.
     const SpawnSlots& spawn_slots(int hiders, int seekers) const;
-    // Whether a disc of radius r on the ground at p reaches into the collision box of a placed prop.
+    // Whether a disc of radius r on the ground at p reaches into the footprint of a placed prop (its
+    // model's box or its collision box, whichever reaches further).
     bool overlaps_prop(const glm::vec3& p, float r) const;
+    // How far a ground point is from the nearest placed prop, wall, fence or solid (0 inside one),
+    // at most MAX_ROOM.
+    static constexpr float MAX_ROOM = 100.0f;
+    float room_at(const glm::vec3& p) const;
     // Inside a room: that room's props, however far. In the yard: yard props within `radius`.
     std::vector<PropRecord> props_in_area(const glm::vec3& p, float radius) const;
     // Points to walk through from `from` to `to`, ending with `to`.

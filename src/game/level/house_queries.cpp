@@ -43,17 +43,36 @@ glm::vec3 House::random_place(tob::Pcg32& rng) const {
     return {w.x, PLACE_Y, w.y};
 }
 
+namespace {
+// Distance from ground point p to the footprint of a placed prop: its model's box or its collision
+// box, whichever reaches further, turned by its yaw.
+float to_prop(const glm::vec3& p, const PropRecord& q) {
+    const glm::vec3 half = glm::max(props::size(q.type), props::collide_size(q.type)) * 0.5f;
+    const float c = std::cos(q.yaw), s = std::sin(q.yaw);
+    const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
+    // Into the prop's own frame.
+    const float lx = c * dx - s * dz, lz = s * dx + c * dz;
+    const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
+    return std::sqrt(ox * ox + oz * oz);
+}
+}  // namespace
+
 bool House::overlaps_prop(const glm::vec3& p, float r) const {
-    for (const PropRecord& q : props) {
-        const glm::vec3 half = props::collide_size(q.type) * 0.5f;
-        const float c = std::cos(q.yaw), s = std::sin(q.yaw);
-        const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
-        // Into the prop's own frame.
-        const float lx = c * dx - s * dz, lz = s * dx + c * dz;
-        const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
-        if (ox * ox + oz * oz < r * r) return true;
-    }
+    for (const PropRecord& q : props)
+        if (to_prop(p, q) < r) return true;
     return false;
+}
+
+float House::room_at(const glm::vec3& p) const {
+    float room = MAX_ROOM;
+    for (const PropRecord& q : props) room = std::min(room, to_prop(p, q));
+    for (const Block& b : blocks) {
+        if (!_blocks_avatar(b)) continue;
+        const float ox = std::max(std::abs(p.x - b.centre.x) - b.half.x, 0.0f);
+        const float oz = std::max(std::abs(p.z - b.centre.y) - b.half.y, 0.0f);
+        room = std::min(room, std::sqrt(ox * ox + oz * oz));
+    }
+    return room;
 }
 
 std::vector<PropRecord> House::props_in_area(const glm::vec3& p, float radius) const {

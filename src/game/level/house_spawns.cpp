@@ -91,8 +91,9 @@ bool House::_clear_start(double x, double z) const {
         if (dx * dx + dz * dz < CLEARANCE * CLEARANCE) return false;
     }
     for (const PropRecord& p : props) {
-        // The collision box's half diagonal: the prop's reach however it is turned.
-        const glm::vec3 cs = props::collide_size(p.type);
+        // Its footprint's half diagonal (model or collision box, whichever is larger): the prop's reach
+        // however it is turned.
+        const glm::vec3 cs = glm::max(props::size(p.type), props::collide_size(p.type));
         const double half_diagonal = std::sqrt(double(cs.x) * cs.x + double(cs.z) * cs.z) / 2.0;
         const double dx = x - p.pos.x, dz = z - p.pos.z, reach = half_diagonal + CLEARANCE;
         if (dx * dx + dz * dz < reach * reach) return false;

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/render/primitives.h"
-#include "game/level/house.h"
 #include "game/colour.h"
+#include "game/level/house.h"
 
 namespace game {
 
@@ -28,6 +28,8 @@ tob::MeshRef single_surface(tob::Surface surface, tob::MaterialRef material) {
 
 House::House(tob::CollisionWorld& world) : def(&maps::get_map(0)), bounds(def->bounds), _world(world) {
     name = "house";
+    // Walls, scenery and props hold still; what moves (pawns, disguises) lives elsewhere.
+    is_static = true;
 }
 
 tob::MaterialRef House::_level_material(const std::string& colour, bool glow) {
@@ -69,7 +71,9 @@ tob::StaticBody3D* House::_cyl_solid(const glm::vec3& centre, const glm::vec3& s
 }
 
 void House::_block(const glm::vec3& centre, const glm::vec3& size) {
-    blocks.push_back({{centre.x, centre.z}, {size.x / 2.0f, size.z / 2.0f}, centre.y - size.y / 2.0f,
+    blocks.push_back({{centre.x, centre.z},
+                      {size.x / 2.0f, size.z / 2.0f},
+                      centre.y - size.y / 2.0f,
                       centre.y + size.y / 2.0f});
 }
 
@@ -130,7 +134,7 @@ void House::build_static(int id) {
 
 namespace {
 void retire_bodies(tob::Node& n) {
-    if (auto* body = dynamic_cast<tob::CollisionBody3D*>(&n)) body->set_collision_layer(0);
+    if (auto* body = dynamic_cast<tob::CollisionBody3D*>(&n)) body->set_collision_layer(LAYER_NONE);
     for (const auto& c : n.children()) retire_bodies(*c);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collision_body.h"
+#include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/pawns/avatar.h"
 #include "game/session/game.h"
@@ -22,7 +23,7 @@ float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
-    : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), MASK),
+    : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), WALKER_MASK),
       pawn_id(id),
       _game(game),
       _world(bots),
@@ -36,7 +37,7 @@ void Bot::enter_tree() {
     const Participant* p = _game.parts.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
-    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), 0, 0);
+    _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), LAYER_NONE, 0);
     set_form(-1);
     set_role(_game.role_of(pawn_id));
 }
@@ -47,7 +48,7 @@ void Bot::set_form(int t) {
     set_shape(PlayerLocal::shape_for(t));
     if (_solid) {
         _solid->set_shape(PlayerLocal::shape_for(t));
-        _solid->set_collision_layer(t >= 0 ? DISGUISED_LAYER : 0);
+        _solid->set_collision_layer(t >= 0 ? LAYER_PROPS : LAYER_NONE);
     }
 }
 
@@ -79,38 +80,83 @@ void Bot::start_round(int r, const glm::vec3& pos) {
     }
 }
 
+float Bot::reach_of(int t) {
+    const glm::vec3 s = props::size(t);
+    return std::sqrt(s.x * s.x + s.z * s.z) / 2.0f;
+}
+
 void Bot::_plan_hiding() {
     size_t n = _world.prop_count();
     if (n == 0) return;
-    BotCandidate q = _world.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
-    int q_room = _world.room_of(q.pos);
-    maps::Rect b = _world.bounds();
+    glm::vec3 spot{0.0f};
+    float most_room = -1.0f;
+    for (int i = 0; i < ANCHOR_TRIES; ++i) {
+        BotCandidate q = _world.prop_at(size_t(_rng.randi_range(0, int64_t(n) - 1)));
+        const int form = _plan_disguise(q);
+        float room = -1.0f;
+        const glm::vec3 p = _spot_beside(q, form, room);
+        if (room > most_room) {
+            most_room = room;
+            spot = p;
+            _goal_form = form;
+        }
+        if (room >= reach_of(form) + SPOT_AIR) break;
+    }
+    _path = _world.path(position, spot);
+}
+
+int Bot::_plan_disguise(const BotCandidate& q) {
+    // A type that already stands around q: q's own, or now and then another of its area's.
+    const std::vector<int> near = _world.types_near(q.pos);
+    bool keep = _chance() < KEEP_PLANNED_TYPE;
+    int form = keep || near.empty() ? q.type : near[size_t(_rng.randi_range(0, int64_t(near.size()) - 1))];
+    glm::vec3 s = props::size(form);
+    if (s.y > LARGEST_HEIGHT || s.x > LARGEST_SIDE || s.z > LARGEST_SIDE)
+        form = _chance() < 0.5 ? props::BOX : props::BUCKET;
+    return form;
+}
+
+glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
+    // Beside q with the disguise clear of every prop and wall; else the spot with the most room.
+    const float reach = reach_of(form);
+    const float away = q.radius + std::max(HIDE_DISTANCE, reach + SPOT_AIR);
+    const int q_room = _world.room_of(q.pos);
+    const maps::Rect b = _world.bounds();
     glm::vec3 spot = q.pos;
+    room = -1.0f;
     for (int i = 0; i < SPOT_TRIES; ++i) {
         double a = _random_angle();
-        glm::vec3 p = q.pos + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * (q.radius + HIDE_DISTANCE);
+        glm::vec3 p = q.pos + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * away;
         bool inside = p.x >= b.x + SPOT_MARGIN && p.x < b.x + b.width - SPOT_MARGIN &&
                       p.z >= b.z + SPOT_MARGIN && p.z < b.z + b.depth - SPOT_MARGIN;
-        if (inside && _world.room_of(p) == q_room) {
+        if (!inside || _world.room_of(p) != q_room) continue;
+        const float r = _world.room_at(p);
+        if (r > room) {
+            room = r;
             spot = p;
-            break;
         }
+        if (r >= reach + SPOT_AIR) break;
     }
-    const std::vector<int>& present = _world.types_present();
-    bool keep = _chance() < KEEP_PLANNED_TYPE;
-    if (keep || present.empty())
-        _goal_form = q.type;
-    else
-        _goal_form = present[size_t(_rng.randi_range(0, int64_t(present.size()) - 1))];
-    glm::vec3 s = props::size(_goal_form);
-    if (s.y > LARGEST_HEIGHT || s.x > LARGEST_SIDE || s.z > LARGEST_SIDE)
-        _goal_form = _chance() < 0.5 ? props::BOX : props::BUCKET;
-    _path = _world.path(position, spot);
+    return spot;
+}
+
+int Bot::_fitting_form(int planned) const {
+    const float room = _world.room_at(position);
+    if (reach_of(planned) <= room) return planned;
+    // Where the plan does not fit (stopped short, or caught walking by the seeking), the largest
+    // type of the area that does, else the smallest there is.
+    int best = -1, smallest = props::BUCKET;
+    for (int t : _world.types_near(position)) {
+        if (reach_of(t) < reach_of(smallest)) smallest = t;
+        if (reach_of(t) <= room && (best < 0 || reach_of(t) > reach_of(best))) best = t;
+    }
+    if (best < 0 && reach_of(props::BUCKET) <= room) best = props::BUCKET;
+    return best >= 0 ? best : smallest;
 }
 
 void Bot::on_hint(const glm::vec3& pos) {
     if (role != SEEKER || _game.phase != SEEK) return;
-    bool accept = _chance() < HINT_CHANCE;
+    bool accept = _chance() < _world.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
     _path = _world.path(position, pos);
     _state = "roam";
@@ -144,7 +190,10 @@ glm::vec3 Bot::_steer() {
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
-    if (len < WAYPOINT_REACH && (len < WAYPOINT_REACH_BLIND || _path.size() == 1 || _wide_clear(_path[1]))) {
+    // The hiding spot itself is walked to closely: a disguise taken 1.6 short may sink into a prop.
+    const bool exact = _path.size() == 1 && _state == "go";
+    const bool next_in_view = _path.size() == 1 ? !exact : _wide_clear(_path[1]);
+    if (len < WAYPOINT_REACH && (len < WAYPOINT_REACH_BLIND || next_in_view)) {
         _path.erase(_path.begin());
         return glm::vec3(0.0f);
     }
@@ -168,19 +217,25 @@ void Bot::_move(double dt, const glm::vec3& m) {
     velocity.y = std::max(velocity.y - GRAVITY * float(dt), -TERMINAL_FALL);
     // A disguised bot is solid to everybody else, but must not run into its own stand-in.
     bool solid = form >= 0 && _solid;
-    if (solid) _solid->set_collision_layer(0);
+    if (solid) _solid->set_collision_layer(LAYER_NONE);
     move_and_slide(float(dt));
-    if (solid) _solid->set_collision_layer(DISGUISED_LAYER);
+    if (solid) _solid->set_collision_layer(LAYER_PROPS);
 }
 
 void Bot::_stuck_test(double dt, const glm::vec3& m) {
     _stuck_t += dt;
     if (_stuck_t <= STUCK_INTERVAL) return;
     if (m != glm::vec3(0.0f) && glm::length(position - _stuck_pos) < STUCK_DISTANCE) {
-        if (_path.size() > 1)
-            _path.erase(_path.begin());
-        else
+        // First a new path from here to the same goal; stuck again, give the goal up.
+        if (!_replanned && !_path.empty()) {
+            _path = _world.path(position, _path.back());
+            _replanned = true;
+        } else {
             _path.clear();
+            _replanned = false;
+        }
+    } else {
+        _replanned = false;
     }
     _stuck_t = 0.0;
     _stuck_pos = position;
@@ -195,7 +250,7 @@ void Bot::_hider(double dt) {
     if (_state == "go") {
         if (!_path.empty() && _game.phase != SEEK) return;
         _path.clear();
-        set_form(_goal_form);
+        set_form(_fitting_form(_goal_form));
         _yaw = float(_random_angle());
         _enter_hidden();
     } else if (_state == "hidden") {
@@ -205,7 +260,9 @@ void Bot::_hider(double dt) {
             _timer = _rng.randf_range(HIDDEN_MIN, HIDDEN_MAX);
             if (_chance() < SHUFFLE_CHANCE) {
                 double a = _random_angle();
-                _path = {position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * SHUFFLE_STEP};
+                const glm::vec3 to = position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * SHUFFLE_STEP;
+                // Never into a neighbouring prop.
+                if (_world.room_at(to) >= reach_of(form)) _path = {to};
             }
         }
         double d = _world.nearest_seeker_dist(position);
@@ -237,7 +294,7 @@ void Bot::_seeker(double dt) {
         _wait_t -= dt;
         return;
     }
-    if (auto v = _world.visible_human_hider(position, SIGHT_RANGE)) {
+    if (auto v = _world.visible_human_hider(position, _world.skill().sight_range)) {
         _path = {v->pos};
         if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
         return;

@@ -33,12 +33,17 @@ class Bot : public tob::CharacterBody3D {
     // A waypoint whose successor the body's full width cannot see (a door, a corner) is walked to
     // this close first: turning early would slide the bot along the wall beside it.
     static constexpr float WAYPOINT_REACH_BLIND = 0.5f;
-    static constexpr double STUCK_INTERVAL = 1.0;
-    static constexpr float STUCK_DISTANCE = 1.5f;
+    // Checked twice a second: a bot wedged among furniture notices within a second.
+    static constexpr double STUCK_INTERVAL = 0.5;
+    static constexpr float STUCK_DISTANCE = 0.75f;
+    // Props tried as the hiding plan's anchor before settling for the roomiest spot seen.
+    static constexpr int ANCHOR_TRIES = 4;
     static constexpr float FACING_RATE = 12.0f;
     static constexpr float HIDE_DISTANCE = 3.0f;
     static constexpr float SPOT_MARGIN = 3.0f;
     static constexpr int SPOT_TRIES = 8;
+    // Air between a hidden bot's disguise and the nearest prop or wall.
+    static constexpr float SPOT_AIR = 0.3f;
     static constexpr double KEEP_PLANNED_TYPE = 0.7;
     static constexpr float LARGEST_HEIGHT = 9.5f;
     static constexpr float LARGEST_SIDE = 9.0f;
@@ -48,17 +53,12 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float FLEE_NEAR = 9.0f;
     static constexpr float FLEE_REARM = 16.0f;
     static constexpr double FLEE_CHANCE = 0.3;
-    static constexpr float SIGHT_RANGE = 18.0f;
     static constexpr float STRIKE_RANGE = 3.5f;
     static constexpr float APPROACH_GAP = 1.8f;
     static constexpr float CHECK_REACH = 3.0f;
     static constexpr double STRIKE_PAUSE = 0.9;
-    static constexpr double HINT_CHANCE = 0.5;
     static constexpr float HINT_RANGE = 40.0f;
     static constexpr uint32_t SEED_FACTOR = 7919;
-    // Props and disguised pawns, then the static level.
-    static constexpr uint32_t MASK = 1 | 2;
-    static constexpr uint32_t DISGUISED_LAYER = 1;
 
     Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
 
@@ -67,6 +67,9 @@ class Bot : public tob::CharacterBody3D {
     int form = -1;
     double last_move_t = -100.0;
     PawnVisual* visual = nullptr;
+
+    // Half the diagonal of a type's footprint: how far its model reaches, however it is turned.
+    static float reach_of(int t);
 
     void set_form(int t);
     void set_role(int r);
@@ -90,6 +93,10 @@ class Bot : public tob::CharacterBody3D {
 
   private:
     void _plan_hiding();
+    int _plan_disguise(const BotCandidate& q);
+    // The spot beside q for a disguise of type `form`, and how much room it has.
+    glm::vec3 _spot_beside(const BotCandidate& q, int form, float& room);
+    int _fitting_form(int planned) const;
     void _hider(double dt);
     void _seeker(double dt);
     void _search();
@@ -120,6 +127,7 @@ class Bot : public tob::CharacterBody3D {
     std::optional<BotCandidate> _cand;
     double _stuck_t = 0.0;
     glm::vec3 _stuck_pos{0.0f};
+    bool _replanned = false;
     bool _flee_decided = false;
     double _wait_t = 0.0;
     bool _wants_move = false;

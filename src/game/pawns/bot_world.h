@@ -6,6 +6,7 @@
 
 #include "engine/core/rng.h"
 #include "game/level/maps.h"
+#include "game/pawns/bot_skill.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ class BotWorld {
     virtual ~BotWorld() = default;
 
     virtual double server_time() const = 0;
+    // How hard the seekers hunt in this game.
+    virtual const BotSkill& skill() const = 0;
 
     // The level.
     virtual size_t prop_count() const = 0;
@@ -41,6 +44,10 @@ class BotWorld {
     virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
     // Whether nothing of the static level stands between the two points.
     virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
+    // How far a ground point is from the nearest prop, wall, fence or solid (0 inside one).
+    virtual float room_at(const glm::vec3& p) const = 0;
+    // The types of the props in the area of p (its room, or the yard around it), most common first.
+    virtual std::vector<int> types_near(const glm::vec3& p) const = 0;
 
     // The pawns.
     virtual double nearest_seeker_dist(const glm::vec3& pos) const = 0;

@@ -6,6 +6,7 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "game/collision_layers.h"
 #include "game/angles.h"
 
 namespace game {
@@ -43,7 +44,7 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
         const glm::vec3 back{std::cos(pitch) * std::sin(y), -std::sin(pitch), std::cos(pitch) * std::cos(y)};
         const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
         const float arm = _swept_arm(pivot, back);
-        auto wall = _world->ray(pivot, pivot + ahead * OPEN_AHEAD, ARM_MASK);
+        auto wall = _world->ray(pivot, pivot + ahead * OPEN_AHEAD, LAYER_LEVEL);
         const float open = wall ? wall->fraction * OPEN_AHEAD : OPEN_AHEAD;
         const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open / OPEN_AHEAD);
         if (score >= 1.0f) return y;
@@ -57,7 +58,7 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
 
 float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {
     if (!_world) return dist;
-    auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, ARM_MASK);
+    auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, LAYER_LEVEL);
     return hit ? std::max(hit->fraction * dist - ARM_MARGIN, 0.0f) : dist;
 }
 

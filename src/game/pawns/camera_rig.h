@@ -25,7 +25,6 @@ class CameraRig : public tob::Node3D {
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
     // The pad's right stick at full tilt: radians a second across and up or down.
     static constexpr float STICK_TURN = 2.5f, STICK_TILT = 1.5f;
-    static constexpr uint32_t ARM_MASK = 2;  // the static level only
     // A round's first view should show the level: an arm at least this long, and this much open
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;

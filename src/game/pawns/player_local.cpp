@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/keys.h"
+#include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/camera_rig.h"
@@ -31,7 +32,7 @@ constexpr float STILL = 0.1f;
 }  // namespace
 
 PlayerLocal::PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx)
-    : tob::CharacterBody3D(world, shape_for(-1), MASK), role(HIDER), _net(net), _game(game), _sfx(sfx) {
+    : tob::CharacterBody3D(world, shape_for(-1), WALKER_MASK), role(HIDER), _net(net), _game(game), _sfx(sfx) {
     name = "player";
 }
 

@@ -44,8 +44,6 @@ class PlayerLocal : public tob::CharacterBody3D {
     static constexpr float FALL_OUT_Y = -20.0f;
     static constexpr float FACING_RATE = 18.0f;
     static constexpr double STATE_INTERVAL = 0.05;
-    // Props and disguised pawns, then the static level; the player itself is on no layer.
-    static constexpr uint32_t MASK = 1 | 2;
 
     // sfx may be null (no sound).
     PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
+#include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
@@ -20,7 +21,7 @@ void RemotePawn::enter_tree() {
     visual->setup(p ? p->char_ : 0, p ? p->name : "?", true);
     visual->set_role(_game.role_of(pawn_id));
     if (_world) {
-        _body = add<tob::KinematicBody3D>(*_world, tob::CollisionShape::box(glm::vec3(1.0f)), PROP_LAYER, 0);
+        _body = add<tob::KinematicBody3D>(*_world, tob::CollisionShape::box(glm::vec3(1.0f)), LAYER_PROPS, 0);
         _body->set_shape_disabled(true);
     }
     visible = false;

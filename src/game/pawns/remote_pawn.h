@@ -23,7 +23,6 @@ class RemotePawn : public tob::Node3D {
     static constexpr float JUMP_DISTANCE = 25.0f;
     // Moves of this much or less do not count as moving.
     static constexpr float MOVE_THRESHOLD = 0.25f;
-    static constexpr uint32_t PROP_LAYER = 1;
     // Disguised pawns are a little slimmer than the prop they copy.
     static constexpr float BOX_SHRINK = 0.85f;
 

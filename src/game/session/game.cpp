@@ -257,7 +257,8 @@ void Game::_send_phase() {
 void Game::_on_phase(const PhaseRecord& r) {
     map_id = r.map;
     phase = r.phase;
-    phase_end = r.end;
+    const double now = _now();
+    phase_end = std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
     round_id = r.round;
     map_seed = r.seed;
     winner = r.winner;

@@ -17,6 +17,9 @@
 namespace game {
 
 inline constexpr double CATCH_RANGE = 9.0;
+// No phase lasts longer, whatever the command line asks or a peer sends as its end: its end is
+// held within this of the present.
+inline constexpr double MAX_PHASE_TIME = 3600.0;
 // The host forgives this much beyond CATCH_RANGE: positions it knows are a little old.
 inline constexpr double CATCH_SLACK = 4.0;
 // The host judges a catch only between pawns it has heard from this recently.

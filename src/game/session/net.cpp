@@ -55,6 +55,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     const PlayerSettings s = load_settings(_settings_dir);
     my_name = s.name;
     my_char = s.char_;
+    bot_level = load_bot_level(_settings_dir);
     // A name that is not UTF-8 could never be sent: nobody would accept it.
     if (trim(my_name).empty() || !tob::valid_utf8(my_name)) {
         char buf[32];
@@ -70,6 +71,10 @@ Net::~Net() {
 
 bool Net::save_settings() {
     return game::save_settings(_settings_dir, {my_name, my_char});
+}
+
+bool Net::save_bot_level() {
+    return game::save_bot_level(_settings_dir, bot_level);
 }
 
 double Net::local_time() const {
@@ -132,7 +137,7 @@ void Net::join_game(const std::string& ip) {
     }
     _install(std::move(t));
     _joining = true;
-    _join_timeout = JOIN_TIMEOUT;
+    _join_deadline = local_time() + JOIN_TIMEOUT;
 }
 
 void Net::leave() {
@@ -162,10 +167,7 @@ void Net::exit_tree() {
 void Net::process(double dt) {
     _retired.clear();
     _rpc.poll(local_time());
-    if (_joining) {
-        _join_timeout -= dt;
-        if (_join_timeout <= 0.0) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
-    }
+    if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
     if (is_host()) _let_go_of_unregistered();
     if (_disc) _poll_disc(dt);
@@ -240,6 +242,8 @@ void Net::_on_register(int from, const Registration& r) {
 }
 
 void Net::_on_welcome(const Welcome& w) {
+    // One welcome per join: a second one could only jerk the clock around.
+    if (online) return;
     host_name = visible_text(w.host_name);
     _offset = w.server_time - local_time();
     _target_offset = _offset;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
 #include "game/session/net_calls.h"
+#include "game/session/settings.h"
 
 namespace game {
 
@@ -50,6 +52,8 @@ class Net : public tob::Node {
 
     std::string my_name;
     int my_char = 0;
+    // How hard this device's bots hunt when it hosts; kept in settings.cfg.
+    BotLevel bot_level = BotLevel::NORMAL;
     PlayerRegistry players;
     bool online = false;
     std::string host_name;
@@ -66,10 +70,14 @@ class Net : public tob::Node {
     double server_time() const;
     void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
     bool save_settings();
+    bool save_bot_level();
 
     // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
     static constexpr double SCAN_INTERVAL = 2.0;
     static constexpr double HOST_EXPIRY = 7.0;
+    // The join dialog lists no more hosts than this, and hears each at most once in this long.
+    static constexpr size_t MAX_FOUND_HOSTS = 32;
+    static constexpr double REPLY_INTERVAL = 0.25;
     // Answers a host gives one address a second: a scanner asks every two seconds.
     static constexpr double ANSWERS_PER_SECOND = 4.0;
     enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
@@ -115,8 +123,10 @@ class Net : public tob::Node {
     void _sync_clock(double dt);
     void _start_disc(int mode);
     void _poll_disc(double dt);
-    void _on_disc_reply(const std::string& address, const std::string& text);
     bool _may_answer(const std::string& address);
+    // True when the reply changed the found hosts.
+    bool _on_disc_reply(const std::string& address, const std::string& text);
+    bool _on_local_network(const std::string& address) const;
     void _scan();
 
     tob::TransportFactory& _factory;
@@ -135,13 +145,16 @@ class Net : public tob::Node {
     int _pings_sent = 0;
     bool _joining = false;
     std::map<int, double> _unregistered;  // connected clients without a registration, since when
-    double _join_timeout = 0.0;
+    // Local time at which an unanswered join fails: real time, so slow frames cannot stretch it.
+    double _join_deadline = 0.0;
     uint64_t _flush_conn = 0;
 
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;
     std::map<std::string, tob::TokenBucket> _answered;  // by the address that asked
     double _scan_timer = 0.0;
+    // "a.b.c." of every network the last scan asked.
+    std::set<std::string> _scan_prefixes;
 };
 
 }  // namespace game

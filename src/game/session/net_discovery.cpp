@@ -26,12 +26,12 @@ std::vector<std::string> split_bars(const std::string& text) {
     }
 }
 
-// A player count that is no whole number counts as nobody.
+// A player count that is no whole number counts as nobody; no game holds more than a full one.
 int parse_count(const std::string& field) {
     int n = 0;
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, n);
-    return ec == std::errc() && ptr == end && n >= 0 ? n : 0;
+    return ec == std::errc() && ptr == end && n >= 0 ? std::min(n, MAX_CLIENTS + 1) : 0;
 }
 
 // An empty or blank field says nothing: it counts as missing.
@@ -76,16 +76,18 @@ void Net::_start_disc(int mode) {
 
 void Net::_poll_disc(double dt) {
     tob::DatagramSocket* socket = _disc.get();
+    bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
-        // A handler of hosts_updated may have stopped or restarted discovery.
-        if (_disc.get() != socket) return;
         if (_disc_mode == DISC_HOST && d.data == QUERY) {
             if (!_may_answer(d.address)) continue;
             socket->send_to(d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size()));
         } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
-            _on_disc_reply(d.address, d.data);
+            changed |= _on_disc_reply(d.address, d.data);
         }
     }
+    // Once a frame at most, however many replies came: the join dialog rebuilds its list each time.
+    if (changed) hosts_updated.emit();
+    // A handler of hosts_updated may have stopped or restarted discovery.
     if (_disc_mode != DISC_SCAN || _disc.get() != socket) return;
     _scan_timer -= dt;
     if (_scan_timer > 0.0) return;
@@ -108,22 +110,40 @@ bool Net::_may_answer(const std::string& address) {
     return _answered.try_emplace(address, ANSWERS_PER_SECOND).first->second.take(now);
 }
 
-void Net::_on_disc_reply(const std::string& address, const std::string& text) {
+bool Net::_on_local_network(const std::string& address) const {
+    return std::any_of(_scan_prefixes.begin(), _scan_prefixes.end(),
+                       [&](const std::string& prefix) { return address.starts_with(prefix); });
+}
+
+bool Net::_on_disc_reply(const std::string& address, const std::string& text) {
+    const double now = local_time();
+    auto it = found_hosts.find(address);
+    // Replies come only when asked; a source that answers more often than that is not heard.
+    if (it != found_hosts.end() && now - it->second.seen < REPLY_INTERVAL) return false;
+    if (it == found_hosts.end() && found_hosts.size() >= MAX_FOUND_HOSTS) {
+        // Full: a newcomer takes the place of the entry least worth keeping (off the networks we
+        // scan first, then the one heard from longest ago), and only if it is not worth less itself.
+        auto rank = [this](const auto& entry) { return std::pair(_on_local_network(entry.first), entry.second.seen); };
+        auto worst = std::min_element(found_hosts.begin(), found_hosts.end(),
+                                      [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        if (std::pair(_on_local_network(address), now) < rank(*worst)) return false;
+        found_hosts.erase(worst);
+    }
     const std::vector<std::string> fields = split_bars(text);
     FoundHostRecord& host = found_hosts[address];
     // The name came from the network: it gets the same cleaning as a registered one.
     host.name = given(fields, 1) ? clean_name(fields[1]) : "?";
     host.count = given(fields, 2) ? parse_count(fields[2]) : 1;
-    host.seen = local_time();
-    hosts_updated.emit();
+    host.seen = now;
+    return true;
 }
 
 void Net::_scan() {
     std::vector<std::string> targets{LIMITED_BROADCAST};
-    std::set<std::string> prefixes;
+    _scan_prefixes.clear();
     for (const std::string& ip : local_ipv4s()) {
         const std::string prefix = ip.substr(0, ip.rfind('.') + 1);
-        if (!prefixes.insert(prefix).second) continue;
+        if (!_scan_prefixes.insert(prefix).second) continue;
         targets.push_back(prefix + "255");
         for (int i = 1; i <= 254; ++i) targets.push_back(prefix + std::to_string(i));
     }

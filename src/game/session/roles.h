@@ -4,13 +4,11 @@
 
 namespace game {
 
-inline constexpr int HIDER = 0;
-inline constexpr int SEEKER = 1;
+// A participant's side in a round; fields that carry one stay ints on the wire and in records.
+enum Role : int { HIDER = 0, SEEKER = 1 };
 
-inline constexpr int WAIT = 0;
-inline constexpr int HIDE = 1;
-inline constexpr int SEEK = 2;
-inline constexpr int RESULT = 3;
+// The phases of a round, in the order they run.
+enum Phase : int { WAIT = 0, HIDE = 1, SEEK = 2, RESULT = 3 };
 
 inline constexpr std::array<const char*, 4> PHASE_NAMES = {"준비", "숨는 시간", "찾는 시간", "결과"};
 inline constexpr std::array<const char*, 8> BOT_NAMES = {"봇 토리", "봇 뭉치", "봇 콩이", "봇 별이",

@@ -69,6 +69,43 @@ const char* quality_key(Quality q) {
     return "medium";
 }
 
+const char* bot_level_key(BotLevel l) {
+    switch (l) {
+        case BotLevel::EASY:
+            return "easy";
+        case BotLevel::HARD:
+            return "hard";
+        case BotLevel::NORMAL:
+            break;
+    }
+    return "normal";
+}
+
+const char* bot_level_name(BotLevel l) {
+    switch (l) {
+        case BotLevel::EASY:
+            return "쉬움";
+        case BotLevel::HARD:
+            return "어려움";
+        case BotLevel::NORMAL:
+            break;
+    }
+    return "보통";
+}
+
+BotLevel load_bot_level(const std::filesystem::path& dir) {
+    const auto root = read_file(dir);
+    if (!root) return BotLevel::NORMAL;
+    if (auto key = (*root)["host"]["bot_level"].value<std::string>())
+        for (BotLevel l : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD})
+            if (*key == bot_level_key(l)) return l;
+    return BotLevel::NORMAL;
+}
+
+bool save_bot_level(const std::filesystem::path& dir, BotLevel l) {
+    return write_section(dir, "host", toml::table{{"bot_level", bot_level_key(l)}});
+}
+
 PlayerSettings load_settings(const std::filesystem::path& dir) {
     PlayerSettings s;
     const auto root = read_file(dir);

@@ -35,6 +35,14 @@ struct Options {
 // The names the file uses for the qualities ("low", "medium", "high").
 const char* quality_key(Quality q);
 
+// How hard the host's seeker bots hunt: the `host` section's `bot_level`.
+enum class BotLevel : int { EASY = 0, NORMAL = 1, HARD = 2 };
+// The names the file uses ("easy", "normal", "hard") and the game shows ("쉬움", "보통", "어려움").
+const char* bot_level_key(BotLevel l);
+const char* bot_level_name(BotLevel l);
+BotLevel load_bot_level(const std::filesystem::path& dir);
+bool save_bot_level(const std::filesystem::path& dir, BotLevel l);
+
 // Read `dir`/settings.cfg. A missing, unreadable or broken file, or a key of the wrong type or out
 // of range, gives the default for what cannot be read; nothing here throws.
 PlayerSettings load_settings(const std::filesystem::path& dir);

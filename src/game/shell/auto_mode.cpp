@@ -71,16 +71,17 @@ void AutoMode::_set_up() {
     const Args& a = _main.args();
     _net.my_name = arg_text(a, "name", "Tester");
     _net.my_char = arg_int(a, "char", 0);
-    _game.hide_time = arg_real(a, "hide", 30.0);
-    _game.seek_time = arg_real(a, "seek", 150.0);
-    _game.wait_time = arg_real(a, "waitphase", 6.0);
-    _game.hint_every = arg_real(a, "hint", 20.0);
+    _game.hide_time = std::clamp(arg_real(a, "hide", 30.0), 0.0, MAX_PHASE_TIME);
+    _game.seek_time = std::clamp(arg_real(a, "seek", 150.0), 0.0, MAX_PHASE_TIME);
+    _game.wait_time = std::clamp(arg_real(a, "waitphase", 6.0), 0.0, MAX_PHASE_TIME);
+    _game.hint_every = std::clamp(arg_real(a, "hint", 20.0), MIN_HINT_EVERY, MAX_PHASE_TIME);
     _shots = arg_text(a, "shots", "");
     _prefix = arg_text(a, "name", "x");
-    _total = arg_real(a, "time", 20.0);
+    _total = std::clamp(arg_real(a, "time", 20.0), 0.0, MAX_RUN_TIME);
     _step = arg_real(a, "step", DEFAULT_STEP);
     // A step that takes no time would report forever without the run ever ending.
     if (!std::isfinite(_step) || _step <= 0.0) _step = DEFAULT_STEP;
+    _step = std::min(_step, MAX_RUN_TIME);
     _act = a.contains("act");
     _botdbg = a.contains("botdbg");
 }

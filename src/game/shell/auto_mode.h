@@ -28,6 +28,9 @@ class AutoMode : public tob::Node {
     static constexpr double MENU_WAIT = 1.5;
     static constexpr double BOTS_DIALOG_WAIT = 0.5;
     static constexpr double DEFAULT_STEP = 4.0;
+    // Hints come at most once a second; a timed run lasts at most a day.
+    static constexpr double MIN_HINT_EVERY = 1.0;
+    static constexpr double MAX_RUN_TIME = 86400.0;
     static constexpr int EXIT_FAILED = 1;
 
     // `finder` is what the menu's join dialog scans with; null when this build has none, and

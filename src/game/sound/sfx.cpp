@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/rng.h"
+#include "engine/core/tree.h"
 
 namespace game {
 
@@ -148,7 +149,8 @@ void Sfx::play(std::string_view sound, double vol_db) {
 
 void Sfx::play_at(std::string_view sound, const glm::vec3& pos, tob::Node* parent) {
     auto buffer = stream(sound);
-    if (!buffer || !parent || parent->is_queued_for_deletion()) return;
+    if (!buffer || !parent || parent->is_queued_for_deletion() || !parent->tree()) return;
+    if (!_positional.take(parent->tree()->time())) return;
     auto* player = parent->add<tob::AudioPlayer3D>(_device);
     player->buffer = std::move(buffer);
     player->reference_distance = POSITIONAL_REFERENCE;

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_player.h"
 #include "engine/core/node.h"
+#include "engine/core/rate_limit.h"
 
 namespace game {
 
@@ -27,6 +28,9 @@ class Sfx {
     static constexpr float POSITIONAL_REFERENCE = 18.0f;
     static constexpr float POSITIONAL_MAX = 90.0f;
     static constexpr double POSITIONAL_DB = 6.0;
+    // Positional sounds started per second at most: a game makes a few, a peer's flood of hints
+    // must not make thousands of players.
+    static constexpr double POSITIONAL_PER_SECOND = 24.0;
     // The sounds in the order they are made.
     static constexpr std::array<std::string_view, 10> NAMES = {"win",   "ding",  "round", "click", "poof",
                                                                "swish", "catch", "wrong", "hint",  "whistle"};
@@ -38,7 +42,8 @@ class Sfx {
     // plays nothing. The eleventh call cuts off the sound started ten calls before it.
     void play(std::string_view sound, double vol_db = 0.0);
     // Plays the sound at the world point `pos` from a player attached to `parent`, which frees it
-    // when it ends or goes with `parent`. Unknown names and a missing parent play nothing.
+    // when it ends or goes with `parent`. Unknown names, a missing parent and sounds past the ceiling
+    // of POSITIONAL_PER_SECOND play nothing.
     void play_at(std::string_view sound, const glm::vec3& pos, tob::Node* parent);
 
     // The master volume in percent (0..100, loudness rising evenly with it), or silence when muted.
@@ -69,6 +74,7 @@ class Sfx {
     std::vector<std::unique_ptr<tob::AudioPlayer>> _players;
     size_t _idx = 0;
     float _master = 1.0f;
+    tob::RateLimit _positional{POSITIONAL_PER_SECOND, POSITIONAL_PER_SECOND};
 };
 
 }  // namespace game

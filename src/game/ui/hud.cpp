@@ -118,8 +118,20 @@ void Hud::_build_middle() {
     _p.result_text->horizontal_alignment = tob::HAlign::Center;
 }
 
+namespace {
+
+// Whole seconds to show for `rem`, rounded by `round`: never beyond what an int holds, whatever a
+// peer made the phase's end.
+template <typename F>
+int shown_seconds(double rem, F round) {
+    if (std::isnan(rem) || rem <= 0.0) return 0;
+    return static_cast<int>(round(std::min(rem, Hud::TIME_SHOWN_MAX)));
+}
+
+}  // namespace
+
 std::string Hud::timer_text(double rem) {
-    const int total = rem > 0.0 ? static_cast<int>(rem) : 0;
+    const int total = shown_seconds(rem, [](double r) { return std::floor(r); });
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d", total / 60, total % 60);
     return buf;
@@ -176,7 +188,7 @@ void Hud::_update_blindfold(int ph, double rem) {
     const bool shown = ph == HIDE && _game.my_role() == SEEKER;
     _p.blindfold->visible = shown;
     if (!shown) return;
-    const int left = static_cast<int>(std::ceil(rem));
+    const int left = shown_seconds(rem, [](double r) { return std::ceil(r); });
     set_text(_p.blind_text, "눈을 감고 기다려요...\n" + std::to_string(left) + "\n\n친구들이 숨는 중이에요");
 }
 

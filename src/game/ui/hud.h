@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_root.h"
+#include "game/session/settings.h"
 #include "game/ui/hud_api.h"
 #include "game/ui/touch_controls.h"
 
@@ -36,6 +37,8 @@ class Hud : public tob::Node, public HudApi {
     // The timer turns red below this many seconds of seeking.
     static constexpr double RED_BELOW = 20.0;
     static constexpr double BOARD_EVERY = 0.5;
+    // The longest time the timer and the blindfold show; longer (or endless) times show as this.
+    static constexpr double TIME_SHOWN_MAX = 99 * 60 + 59;
     static constexpr double FADE_TIME = 0.6;
     static constexpr float MESSAGE_MARGIN = 260.0f;
 
@@ -97,6 +100,8 @@ class Hud : public tob::Node, public HudApi {
     tob::UiLayer* layer() const { return _layer; }
     // "랜덤" first, then one per map in the map table's order.
     const std::vector<tob::Button*>& map_buttons() const { return _map_btns; }
+    // "쉬움", "보통", "어려움" in the host's controls.
+    const std::vector<tob::Button*>& level_buttons() const { return _level_btns; }
     bool paused() const { return _p.pause->visible; }
 
     void process(double dt) override;
@@ -118,6 +123,7 @@ class Hud : public tob::Node, public HudApi {
     void _update_message(double dt);
     void _update_key_hint();
     void _pick_map(int choice);
+    void _pick_bot_level(BotLevel l);
     void _leave();
     tob::Control* _root() const { return _layer->root(); }
 
@@ -128,6 +134,7 @@ class Hud : public tob::Node, public HudApi {
     TouchControls* _touch = nullptr;
     Parts _p;
     std::vector<tob::Button*> _map_btns;
+    std::vector<tob::Button*> _level_btns;
 
     // The message's fade: seconds left at full opacity, then whether it is fading out.
     double _msg_hold = 0.0;

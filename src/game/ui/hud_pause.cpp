@@ -14,7 +14,6 @@ namespace {
 constexpr glm::vec4 RESUME_COLOUR{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 BOT_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
 constexpr glm::vec4 MAP_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
-constexpr glm::vec4 MAP_PICKED{0.0f, 0.62f, 0.38f, 1.0f};
 constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 SETTINGS_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
@@ -72,6 +71,18 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
         });
     }
 
+    auto* levels = _p.host_box->add<tob::HBoxContainer>();
+    levels->add_constant_override("separation", 8.0f);
+    auto* level_label = ui::put(levels, ui::label("봇 실력", 20, {1, 1, 1, 0.7f}));
+    level_label->vertical_alignment = tob::VAlign::Center;
+    for (BotLevel l : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
+        tob::Button* b = ui::put(levels, ui::button(_sfx, bot_level_name(l), BOT_COLOUR, 22));
+        b->custom_minimum_size.y = 52.0f;
+        b->size_flags_h = tob::SIZE_EXPAND_FILL;
+        b->pressed.connect(b->lifetime(), [this, l] { _pick_bot_level(l); });
+        _level_btns.push_back(b);
+    }
+
     ui::put(_p.host_box, ui::label("다음 판 맵", 18, {1, 1, 1, 0.7f}));
     auto* grid = _p.host_box->add<tob::GridContainer>();
     grid->columns = MAP_COLUMNS;
@@ -109,6 +120,13 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.settings_btn->visible = options != nullptr;
 }
 
+// Seeker bots hunt at the new level from their next move; the choice is kept for later games.
+void Hud::_pick_bot_level(BotLevel l) {
+    _net.bot_level = l;
+    _net.save_bot_level();
+    _update_pause();
+}
+
 void Hud::_pick_map(int choice) {
     _game.map_choice = choice;
     _update_pause();
@@ -130,12 +148,10 @@ void Hud::_update_pause() {
     _p.host_box->visible = host;
     _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
     _even_map_columns();
-    for (size_t k = 0; k < _map_btns.size(); ++k) {
-        const bool picked = static_cast<int>(k) - 1 == _game.map_choice;
-        const glm::vec4 c = picked ? MAP_PICKED : MAP_COLOUR;
-        const glm::vec4 edge = picked ? glm::vec4(1.0f) : ui::darkened(c, 0.35f);
-        _map_btns[k]->add_style_override("normal", ui::box(c, 14, edge, 3));
-    }
+    for (size_t k = 0; k < _map_btns.size(); ++k)
+        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
+    for (size_t k = 0; k < _level_btns.size(); ++k)
+        ui::show_choice(_level_btns[k], BotLevel(k) == _net.bot_level, BOT_COLOUR);
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;

@@ -21,6 +21,7 @@ namespace game {
 
 namespace {
 constexpr glm::vec4 WHITE{1.0f};
+constexpr glm::vec4 LEVEL_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
 
 glm::vec4 rgb(std::string_view hex) {
     return glm::vec4(colours::hex(hex), 1.0f);
@@ -225,8 +226,29 @@ void Menu::_build_bot_dialog(tob::Control* root) {
         int bots = c.bots;
         b->pressed.connect(b->lifetime(), [this, bots] { _start_host(bots); });
     }
+    auto* levels = col->add<tob::HBoxContainer>();
+    levels->add_constant_override("separation", 8.0f);
+    auto* level_label = ui::put(levels, ui::label("봇 실력", 22, {1, 1, 1, 0.8f}));
+    level_label->vertical_alignment = tob::VAlign::Center;
+    for (BotLevel l : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
+        auto* b = ui::put(levels, ui::button(_sfx, bot_level_name(l), LEVEL_COLOUR, 24));
+        b->custom_minimum_size.y = 58.0f;
+        b->size_flags_h = tob::SIZE_EXPAND_FILL;
+        b->pressed.connect(b->lifetime(), [this, l] {
+            _net.bot_level = l;
+            _net.save_bot_level();
+            _show_bot_level();
+        });
+        level_btns.push_back(b);
+    }
+    _show_bot_level();
     auto* back = _back_button(col);
     back->pressed.connect(back->lifetime(), [this] { diff_layer->visible = false; });
+}
+
+void Menu::_show_bot_level() {
+    for (size_t k = 0; k < level_btns.size(); ++k)
+        ui::show_choice(level_btns[k], BotLevel(k) == _net.bot_level, LEVEL_COLOUR);
 }
 
 void Menu::set_message(const std::string& m) {

@@ -58,6 +58,7 @@ class Menu : public Screen {
     void _select(int i);
     void _save_name();
     void _start_host(int bots);
+    void _show_bot_level();
     void _join(const std::string& address);
     void _refresh_hosts();
     // "접속": joins the typed address, if there is one.
@@ -68,6 +69,8 @@ class Menu : public Screen {
     tob::Label* msg_label = nullptr;
     tob::ColorRect* join_layer = nullptr;
     tob::ColorRect* diff_layer = nullptr;
+    // "쉬움", "보통", "어려움" in the bot dialog.
+    std::vector<tob::Button*> level_btns;
     tob::VBoxContainer* hosts_box = nullptr;
     tob::Label* status_label = nullptr;
     tob::LineEdit* ip_edit = nullptr;

@@ -71,6 +71,12 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size, glm::vec4 c
     return l;
 }
 
+void show_choice(tob::Button* b, bool picked, glm::vec4 color) {
+    const glm::vec4 c = picked ? PICKED_COLOR : color;
+    const glm::vec4 edge = picked ? glm::vec4(1.0f) : darkened(c, 0.35f);
+    b->add_style_override("normal", box(c, 14, edge, 3));
+}
+
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color, int size) {
     auto b = std::make_unique<tob::Button>(text);
     b->set_font_size(size);

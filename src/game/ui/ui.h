@@ -45,6 +45,10 @@ inline constexpr glm::vec4 BUTTON_COLOR{0.12f, 0.13f, 0.16f, 0.92f};
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color = BUTTON_COLOR,
                                     int size = 26);
 
+// One of a row of choices: the picked one green with a white edge, the others `color`.
+inline constexpr glm::vec4 PICKED_COLOR{0.0f, 0.62f, 0.38f, 1.0f};
+void show_choice(tob::Button* b, bool picked, glm::vec4 color);
+
 // Adds a control made by a factory to `parent` and hands it back as what it is.
 template <typename T>
 T* put(tob::Node* parent, std::unique_ptr<T> child) {

@@ -207,6 +207,8 @@ void World::_on_caught(int target_id, int by) {
 }
 
 void World::_on_hint() {
+    // A host sends one every twenty seconds or so; a flood of them shows as no more than this.
+    if (!_hints.take(_net.local_time())) return;
     for (const PawnSnapshot& p : all_pawns(true)) {
         if (p.role != HIDER) continue;
         env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));

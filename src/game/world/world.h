@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/rate_limit.h"
 #include "engine/physics/collision_world.h"
 #include "engine/platform/input.h"
 #include "engine/render/material.h"
@@ -55,6 +56,8 @@ class World : private world_detail::Physics,
               public PawnRoster {
   public:
     using HudFactory = std::function<HudMade(World&)>;
+    // Hints shown per second at most, however many the host sends.
+    static constexpr double HINTS_PER_SECOND = 2.0;
 
     // sfx may be null (silent); without a HUD factory the world uses a HUD that shows nothing.
     World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud = {});
@@ -135,6 +138,7 @@ class World : private world_detail::Physics,
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;
     int _last_phase = -1;
+    tob::RateLimit _hints{HINTS_PER_SECOND, HINTS_PER_SECOND};
     double _me_moved_t = -100.0;
     double _t = 0.0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collision_world.h"
+#include "game/collision_layers.h"
 #include "game/pawns/bot.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
@@ -129,6 +130,10 @@ void WorldBots::process(double dt) {
     _game.send_bots(entries);
 }
 
+const BotSkill& WorldBots::skill() const {
+    return bot_skill(_net.bot_level);
+}
+
 double WorldBots::server_time() const {
     return _net.server_time();
 }
@@ -168,6 +173,28 @@ std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& t
     return h ? h->path(from, to) : std::vector<glm::vec3>{to};
 }
 
+float WorldBots::room_at(const glm::vec3& p) const {
+    House* h = _house();
+    return h ? h->room_at(p) : House::MAX_ROOM;
+}
+
+std::vector<int> WorldBots::types_near(const glm::vec3& p) const {
+    House* h = _house();
+    if (!h) return {};
+    std::vector<std::pair<int, int>> counts;  // type, how many
+    for (const PropRecord& r : h->props_in_area(p, AREA_RADIUS)) {
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == r.type; });
+        if (it == counts.end())
+            counts.push_back({r.type, 1});
+        else
+            ++it->second;
+    }
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<int> out;
+    for (const auto& c : counts) out.push_back(c.first);
+    return out;
+}
+
 double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
     double best = NO_SEEKER;
     for (const PawnSnapshot& p : _all_pawns())
@@ -177,7 +204,7 @@ double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
 
 bool WorldBots::_sight_line_clear(const glm::vec3& a, const glm::vec3& b) const {
     const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
-    return !_physics.ray(a + up, b + up, SIGHT_MASK).has_value();
+    return !_physics.ray(a + up, b + up, LAYER_LEVEL).has_value();
 }
 
 std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos, float max_d) const {
@@ -208,8 +235,8 @@ std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob:
         const bool same_area =
             room >= 0 ? pawn_room == room : pawn_room < 0 && glm::length(p.pos - pos) <= AREA_RADIUS;
         if (!same_area) continue;
-        double w = PAWN_WEIGHT;
-        if (now - p.moved < MOVED_RECENTLY) w += MOVED_WEIGHT;
+        double w = skill().pawn_weight;
+        if (now - p.moved < MOVED_RECENTLY) w += skill().moved_weight;
         if (hinted) w += HINT_WEIGHT;
         const float radius = p.form >= 0 ? props::radius(p.form) : AVATAR_RADIUS;
         options.push_back({{BotCandidate::Kind::Pawn, 0, p.id, p.pos, radius}, w});
@@ -226,7 +253,7 @@ std::optional<BotCandidate> WorldBots::pick_candidate(const glm::vec3& pos, tob:
 }
 
 glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
-    const bool near_hider = rng.randf() < AT_A_HIDER;
+    const bool near_hider = rng.randf() < skill().roam_near_hider;
     std::vector<glm::vec3> hiders;
     if (near_hider)
         for (const PawnSnapshot& p : _all_pawns())

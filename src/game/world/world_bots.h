@@ -33,16 +33,12 @@ class WorldBots : public tob::Node, public BotWorld {
   public:
     static constexpr double RELAY_INTERVAL = 1.0 / 15.0;
     static constexpr float SIGHT_HEIGHT = 3.0f;
-    static constexpr uint32_t SIGHT_MASK = 2;
     static constexpr float AREA_RADIUS = 22.0f;
     static constexpr double PROP_WEIGHT = 1.0;
-    static constexpr double PAWN_WEIGHT = 2.0;
-    static constexpr double MOVED_WEIGHT = 6.0;
     static constexpr double MOVED_RECENTLY = 3.0;
     static constexpr double HINT_WEIGHT = 4.0;
     static constexpr double HINT_RECENTLY = 5.0;
     static constexpr float AVATAR_RADIUS = 1.0f;
-    static constexpr double AT_A_HIDER = 0.3;
     static constexpr double AROUND_A_HIDER = 6.0;
     static constexpr float BOT_CATCH_REACH = 7.0f;
     static constexpr double NO_SEEKER = 1e9;
@@ -65,6 +61,7 @@ class WorldBots : public tob::Node, public BotWorld {
     double hint_time() const { return _hint_time; }
 
     double server_time() const override;
+    const BotSkill& skill() const override;
     size_t prop_count() const override;
     BotCandidate prop_at(size_t i) const override;
     const std::vector<int>& types_present() const override;
@@ -72,6 +69,8 @@ class WorldBots : public tob::Node, public BotWorld {
     maps::Rect bounds() const override;
     glm::vec3 random_place(tob::Pcg32& rng) const override;
     std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const override;
+    float room_at(const glm::vec3& p) const override;
+    std::vector<int> types_near(const glm::vec3& p) const override;
 
     double nearest_seeker_dist(const glm::vec3& pos) const override;
     // Whether a pawn at a sees one at b: the line between the two, each raised by SIGHT_HEIGHT,

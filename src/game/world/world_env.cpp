@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/rng.h"
+#include "engine/core/tree.h"
 #include "engine/render/primitives.h"
 #include "engine/render/scene.h"
 #include "game/colour.h"
@@ -190,6 +191,7 @@ void WorldEnv::_build_space() {
 tob::ParticleBurst3D* WorldEnv::_particles(glm::vec3 position, int amount, glm::vec3 colour, float speed,
                                            float gravity, double lifetime, float size) {
     tob::Node* parent = fx ? fx : this;
+    if (!_bursts.take(tree() ? tree()->time() : 0.0)) return nullptr;
     auto* b = parent->add<tob::ParticleBurst3D>();
     b->mesh = ellipsoid(colour, size, 2.0f * size, 8, 4);
     b->position = position;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node.h"
+#include "engine/core/rate_limit.h"
 #include "engine/core/node3d.h"
 #include "engine/render/environment.h"
 #include "engine/render/particles.h"
@@ -45,6 +46,7 @@ class WorldEnv : public tob::Node {
     void _setup_env();
     void _apply_sky(std::string_view name);
 
+    // Each makes a burst, or nothing (null) past the ceiling of BURSTS_PER_SECOND.
     tob::ParticleBurst3D* poof(glm::vec3 position, glm::vec3 colour);
     tob::ParticleBurst3D* sparkle(glm::vec3 position);
     void _confetti(glm::vec3 position);
@@ -55,6 +57,9 @@ class WorldEnv : public tob::Node {
     tob::Node3D* space_extras() const { return _space; }
     const std::string& sky_name() const { return _sky_name; }
 
+    // Far more than any round makes; a peer's flood of catches or hints makes no more.
+    static constexpr double BURSTS_PER_SECOND = 40.0;
+
   private:
     tob::ParticleBurst3D* _particles(glm::vec3 position, int amount, glm::vec3 colour, float speed,
                                      float gravity, double lifetime, float size);
@@ -64,6 +69,7 @@ class WorldEnv : public tob::Node {
     tob::DirectionalLight3D* _sun = nullptr;
     tob::Node3D* _space = nullptr;
     std::string _sky_name;
+    tob::RateLimit _bursts{BURSTS_PER_SECOND, BURSTS_PER_SECOND};
 };
 
 // The debug view of a whole map: an orthographic camera 150 units straight above the centre of its
