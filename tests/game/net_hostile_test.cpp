@@ -104,7 +104,9 @@ TEST_F(FakeHost, PhaseEndsAreHeldWithinAnHourOfNow) {
         for (int v : {1, 7, -1, 0}) args.svarint(v);  // round, seed, winner, map
         send_to_victim("_s_phase", std::move(args));
         // The call layer refuses what no clock can say (infinity); what it lets through is held here.
-        if (std::isfinite(end)) ASSERT_EQ(victim->game->phase, SEEK) << end;
+        if (std::isfinite(end)) {
+            ASSERT_EQ(victim->game->phase, SEEK) << end;
+        }
         EXPECT_TRUE(std::isfinite(victim->game->phase_end)) << end;
         EXPECT_LE(victim->game->time_left(), MAX_PHASE_TIME) << end;
         EXPECT_GE(victim->game->phase_end, victim->net->server_time() - MAX_PHASE_TIME - 1.0) << end;

@@ -26,12 +26,12 @@ std::vector<std::string> split_bars(const std::string& text) {
     }
 }
 
-// A player count that is no whole number counts as nobody.
+// A player count that is no whole number counts as nobody; no game holds more than a full one.
 int parse_count(const std::string& field) {
     int n = 0;
     const char* end = field.data() + field.size();
     const auto [ptr, ec] = std::from_chars(field.data(), end, n);
-    return ec == std::errc() && ptr == end && n >= 0 ? n : 0;
+    return ec == std::errc() && ptr == end && n >= 0 ? std::min(n, MAX_CLIENTS + 1) : 0;
 }
 
 // An empty or blank field says nothing: it counts as missing.
