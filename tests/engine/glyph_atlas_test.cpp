@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 #include "engine/text/glyph_atlas.h"
 
 using namespace tob;

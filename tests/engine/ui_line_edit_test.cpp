@@ -323,6 +323,28 @@ TEST_F(LineEditTest, FocusedFieldAsksForTextInputAtItsWindowRect) {
     EXPECT_FALSE(seen[1]);
 }
 
+TEST_F(LineEditTest, FocusGoingToAnotherFieldStopsTextInputInBetween) {
+    auto* other = add<LineEdit>();
+    other->set_rect({{100, 300}, {300, 50}});
+    frame();
+    std::vector<std::optional<TextInputRequest>> seen;
+    ui.text_input_changed.connect([&](std::optional<TextInputRequest> r) { seen.push_back(r); });
+    focus();
+    click({150, 325});
+    frame();
+    // The second field's rectangle: the input method lets go of the first field's composition.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0]);
+    EXPECT_FALSE(seen[1]);
+    ASSERT_TRUE(seen[2]);
+    EXPECT_EQ(seen[2]->rect.pos, glm::vec2(100, 300));
+    // The same field moving is no new field.
+    other->set_rect({{100, 400}, {300, 50}});
+    frame();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[3]);
+}
+
 namespace {
 
 // A scroll area 200 high over a column of ten 60 px buttons (600 px of content).

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 #include "engine/text/font.h"
 
 namespace tob::testing {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
+#include "engine/platform/x11_key_pump.h"
 
 namespace tob {
 
@@ -128,6 +129,7 @@ bool App::open(const WindowConfig& config) {
     }
     // SDL starts with text input on; while playing, the input method must not swallow keys.
     SDL_StopTextInput();
+    _x11_keys = X11KeyPump::attach(_window);
     _translator.clipboard = [] {
         char* text = SDL_GetClipboardText();
         std::string s = text ? text : "";
@@ -183,14 +185,26 @@ void App::start_text_input(glm::vec4 rect) {
     int ww = 0, wh = 0;
     if (_window) SDL_GetWindowSize(_window, &ww, &wh);
     const glm::vec2 to_points = glm::vec2(std::max(ww, 1), std::max(wh, 1)) / glm::vec2(_size);
-    SDL_Rect r{static_cast<int>(rect.x * to_points.x), static_cast<int>(rect.y * to_points.y),
-               static_cast<int>(rect.z * to_points.x), static_cast<int>(rect.w * to_points.y)};
+    _text_rect = glm::ivec4(rect * glm::vec4(to_points, to_points));
+    SDL_Rect r{_text_rect.x, _text_rect.y, _text_rect.z, _text_rect.w};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
 }
 
 void App::stop_text_input() {
+    // The field has committed its composition itself; the input method's own commit is stale.
+    _composition.forget();
     if (_sdl_video) SDL_StopTextInput();
+}
+
+void App::_reset_input_method() {
+    // Stopping text input is what makes SDL reset the input method, which then lets go of the
+    // syllable it was still composing.
+    if (!_sdl_video || !SDL_IsTextInputActive()) return;
+    SDL_StopTextInput();
+    SDL_Rect r{_text_rect.x, _text_rect.y, _text_rect.z, _text_rect.w};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
 }
 
 void App::request_screenshot(std::string path, std::function<void(bool)> done) {
@@ -239,6 +253,7 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             _input.keys.fill(false);
             _input.mouse_buttons.fill(false);
+            _reset_ime = _composition.commit(out) || _reset_ime;
         }
         return;
     }
@@ -246,15 +261,23 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         toggle_fullscreen();
         fullscreen_toggled.emit(fullscreen());
     }
-    _translator.translate(e, out);
+    std::vector<InputEvent> translated;
+    _translator.translate(e, translated);
+    for (const InputEvent& ev : translated) _reset_ime = _composition.pass(ev, out) || _reset_ime;
 }
 
 void App::_poll() {
     _input.begin_frame();
     if (!_sdl_video) return;
+    std::vector<SDL_Event> sdl;
+    if (_x11_keys && SDL_IsTextInputActive()) {
+        _x11_keys->pump(sdl);
+    } else {
+        SDL_PumpEvents();
+        take_sdl_events(sdl);
+    }
     std::vector<InputEvent> events;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    for (SDL_Event& e : sdl) {
         _handle(e, events);
         // These two carry text that SDL hands over to us to free.
         if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
@@ -267,6 +290,8 @@ void App::_poll() {
         if (ev.type == InputEvent::Type::Back) back_requested.emit();
         if (ev.type == InputEvent::Type::Quit) _tree.quit();
     }
+    if (_reset_ime) _reset_input_method();
+    _reset_ime = false;
 }
 
 void App::_draw() {

@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/signal.h"
 #include "engine/core/tree.h"
+#include "engine/platform/composition_guard.h"
 #include "engine/platform/input.h"
 #include "engine/platform/sdl_events.h"
 
@@ -18,6 +19,8 @@ struct _SDL_GameController;
 union SDL_Event;
 
 namespace tob {
+
+class X11KeyPump;
 
 struct WindowConfig {
     std::string title;
@@ -102,7 +105,10 @@ class App {
     Signal<bool> fullscreen_toggled;
     // Typed text and input-method composition for the focused text field at `rect` (window
     // pixels: x, y, width, height), where the candidate window goes; on phones this shows the
-    // on-screen keyboard.
+    // on-screen keyboard. Called again while on, it moves the rectangle; for another field, stop
+    // first, so the input method lets go of what it was composing for the last one. The
+    // composition is kept in order and never lost (CompositionGuard); on X11 keys are pumped one
+    // at a time for the input method's sake (X11KeyPump).
     void start_text_input(glm::vec4 rect);
     void stop_text_input();
 
@@ -115,6 +121,7 @@ class App {
   private:
     void _poll();
     void _handle(const SDL_Event& e, std::vector<InputEvent>& out);
+    void _reset_input_method();
     void _draw();
     void _take_screenshots();
     void _update_size();
@@ -127,6 +134,11 @@ class App {
     const Clock* _clock;
     InputState _input;
     EventTranslator _translator;
+    CompositionGuard _composition;
+    // The composition was committed here this frame: the input method still holds it.
+    bool _reset_ime = false;
+    glm::ivec4 _text_rect{0};  // SDL window coordinates
+    std::unique_ptr<X11KeyPump> _x11_keys;
     struct ScreenshotRequest {
         std::string path;
         std::function<void(bool)> done;

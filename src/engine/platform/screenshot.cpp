@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 // Kept private to this file so that another user of stb in the program cannot clash with it.
 #define STB_IMAGE_WRITE_STATIC

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 #include "engine/render/mesh.h"
 
 namespace tob {

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node.h"
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 namespace tob {
 

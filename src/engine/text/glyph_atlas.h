@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 namespace tob {
 

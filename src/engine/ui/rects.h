@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 #include "engine/ui/control.h"
 
 namespace tob {

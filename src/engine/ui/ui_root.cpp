@@ -101,6 +101,7 @@ void UiRoot::update() {
     _show_pad_focus();
     auto wanted = text_input();
     if (wanted != _text_input) {
+        if (wanted && _text_input && wanted->field != _text_input->field) text_input_changed.emit(std::nullopt);
         _text_input = wanted;
         text_input_changed.emit(wanted);
     }
@@ -244,7 +245,7 @@ std::optional<TextInputRequest> UiRoot::text_input() const {
     auto kind = c->text_input_wanted();
     if (!kind) return std::nullopt;
     Rect2 r = c->global_rect();
-    return TextInputRequest{{r.pos * scale(), r.size * scale()}, *kind};
+    return TextInputRequest{{r.pos * scale(), r.size * scale()}, *kind, owner->_focus_serial};
 }
 
 bool UiRoot::_key(const InputEvent& e) {

@@ -72,8 +72,10 @@ class UiLayer : public Node {
 struct TextInputRequest {
     Rect2 rect;
     KeyboardType keyboard = KeyboardType::Default;
+    // Which focus this is: a new value for every control that gains focus.
+    uint64_t field = 0;
     bool operator==(const TextInputRequest& o) const {
-        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard;
+        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard && field == o.field;
     }
 };
 
@@ -106,7 +108,8 @@ class UiRoot {
 
     // Whether a focused control takes typed text now, and where it is.
     std::optional<TextInputRequest> text_input() const;
-    // Raised by update() when text_input() changes: the platform starts or stops text input.
+    // Raised by update() when text_input() changes: the platform starts or stops text input. Focus
+    // going straight from one field to another is raised as a stop, then a start.
     Signal<std::optional<TextInputRequest>> text_input_changed;
     // A pad's B while a pad scope is shown: what the platform's back request does.
     Signal<> pad_back;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/node3d.h"
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 

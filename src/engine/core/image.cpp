@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/core/image.h"
 
 #include <algorithm>
 #include <cmath>

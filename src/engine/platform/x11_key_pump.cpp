@@ -1,0 +1,153 @@
+#include "engine/platform/x11_key_pump.h"
+
+#include <cstring>
+
+#ifdef TOB_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#endif
+
+namespace tob {
+
+void take_sdl_events(std::vector<SDL_Event>& out) {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) out.push_back(e);
+}
+
+#ifdef TOB_HAVE_X11
+
+namespace {
+
+// SDL's key for the unshifted symbol on an X key; SDLK_UNKNOWN for keys no text field uses.
+SDL_Keycode sdl_key(KeySym base) {
+    if (base >= 0x20 && base <= 0x7e) return static_cast<SDL_Keycode>(base);
+    switch (base) {
+        case XK_BackSpace: return SDLK_BACKSPACE;
+        case XK_Tab: return SDLK_TAB;
+        case XK_Return: return SDLK_RETURN;
+        case XK_KP_Enter: return SDLK_KP_ENTER;
+        case XK_Escape: return SDLK_ESCAPE;
+        case XK_Delete: return SDLK_DELETE;
+        case XK_Insert: return SDLK_INSERT;
+        case XK_Home: return SDLK_HOME;
+        case XK_End: return SDLK_END;
+        case XK_Left: return SDLK_LEFT;
+        case XK_Right: return SDLK_RIGHT;
+        case XK_Up: return SDLK_UP;
+        case XK_Down: return SDLK_DOWN;
+        case XK_Page_Up: return SDLK_PAGEUP;
+        case XK_Page_Down: return SDLK_PAGEDOWN;
+        default: return SDLK_UNKNOWN;
+    }
+}
+
+Uint16 sdl_mods(unsigned state, Uint16 current) {
+    Uint16 m = current;
+    auto fix = [&](Uint16 any, bool held, Uint16 left) {
+        if (((m & any) != 0) != held) m = held ? Uint16(m | left) : Uint16(m & ~any);
+    };
+    fix(KMOD_SHIFT, state & ShiftMask, KMOD_LSHIFT);
+    fix(KMOD_CTRL, state & ControlMask, KMOD_LCTRL);
+    fix(KMOD_ALT, state & Mod1Mask, KMOD_LALT);
+    fix(KMOD_CAPS, state & LockMask, KMOD_CAPS);
+    return m;
+}
+
+RawKey raw_key(::Display* d, XKeyEvent xk, bool repeat) {
+    RawKey k;
+    const KeySym base = XkbKeycodeToKeysym(d, static_cast<KeyCode>(xk.keycode), 0, 0);
+    k.scancode = SDL_GetScancodeFromKey(sdl_key(base));
+    k.down = xk.type == KeyPress;
+    k.repeat = repeat;
+    k.mod = sdl_mods(xk.state, KMOD_NONE);
+    char buf[8] = {};
+    KeySym sym = NoSymbol;
+    const int n = XLookupString(&xk, buf, sizeof buf - 1, &sym, nullptr);
+    const auto c = static_cast<unsigned char>(buf[0]);
+    if (n == 1 && c >= 0x20 && c != 0x7f && !(xk.state & (ControlMask | Mod1Mask))) {
+        // Latin-1, as XLookupString gives it, in UTF-8.
+        if (c < 0x80) {
+            k.text = std::string(1, char(c));
+        } else {
+            k.text = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+        }
+    }
+    k.ime_switch = sym == XK_Hangul || sym == XK_Hangul_Hanja || (base == XK_space && (xk.state & ShiftMask));
+    return k;
+}
+
+bool is_key(const XEvent& x) {
+    return x.type == KeyPress || x.type == KeyRelease;
+}
+
+// X reports auto-repeat as a release and a press at the same moment; SDL tells them apart by
+// looking at the next event, so the two stay together.
+bool repeat_pair(const XEvent& release, const XEvent& next) {
+    return release.type == KeyRelease && next.type == KeyPress && next.xkey.keycode == release.xkey.keycode &&
+           next.xkey.time == release.xkey.time;
+}
+
+}  // namespace
+
+std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || std::strcmp(driver, "x11") != 0) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return std::unique_ptr<X11KeyPump>(new X11KeyPump(info.info.x11.display));
+}
+
+void X11KeyPump::pump(std::vector<SDL_Event>& out) {
+    auto* d = static_cast<::Display*>(_display);
+    std::vector<XEvent> pending;
+    // Generic events (XInput2) carry data that Xlib keeps apart from the event and loses when the
+    // event is put back: SDL reads those, and everything after the first one, itself.
+    while (XPending(d)) {
+        XEvent x;
+        XPeekEvent(d, &x);
+        if (x.type == GenericEvent) break;
+        XNextEvent(d, &x);
+        pending.push_back(x);
+    }
+    auto run = [&](const XEvent* first, size_t n, std::vector<SDL_Event>& got) {
+        for (size_t i = n; i-- > 0;) XPutBackEvent(d, const_cast<XEvent*>(first + i));
+        SDL_PumpEvents();
+        take_sdl_events(got);
+    };
+    size_t start = 0;  // first event of the run of non-key events not yet pumped
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!is_key(pending[i])) continue;
+        if (i > start) run(&pending[start], i - start, out);
+        const bool repeat = i + 1 < pending.size() && repeat_pair(pending[i], pending[i + 1]);
+        const XEvent& last = pending[repeat ? i + 1 : i];
+        SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(last.xkey.state, Uint16(SDL_GetModState()))));
+        std::vector<SDL_Event> got;
+        run(&pending[i], repeat ? 2 : 1, got);
+        _repair.repair(raw_key(d, last.xkey, repeat), got);
+        out.insert(out.end(), got.begin(), got.end());
+        i += repeat ? 1 : 0;
+        start = i + 1;
+    }
+    // The rest, and a pump even when the display had nothing: the input method and SDL's other
+    // sources have their turn.
+    run(pending.data() + start, pending.size() - start, out);
+}
+
+#else
+
+std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window*) {
+    return nullptr;
+}
+
+void X11KeyPump::pump(std::vector<SDL_Event>& out) {
+    SDL_PumpEvents();
+    take_sdl_events(out);
+}
+
+#endif
+
+}  // namespace tob
