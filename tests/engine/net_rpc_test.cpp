@@ -4,9 +4,9 @@
 #include "engine/net/memory_transport.h"
 #include "engine/net/rpc.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <algorithm>
 
 using namespace tob;
 
@@ -36,6 +36,7 @@ struct TestCalls : CallTable {
     Call<Said> order{*this, {"order", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     Call<Said> tell{*this, {"tell", D::RELIABLE, 0, S::HOST, R::ONE}};
     Call<Said> report{*this, {"report", D::RELIABLE, 0, S::ANY, R::HOST}};
+    Call<Said> tick{*this, {"tick", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true}};
 };
 
 // One peer's end: a transport, the call layer and the table, with what each call heard.
@@ -55,7 +56,7 @@ struct Peer {
             heard["say"].push_back({from, s.text, s.n});
             return true;
         });
-        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report})
+        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report, &calls.tick})
             call->on([this, call](int from, const Said& s) {
                 heard[call->spec().name].push_back({from, s.text, s.n});
             });
@@ -215,7 +216,8 @@ TEST_F(RpcTest, CallARefusingHandlerTurnsDownIsCountedAndNotRelayed) {
 TEST_F(RpcTest, CallsOfATableThatIsGoneFallSilent) {
     auto extra = std::make_unique<TestCalls>();
     b->rpc.add(*extra);
-    const int index = b->rpc.call_index("say") + 4;  // the same call in the second table
+    // The same call in the second table.
+    const int index = b->rpc.call_index("say") + static_cast<int>(b->calls.calls().size());
     ASSERT_EQ(b->rpc.call_index("say"), 0);
     extra->say.on([](int, const Said&) { ADD_FAILURE() << "ran after its table was gone"; });
     extra.reset();
@@ -253,9 +255,73 @@ INSTANTIATE_TEST_SUITE_P(
                       Hostile{"truncated", {0 << 1 | 1, 2, 'h'}, 0, Drop::MALFORMED},
                       Hostile{"trailing garbage", {0 << 1 | 1, 1, 'h', 2, 0xEE}, 0, Drop::MALFORMED},
                       Hostile{"wrong channel", {0 << 1 | 1, 1, 'h', 2}, 1, Drop::NOT_ALLOWED},
-                      Hostile{"call to all without the relay flag", {0 << 1, 1, 'h', 2}, 0, Drop::NOT_ALLOWED},
-                      Hostile{"oversized", std::vector<uint8_t>(Rpc::MAX_MESSAGE + 1, 0), 0,
-                              Drop::OVERSIZED}));
+                      Hostile{
+                          "call to all without the relay flag", {0 << 1, 1, 'h', 2}, 0, Drop::NOT_ALLOWED},
+                      Hostile{"oversized", std::vector<uint8_t>(Rpc::MAX_MESSAGE + 1, 0), 0, Drop::OVERSIZED},
+                      Hostile{"a bundle, which only the host sends",
+                              {0xFF, 0x7F, 4, 0 << 1 | 1, 1, 'h', 2},
+                              0,
+                              Drop::NOT_ALLOWED}));
+
+std::vector<std::pair<int, std::string>> heard_ticks(Peer& p) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const Heard& h : p.heard["tick"]) out.emplace_back(h.from, h.text + std::to_string(h.n));
+    return out;
+}
+
+TEST_F(RpcTest, BundledCallsWaitForTheBundleAndReachEachClientInOnePacketInOrder) {
+    host->calls.tick.send({"h", 1});
+    a->calls.tick.send({"a", 2});
+    a->calls.tick.send({"a", 3});
+    pump(1);
+    b->calls.tick.send({"b", 4});
+    pump(2);
+    EXPECT_EQ(host->count("tick"), 3u);
+    EXPECT_EQ(a->count("tick") + b->count("tick"), 0u);
+    const uint64_t before = net.packets_sent();
+    host->rpc.send_bundles();
+    EXPECT_EQ(net.packets_sent() - before, 2u);
+    pump();
+    const int A = a->rpc.my_id(), B = b->rpc.my_id();
+    using Seen = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(heard_ticks(*a), (Seen{{PEER_HOST, "h1"}, {B, "b4"}}));
+    EXPECT_EQ(heard_ticks(*b), (Seen{{PEER_HOST, "h1"}, {A, "a2"}, {A, "a3"}}));
+    // Nothing is left to send twice.
+    host->rpc.send_bundles();
+    pump();
+    EXPECT_EQ(b->count("tick"), 3u);
+}
+
+TEST_F(RpcTest, ABundleTooLargeForOneDatagramGoesAsSeveralInOrder) {
+    const int n = 300;
+    const uint64_t before = net.packets_sent();
+    for (int i = 0; i < n; ++i) host->calls.tick.send({"abcdefgh", i % 100});
+    host->rpc.send_bundles();
+    const uint64_t packets = net.packets_sent() - before;
+    EXPECT_GE(packets, 2u * (n * 12 / Rpc::BUNDLE_LIMIT));
+    pump();
+    ASSERT_EQ(a->count("tick"), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) ASSERT_EQ(a->heard["tick"][i].n, i % 100);
+}
+
+TEST_F(RpcTest, EachMessageOfABundleIsJudgedAloneAndABrokenLengthEndsIt) {
+    const std::vector<uint8_t> good = framed(*host, "order", false, {"x", 1});
+    const std::vector<uint8_t> bad = framed(*host, "order", false, {"x", 101});  // out of range
+    std::vector<uint8_t> bundle{0xFF, 0x7F};
+    for (const auto* m : {&good, &bad, &good}) {
+        bundle.push_back(static_cast<uint8_t>(m->size()));
+        bundle.insert(bundle.end(), m->begin(), m->end());
+    }
+    bundle.insert(bundle.end(), {3, 0xFF, 0x7F, 0});  // a bundle inside
+    bundle.push_back(80);                             // longer than what is left
+    bundle.insert(bundle.end(), good.begin(), good.end());
+    raw(*host, b->rpc.my_id(), bundle);
+    pump();
+    EXPECT_EQ(b->count("order"), 2u);
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::OUT_OF_RANGE), 1u);
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::UNKNOWN_CALL), 1u);
+    EXPECT_EQ(b->rpc.dropped(PEER_HOST, Drop::MALFORMED), 1u);
+}
 
 TEST_F(RpcTest, MessagesBeyondTheFrameBudgetAreDropped) {
     const int sent = Rpc::BUDGET_PER_FRAME + 10;
@@ -298,14 +364,15 @@ uint32_t fingerprint_of(const Variant& v) {
 
 TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
     const Variant base{"base", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}};
-    const Variant variants[] = {{"name", {"d", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
-                                {"delivery", {"c", D::UNRELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
-                                {"channel", {"c", D::RELIABLE, 1, S::ANY, R::ALL}, {0, 10}},
-                                {"sender", {"c", D::RELIABLE, 0, S::HOST, R::ALL}, {0, 10}},
-                                {"receiver", {"c", D::RELIABLE, 0, S::ANY, R::HOST}, {0, 10}},
-                                {"local run", {"c", D::RELIABLE, 0, S::ANY, R::ALL, true}, {0, 10}},
-                                {"range", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 11}},
-                                {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}}};
+    const Variant variants[] = {
+        {"name", {"d", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
+        {"delivery", {"c", D::UNRELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
+        {"channel", {"c", D::RELIABLE, 1, S::ANY, R::ALL}, {0, 10}},
+        {"sender", {"c", D::RELIABLE, 0, S::HOST, R::ALL}, {0, 10}},
+        {"receiver", {"c", D::RELIABLE, 0, S::ANY, R::HOST}, {0, 10}},
+        {"local run", {"c", D::RELIABLE, 0, S::ANY, R::ALL, true}, {0, 10}},
+        {"range", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 11}},
+        {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}}};
     const uint32_t want = fingerprint_of(base);
     EXPECT_EQ(fingerprint_of(base), want);
     for (const Variant& v : variants) EXPECT_NE(fingerprint_of(v), want) << v.what;

@@ -185,8 +185,8 @@ TEST(Net, JoinFailuresCarryTheirMessages) {
 }
 
 struct ExtraCalls : tob::CallTable {
-    tob::Call<tob::NoArgs> wave{*this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY,
-                                        tob::CallReceiver::ALL}};
+    tob::Call<tob::NoArgs> wave{
+        *this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY, tob::CallReceiver::ALL}};
 };
 
 TEST(Net, AClientOfAnotherBuildIsRefusedWithItsOwnMessage) {
@@ -316,7 +316,9 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
         int prop;
     };
     std::vector<Got> at_host, at_b;
-    host.net->state_received.connect([&](int id, const PawnState& s) { at_host.push_back({id, s.pos, s.form}); });
+    host.net->state_received.connect([&](int id, const PawnState& s) {
+        at_host.push_back({id, s.pos, s.form});
+    });
     b.net->state_received.connect([&](int id, const PawnState& s) { at_b.push_back({id, s.pos, s.form}); });
     a.net->send_state({4, 5, 6}, 1.0f, 2, 17);
     w.run(0.1);
@@ -334,6 +336,42 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     w.run(0.1);
     EXPECT_EQ(at_host.size(), 1u);
     EXPECT_EQ(at_b.size(), 1u);
+}
+
+// The host passes each client its share of a tick's states in one packet at the tick's end. A state
+// sent at once would arrive two frames after it left (the sender's frame end, the host's next frame,
+// the receiver's next frame); bundled it is at most one tick later than that.
+TEST(Net, RelayedStatesAreAtMostOneTickLaterAndComeOnePacketPerClientPerTick) {
+    constexpr double FRAME = 1.0 / 60;
+    Peers w;
+    auto& host = w.host();
+    std::vector<testpeers::Peer*> senders{&w.join("a"), &w.join("b"), &w.join("c")};
+    auto& watcher = w.join("d");
+    w.run(3.0);  // past the first quick clock pings
+    ASSERT_EQ(host.net->players.size(), 5u);
+    const auto now = [&] { return static_cast<float>(w.clock.now_usec() / 1e6 - 1000.0); };
+    double oldest = 0.0;
+    int got = 0;
+    watcher.net->state_received.connect([&](int id, const PawnState& s) {
+        if (id == host.net->my_id()) return;
+        oldest = std::max(oldest, static_cast<double>(now() - s.pos.x));
+        ++got;
+    });
+    const uint64_t before = w.network.packets_sent();
+    const int frames = 60;
+    for (int f = 0; f < frames; ++f) {
+        // Each sender on its own tick, a frame apart from the next.
+        for (size_t i = 0; i < senders.size(); ++i)
+            if ((f + static_cast<int>(i)) % 3 == 0) senders[i]->net->send_state({now(), 0, 0}, 0.0f, 0, -1);
+        w.step(FRAME);
+    }
+    w.run(0.1);
+    EXPECT_GE(got, 55);
+    EXPECT_LE(oldest, 2 * FRAME + Net::STATE_INTERVAL + 1e-3);
+    // Per second: the senders' 60 states, and no more than a packet per client per tick back, with
+    // a few pings and their answers. Relayed one by one they would be 180.
+    const uint64_t sent = w.network.packets_sent() - before;
+    EXPECT_LE(sent, 60u + 4u * 22u + 16u);
 }
 
 TEST(Net, SettingsLoadGivesARandomNameWhenNoneIsSaved) {

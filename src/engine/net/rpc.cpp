@@ -10,8 +10,9 @@ CallBase::CallBase(CallTable& table, const CallSpec& spec) : _spec(spec) {
 
 std::string CallBase::describe() const {
     const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
-    return std::string(_spec.name) + "|" + n(_spec.delivery) + "|" + n(_spec.channel) + "|" + n(_spec.sender) +
-           "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + _describe_args();
+    return std::string(_spec.name) + "|" + n(_spec.delivery) + "|" + n(_spec.channel) + "|" +
+           n(_spec.sender) + "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + n(_spec.bundled) +
+           "|" + _describe_args();
 }
 
 void CallBase::_send(int to, const WireWriter& args) const {
@@ -35,6 +36,7 @@ void Rpc::set_transport(Transport* t) {
     if (_transport) _transport->received.disconnect(_received_conn);
     _transport = t;
     _budget_used.clear();
+    _bundles.clear();
     if (_transport)
         _received_conn = _transport->received.connect(
             [this](int from, int channel, std::span<const uint8_t> data) { receive(from, channel, data); });
@@ -109,7 +111,8 @@ void Rpc::_drop(int peer, Drop why) {
 bool Rpc::_allowed(const CallSpec& spec, int sender, bool flag) const {
     if (is_host()) {
         // From a client: never a host's call, and marked for relaying exactly when it is for everybody.
-        return sender != PEER_HOST && spec.sender == CallSender::ANY && flag == (spec.receiver == CallReceiver::ALL);
+        return sender != PEER_HOST && spec.sender == CallSender::ANY &&
+               flag == (spec.receiver == CallReceiver::ALL);
     }
     // From the host: its own calls for us or for everybody, or a client's call to everybody passed on.
     if (flag) return spec.receiver == CallReceiver::ALL && spec.sender == CallSender::ANY;
@@ -117,9 +120,29 @@ bool Rpc::_allowed(const CallSpec& spec, int sender, bool flag) const {
 }
 
 void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
+    if (data.size() > MAX_MESSAGE) return _drop(from, Drop::OVERSIZED);
+    WireReader r(data);
+    if (r.varint() != BUNDLE || !r.ok()) return _receive_one(from, channel, data);
+    if (is_host() || from != PEER_HOST) return _drop(from, Drop::NOT_ALLOWED);
+    while (!r.at_end()) {
+        const uint64_t n = r.varint();
+        const std::span<const uint8_t> rest = r.rest();
+        if (!r.ok() || n == 0 || n > rest.size()) return _drop(from, Drop::MALFORMED);
+        const std::span<const uint8_t> message = rest.first(n);
+        r = WireReader(rest.subspan(n));
+        // A bundle inside a bundle is no call.
+        WireReader inner(message);
+        if (inner.varint() == BUNDLE) {
+            _drop(from, Drop::UNKNOWN_CALL);
+            continue;
+        }
+        _receive_one(from, channel, message);
+    }
+}
+
+void Rpc::_receive_one(int from, int channel, std::span<const uint8_t> data) {
     Transport* const t = _transport;
     const bool host = is_host();
-    if (data.size() > MAX_MESSAGE) return _drop(from, Drop::OVERSIZED);
     // Only clients are rationed; what the host sends is the game itself.
     if (host && ++_budget_used[from] > BUDGET_PER_FRAME) return _drop(from, Drop::OVER_BUDGET);
 
@@ -162,8 +185,33 @@ void Rpc::receive(int from, int channel, std::span<const uint8_t> data) {
         w.varint(header);
         w.u32(static_cast<uint32_t>(from));
         w.bytes(args);
-        t->send_except(from, spec.channel, spec.delivery, w.data());
+        if (!spec.bundled) return t->send_except(from, spec.channel, spec.delivery, w.data());
+        for (int peer : t->peers())
+            if (peer != from) _bundle(peer, spec, w.data());
     }
+}
+
+void Rpc::_bundle(int peer, const CallSpec& spec, std::span<const uint8_t> message) {
+    Bundle& b = _bundles[{peer, spec.channel}];
+    WireWriter length;
+    length.varint(message.size());
+    // A full bundle leaves at once; the next one starts afresh.
+    if (!b.data.data().empty() &&
+        b.data.data().size() + length.data().size() + message.size() > BUNDLE_LIMIT) {
+        _transport->send(peer, spec.channel, b.delivery, b.data.data());
+        b.data = WireWriter();
+    }
+    if (b.data.data().empty()) b.data.varint(BUNDLE);
+    b.delivery = spec.delivery;
+    b.data.bytes(length.data());
+    b.data.bytes(message);
+}
+
+void Rpc::send_bundles() {
+    if (_transport)
+        for (auto& [to, b] : _bundles)
+            if (!b.data.data().empty()) _transport->send(to.first, to.second, b.delivery, b.data.data());
+    _bundles.clear();
 }
 
 void Rpc::_run_local(uint32_t call, const WireWriter& args) {
@@ -182,7 +230,12 @@ void Rpc::_send(uint32_t call, int to, const WireWriter& args) {
         WireWriter w;
         w.varint(static_cast<uint64_t>(call) << 1 | (!host && to == PEER_ALL ? 1 : 0));
         w.bytes(args.data());
-        _transport->send(host ? to : PEER_HOST, spec.channel, spec.delivery, w.data());
+        if (host && spec.bundled) {
+            for (int peer : _transport->peers())
+                if (to == PEER_ALL || to == peer) _bundle(peer, spec, w.data());
+        } else {
+            _transport->send(host ? to : PEER_HOST, spec.channel, spec.delivery, w.data());
+        }
     }
     // Sent before it runs here, so whatever the local run sends in turn arrives after it.
     if (to == PEER_ALL && spec.call_local) _run_local(call, args);

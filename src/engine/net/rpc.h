@@ -28,6 +28,9 @@ struct CallSpec {
     CallSender sender;
     CallReceiver receiver;
     bool call_local = false;  // a call to everybody also runs on its sender
+    // What the host sends or relays of it waits per client for Rpc::send_bundles(), which puts
+    // each client's share of the tick in one packet: one datagram per tick instead of one per call.
+    bool bundled = false;
 };
 
 // Why the layer refused a message; counted per peer.
@@ -148,6 +151,8 @@ class Call final : public CallBase {
 // Remote calls over a transport. Framing: a varint header (call index << 1 | flag), then for a message
 // relayed by the host the original sender's id as 4 bytes, then the arguments. From a client the flag
 // marks a call to everybody (which the host relays); from the host it says a sender id follows.
+// A bundle, from the host alone, is the header BUNDLE followed by messages, each after its length
+// as a varint; each is handled, and dropped or not, as if it had come alone.
 // Every peer adds the same tables in the same order, so call indices agree; the fingerprint tells
 // builds that would not agree apart.
 class Rpc {
@@ -155,6 +160,9 @@ class Rpc {
     // Largest message we accept, and most messages one client may have us handle per frame.
     static constexpr size_t MAX_MESSAGE = 4096;
     static constexpr int BUDGET_PER_FRAME = 64;
+    // A header no call has; and the size a bundle stays within, so that it travels in one datagram.
+    static constexpr uint64_t BUNDLE = 0x3FFF;  // two bytes: FF 7F
+    static constexpr size_t BUNDLE_LIMIT = 1100;
 
     Rpc();
     ~Rpc();
@@ -174,6 +182,9 @@ class Rpc {
 
     // Starts a frame (fresh budgets) and handles everything that arrived.
     void poll();
+    // Host: sends what bundled calls gathered for each client since the last time, in the order it
+    // was sent or relayed.
+    void send_bundles();
 
     // Index of a declared call on the wire, -1 when there is none of that name.
     int call_index(std::string_view name) const;
@@ -192,6 +203,8 @@ class Rpc {
     friend class CallTable;
 
     void _send(uint32_t call, int to, const WireWriter& args);
+    void _receive_one(int from, int channel, std::span<const uint8_t> data);
+    void _bundle(int peer, const CallSpec& spec, std::span<const uint8_t> message);
     void _run_local(uint32_t call, const WireWriter& args);
     void _drop(int peer, Drop why);
     void _forget(const CallTable& table);
@@ -204,6 +217,11 @@ class Rpc {
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
+    struct Bundle {
+        Delivery delivery = Delivery::UNRELIABLE;
+        WireWriter data;
+    };
+    std::map<std::pair<int, int>, Bundle> _bundles;  // by client and channel
 };
 
 }  // namespace tob

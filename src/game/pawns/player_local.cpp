@@ -6,13 +6,13 @@
 #include "engine/platform/keys.h"
 #include "game/collision_layers.h"
 #include "game/angles.h"
-#include "game/pawns/avatar.h"
-#include "game/pawns/camera_rig.h"
-#include "game/session/game.h"
-#include "game/session/net.h"
-#include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "game/korean.h"
+#include "game/pawns/avatar.h"
+#include "game/pawns/camera_rig.h"
+#include "game/pawns/pawn_visual.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/sound/sfx.h"
 
 namespace game {
@@ -128,7 +128,8 @@ void PlayerLocal::action() {
         set_form(t->type);
         world->poof(global_position() + glm::vec3(0.0f, 1.5f, 0.0f), {0.7f, 0.9f, 1.0f});
         if (_sfx) _sfx->play("poof", 0.0);
-        world->show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!", {0.6f, 0.9f, 1.0f}, 1.2);
+        world->show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!",
+                            {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
     if (_game.phase != SEEK) return;
@@ -186,7 +187,7 @@ void PlayerLocal::physics_process(double dt_d) {
     _send_t -= dt_d;
     // Three ticks of 1/60 s leave a rounding crumb of the 0.05 s interval: that still counts as due.
     if (_send_t <= 1e-6) {
-        _send_t = STATE_INTERVAL;
+        _send_t = Net::STATE_INTERVAL;
         _net.send_state(global_position(), _yaw, _anim, form);
     }
 }

@@ -43,7 +43,6 @@ class PlayerLocal : public tob::CharacterBody3D {
     static constexpr double GROUND_GRACE = 0.12;
     static constexpr float FALL_OUT_Y = -20.0f;
     static constexpr float FACING_RATE = 18.0f;
-    static constexpr double STATE_INTERVAL = 0.05;
 
     // sfx may be null (no sound).
     PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx);

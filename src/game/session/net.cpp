@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/rng.h"
-#include "engine/core/utf8.h"
 #include "engine/core/tree.h"
+#include "engine/core/utf8.h"
 #include "game/catalog/props.h"
 #include "game/session/names.h"
 #include "game/session/settings.h"
@@ -43,8 +43,13 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
         for (auto& [id, info] : players) info.name = visible_text(info.name);
         players_changed.emit();
     });
-    _calls.st.on([this](int from, const PawnState& s) { state_received.emit(from, s); });
-    _calls.ping.on([this](int from, const Ping& p) { _calls.pong.send_to(from, {p.client_time, server_time()}); });
+    _calls.st.on([this](int from, const PawnState& s) {
+        _note_form(from, s.form);
+        state_received.emit(from, s);
+    });
+    _calls.ping.on([this](int from, const Ping& p) {
+        _calls.pong.send_to(from, {p.client_time, server_time()});
+    });
     _calls.pong.on([this](int, const Pong& p) { return _on_pong(p); });
     _install(std::make_unique<tob::OfflineTransport>());
 
@@ -107,7 +112,8 @@ std::string Net::host_game() {
         char buf[128];
         // A taken port is almost always another copy of the game: say so, in words a player can act on.
         if (error == EADDRINUSE)
-            std::snprintf(buf, sizeof buf, "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 %d번을 쓰고 있어요.",
+            std::snprintf(buf, sizeof buf,
+                          "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 %d번을 쓰고 있어요.",
                           static_cast<int>(game_port));
         else
             std::snprintf(buf, sizeof buf, "방을 만들 수 없어요 (오류 %d)", error);
@@ -119,6 +125,7 @@ std::string Net::host_game() {
     // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
     host_name = visible_text(my_name);
     players.clear();
+    _last_form.clear();
     players[tob::PEER_HOST] = {host_name, my_char, 0};
     _start_disc(DISC_HOST);
     return "";
@@ -147,12 +154,30 @@ void Net::leave() {
 }
 
 void Net::send_state(const glm::vec3& pos, float yaw, int anim, int prop) {
-    if (online && players.size() > 1) _calls.st.send({pos, yaw, anim, prop});
+    if (!online || players.size() <= 1) return;
+    _note_form(my_id(), prop);
+    _calls.st.send({pos, yaw, anim, prop});
+}
+
+void Net::_note_form(int peer, int form) {
+    // A pawn that takes another form is seen in it at once, not at the end of the tick.
+    if (!is_host()) return;
+    const auto [it, fresh] = _last_form.try_emplace(peer, form);
+    if (!fresh && it->second != form) _bundle_now = true;
+    it->second = form;
 }
 
 void Net::enter_tree() {
     // Everything the frame sent leaves at its end, not a frame later.
-    _flush_conn = tree()->frame_end.connect(lifetime(), [this] { _transport->flush(); });
+    _flush_conn = tree()->frame_end.connect(lifetime(), [this] {
+        // Three frames of 1/60 s leave a rounding crumb of the tick: that still counts as due.
+        if (_bundle_t <= 1e-6 || _bundle_now) {
+            if (_bundle_t <= 1e-6) _bundle_t += STATE_INTERVAL;
+            _bundle_now = false;
+            _rpc.send_bundles();
+        }
+        _transport->flush();
+    });
 }
 
 void Net::exit_tree() {
@@ -161,6 +186,7 @@ void Net::exit_tree() {
 
 void Net::process(double dt) {
     _retired.clear();
+    _bundle_t = std::max(_bundle_t - dt, -STATE_INTERVAL);
     _rpc.poll();
     if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
@@ -209,6 +235,7 @@ void Net::_on_host_lost() {
 void Net::_on_peer_left(int id) {
     if (!is_host()) return;
     players.erase(id);
+    _last_form.erase(id);
     _calls.sync_players.send({players});
 }
 

@@ -64,6 +64,9 @@ class Net : public tob::Node {
     int my_id() const;
     double local_time() const;
     double server_time() const;
+    // Every pawn's state goes out once per tick; the host passes on each client's share of a tick's
+    // states in one packet at the end of the tick.
+    static constexpr double STATE_INTERVAL = 0.05;
     void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
     bool save_settings();
     bool save_bot_level();
@@ -113,6 +116,7 @@ class Net : public tob::Node {
     void _sync_clock(double dt);
     void _start_disc(int mode);
     void _poll_disc(double dt);
+    void _note_form(int peer, int form);
     // True when the reply changed the found hosts.
     bool _on_disc_reply(const std::string& address, const std::string& text);
     bool _on_local_network(const std::string& address) const;
@@ -136,6 +140,9 @@ class Net : public tob::Node {
     // Local time at which an unanswered join fails: real time, so slow frames cannot stretch it.
     double _join_deadline = 0.0;
     uint64_t _flush_conn = 0;
+    double _bundle_t = 0.0;
+    bool _bundle_now = false;
+    std::map<int, int> _last_form;  // host: the form each pawn last had
 
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;

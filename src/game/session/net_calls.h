@@ -78,8 +78,8 @@ struct PawnState {
     int form = -1;
     bool operator==(const PawnState&) const = default;
     static auto fields() {
-        return std::tuple{tob::Field{"pos", &PawnState::pos, POSITION}, tob::Field{"yaw", &PawnState::yaw, YAW},
-                          tob::Field{"anim", &PawnState::anim, ANIM},
+        return std::tuple{tob::Field{"pos", &PawnState::pos, POSITION},
+                          tob::Field{"yaw", &PawnState::yaw, YAW}, tob::Field{"anim", &PawnState::anim, ANIM},
                           tob::Field{"form", &PawnState::form, prop_forms()}};
     }
 };
@@ -105,7 +105,7 @@ struct NetCalls : tob::CallTable {
     tob::Call<Registration> reg{*this, {"_register", D::RELIABLE, 0, S::ANY, R::HOST}};
     tob::Call<Welcome> welcome{*this, {"_welcome", D::RELIABLE, 0, S::HOST, R::ONE}};
     tob::Call<PlayerList> sync_players{*this, {"_sync_players", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<PawnState> st{*this, {"_st", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL}};
+    tob::Call<PawnState> st{*this, {"_st", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true}};
     tob::Call<Ping> ping{*this, {"_ping", D::UNRELIABLE, 2, S::ANY, R::HOST}};
     tob::Call<Pong> pong{*this, {"_pong", D::UNRELIABLE, 2, S::HOST, R::ONE}};
 };
