@@ -66,6 +66,7 @@ void Net::stop_discovery() {
 
 void Net::_start_disc(int mode) {
     stop_discovery();
+    _answered.clear();
     found_hosts.clear();
     if (!datagrams) return;
     // Hosts sit on the known port; a scanner takes any, the answers come back to it.
@@ -80,6 +81,7 @@ void Net::_poll_disc(double dt) {
     bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
         if (_disc_mode == DISC_HOST && d.data == QUERY) {
+            if (!_may_answer(d.address)) continue;
             // A flood of queries while the buffer is full must not grow the queue without end.
             if (_disc_out.size() < MAX_WAITING_REPLIES)
                 _disc_out.push_back(
@@ -114,6 +116,17 @@ void Net::_send_disc_out() {
         if (_disc->send_to(d.address, d.port, d.data) == tob::SendResult::Busy) return;
         _disc_out.pop_front();
     }
+}
+
+bool Net::_may_answer(const std::string& address) {
+    // A flood from many forged addresses must not grow this without end: the askers that have been
+    // quiet for a second have nothing left to remember.
+    constexpr size_t REMEMBERED = 256;
+    const double now = local_time();
+    if (_answered.size() >= REMEMBERED)
+        std::erase_if(_answered, [now](const auto& e) { return e.second.full(now); });
+    if (_answered.size() >= REMEMBERED) return false;
+    return _answered.try_emplace(address, ANSWERS_PER_SECOND).first->second.take(now);
 }
 
 bool Net::_on_local_network(const std::string& address) const {
