@@ -91,6 +91,12 @@ struct CatchClaim {
     static auto fields() { return std::tuple{tob::Field{"target", &CatchClaim::target, PEER_IDS}}; }
 };
 
+// A seeker swung the net: the pawn that swung.
+struct Swing {
+    int id = 0;
+    static auto fields() { return std::tuple{tob::Field{"id", &Swing::id, PEER_IDS}}; }
+};
+
 struct BotStates {
     std::vector<BotState> bots;
     static auto fields() {
@@ -108,6 +114,8 @@ struct GameCalls : tob::CallTable {
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST}};
     tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL}};
+    // Only for show: a lost one costs nothing.
+    tob::Call<Swing> swing{*this, {"_swing", D::UNRELIABLE, 2, S::ANY, R::ALL}};
 };
 
 }  // namespace game
