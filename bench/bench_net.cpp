@@ -123,6 +123,38 @@ void BM_ParticipantsTableBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticipantsTableBytes);
 
+// A client re-registers 120 times a frame (7,200 a second) under a new name each time: bytes
+// the host sends to everybody per byte the flood brings, and what the bystander receives each second.
+void BM_RegistrationFloodAmplification(benchmark::State& state) {
+    MemoryLan world(2, 0);
+    Lan& lan = world.lan;
+    tob::Transport& attacker = *lan.peers[1].net->rpc().transport();
+    const uint64_t reg = static_cast<uint64_t>(lan.peers[1].net->rpc().call_index("_register"));
+    size_t in = 0, out = 0, bystander = 0;
+    for (int i : {1, 2})
+        lan.peers[static_cast<size_t>(i)].net->rpc().transport()->received.connect(
+            [&, i](int, int, std::span<const uint8_t> d) {
+                out += d.size();
+                if (i == 2) bystander += d.size();
+            });
+    int frames = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 120; ++k) {
+            tob::WireWriter w;
+            w.varint(reg << 1);
+            w.str("플레이어" + std::to_string(frames * 120 + k));
+            w.svarint(k % 8);
+            in += w.size();
+            attacker.send(tob::PEER_HOST, 0, tob::Delivery::RELIABLE, w.data());
+        }
+        lan.step();
+        ++frames;
+    }
+    state.counters["bytes_out_per_byte_in"] = static_cast<double>(out) / static_cast<double>(in);
+    state.counters["bystander_bytes_per_s"] = static_cast<double>(bystander) / (frames * FRAME);
+}
+BENCHMARK(BM_RegistrationFloodAmplification)->Iterations(600);
+
 // One iteration is one host frame with 15 clients sending 20 states a second and the host sending
 // its 8 bots 15 times a second. Only the host's own work is timed.
 void host_frames(benchmark::State& state, Lan& lan) {

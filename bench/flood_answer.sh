@@ -7,8 +7,7 @@
 set -u
 BUILD=$(readlink -f "${1:-build}")
 SECS=${2:-20}
-shift 2 2>/dev/null
-RATES=("${@:-0 100 200}")
+(($# > 2)) && RATES=("${@:3}") || RATES=(0 100 200)
 [[ $EUID -eq 0 ]] || { echo "needs root for a network namespace of its own" >&2; exit 2; }
 
 WORK=$(mktemp -d /tmp/tob_flood.XXXXXX)
@@ -23,12 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-RUNS=$(echo ${RATES[*]} | wc -w)
+RUNS=${#RATES[@]}
 SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$WORK" ip netns exec "$NS" "$BUILD/tobbelin" \
     --auto=host --name=host --bots=2 --seek=600 --time=$(((SECS + 8) * RUNS + 5)) --step=1 >"$WORK/host.out" 2>&1 &
 HOST_PID=$!
 sleep 2
-for rate in ${RATES[*]}; do
+for rate in "${RATES[@]}"; do
     printf '%4s empty datagrams/s: ' "$rate"
     ip netns exec "$NS" "$BUILD/tob-answer-probe" --seconds="$SECS" --empty-rate="$rate"
     sleep 2

@@ -28,11 +28,19 @@ class EnetTransport : public ::testing::Test {
         int error = 0;
         host = enet.host(port, 4, error);
         ASSERT_TRUE(host) << error;
-        client = enet.join("127.0.0.1", port);
+        // The client reaches the host through a relay of ours, so the test knows the client's address.
+        relay = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in at = loopback(0);
+        socklen_t len = sizeof at;
+        ASSERT_EQ(::bind(relay, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(::getsockname(relay, reinterpret_cast<sockaddr*>(&at), &len), 0);
+        client = enet.join("127.0.0.1", ntohs(at.sin_port));
         ASSERT_TRUE(client);
         bool connected = false;
         client->connected.connect([&] { connected = true; });
         host->received.connect([this](int, int, std::span<const uint8_t> d) { got.emplace_back(d.begin(), d.end()); });
+        client->received.connect(
+            [this](int, int, std::span<const uint8_t> d) { got_client.emplace_back(d.begin(), d.end()); });
         settle([&] { return connected; });
         ASSERT_TRUE(connected);
         // Let the handshake's last acknowledgements go by, so that only our datagrams wait.
@@ -41,13 +49,39 @@ class EnetTransport : public ::testing::Test {
     }
     void TearDown() override {
         if (udp >= 0) ::close(udp);
+        if (relay >= 0) ::close(relay);
+    }
+    static sockaddr_in loopback(uint16_t p) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(p);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+    // Passes on whatever waits at the relay: from the host to the client, from anyone else to the host.
+    void pump() {
+        char buf[4096];
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n = ::recvfrom(relay, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n < 0) return;
+            sockaddr_in to = client_at;
+            if (ntohs(from.sin_port) != port) {
+                client_at = from;
+                to = loopback(port);
+            }
+            ::sendto(relay, buf, static_cast<size_t>(n), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        }
     }
     template <typename F>
     void settle(F done, double seconds = 3.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && std::chrono::steady_clock::now() < end) {
             host->poll();
+            pump();
             client->poll();
+            pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -63,8 +97,10 @@ class EnetTransport : public ::testing::Test {
     EnetNetwork enet;
     uint16_t port = 0;
     std::unique_ptr<Transport> host, client;
-    std::vector<std::vector<uint8_t>> got;
+    std::vector<std::vector<uint8_t>> got, got_client;
     int udp = -1;
+    int relay = -1;
+    sockaddr_in client_at{};
 };
 
 // ENet's own receive loop ends at an empty datagram as if the socket were empty, and at one too long
@@ -86,11 +122,27 @@ TEST_F(EnetTransport, OnePollReadsEverythingWaitingWhateverItsSize) {
         for (int i = 0; i < k.count; ++i) send_raw(k.bytes);
         client->send(PEER_HOST, 0, Delivery::RELIABLE, hello);
         client->flush();
-        // Loopback delivers at once; the pause only makes that certain.
+        // Loopback delivers at once; the pauses only make that certain.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         host->poll();
         ASSERT_EQ(got.size(), 1u) << "behind " << k.count << " datagrams " << k.what;
         EXPECT_EQ(got[0], hello);
+
+        // The same on the client, with the datagrams coming from where its host is.
+        got_client.clear();
+        for (int i = 0; i < k.count; ++i)
+            ::sendto(relay, k.bytes.data(), k.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&client_at),
+                     sizeof client_at);
+        host->send(PEER_ALL, 0, Delivery::RELIABLE, hello);
+        host->flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        client->poll();
+        ASSERT_EQ(got_client.size(), 1u) << "on the client, behind " << k.count << " datagrams " << k.what;
+        EXPECT_EQ(got_client[0], hello);
     }
 }
 

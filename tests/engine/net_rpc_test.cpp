@@ -36,6 +36,7 @@ struct TestCalls : CallTable {
     Call<Said> order{*this, {"order", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     Call<Said> tell{*this, {"tell", D::RELIABLE, 0, S::HOST, R::ONE}};
     Call<Said> report{*this, {"report", D::RELIABLE, 0, S::ANY, R::HOST}};
+    Call<Said> shout{*this, {"shout", D::RELIABLE, 0, S::ANY, R::ALL, false, false, 2.0}};
     Call<Said> tick{*this, {"tick", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true}};
 };
 
@@ -56,7 +57,7 @@ struct Peer {
             heard["say"].push_back({from, s.text, s.n});
             return true;
         });
-        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report, &calls.tick})
+        for (Call<Said>* call : {&calls.order, &calls.tell, &calls.report, &calls.shout, &calls.tick})
             call->on([this, call](int from, const Said& s) {
                 heard[call->spec().name].push_back({from, s.text, s.n});
             });
@@ -78,9 +79,9 @@ class RpcTest : public ::testing::Test {
     void pump(int frames = 3) {
         for (int i = 0; i < frames; ++i) {
             clock.advance_sec(1.0 / 60);
-            host->rpc.poll();
-            a->rpc.poll();
-            b->rpc.poll();
+            host->rpc.poll(clock.now_sec());
+            a->rpc.poll(clock.now_sec());
+            b->rpc.poll(clock.now_sec());
         }
     }
     // Bytes straight onto the wire, bypassing the sender's call layer.
@@ -335,6 +336,24 @@ TEST_F(RpcTest, MessagesBeyondTheFrameBudgetAreDropped) {
     EXPECT_EQ(host->heard["report"].back().text, "y");
 }
 
+TEST_F(RpcTest, ACallWithARateIsHandledAndRelayedNoMoreOftenThanThat) {
+    // Two a second: a second's worth at once, then one every half second.
+    for (int i = 0; i < 10; ++i) a->calls.shout.send({"x", i});
+    pump(1);
+    EXPECT_EQ(host->count("shout"), 2u);
+    EXPECT_EQ(host->rpc.dropped(a->rpc.my_id(), Drop::OVER_RATE), 8u);
+    for (int frame = 0; frame < 75; ++frame) {  // 1.25 s: two more
+        a->calls.shout.send({"y", frame % 100});
+        pump(1);
+    }
+    EXPECT_EQ(host->count("shout"), 4u);
+    EXPECT_EQ(b->count("shout"), 4u);
+    // Each client has its own allowance.
+    b->calls.shout.send({"z", 1});
+    pump();
+    EXPECT_EQ(host->count("shout"), 5u);
+}
+
 // Tables that differ in anything a peer relies on have different fingerprints.
 struct Variant {
     const char* what;
@@ -372,7 +391,8 @@ TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
         {"receiver", {"c", D::RELIABLE, 0, S::ANY, R::HOST}, {0, 10}},
         {"local run", {"c", D::RELIABLE, 0, S::ANY, R::ALL, true}, {0, 10}},
         {"range", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 11}},
-        {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}}};
+        {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}},
+        {"rate", {"c", D::RELIABLE, 0, S::ANY, R::ALL, false, false, 5.0}, {0, 10}}};
     const uint32_t want = fingerprint_of(base);
     EXPECT_EQ(fingerprint_of(base), want);
     for (const Variant& v : variants) EXPECT_NE(fingerprint_of(v), want) << v.what;

@@ -227,6 +227,33 @@ TEST_F(AppPump, LongCompositionsArriveAsTextEditing) {
     EXPECT_EQ(app->input().events[0].cursor, 2);
 }
 
+TEST_F(AppPump, LosingWindowFocusCommitsTheCompositionAndItsLateCommitIsDropped) {
+    app->start_text_input({0, 0, 300, 50});
+    auto text_event = [](Uint32 type, const char* text) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_strlcpy(type == SDL_TEXTINPUT ? e.text.text : e.edit.text, text, sizeof e.text.text);
+        return e;
+    };
+    push(text_event(SDL_TEXTEDITING, "글"));
+    SDL_Event blur{};
+    blur.type = SDL_WINDOWEVENT;
+    blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(blur);
+    app->frame();
+    const auto& events = app->input().events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].type, InputEvent::Type::TextInput);
+    EXPECT_EQ(events[1].text, "글");
+    // The input method hands the syllable over when the window comes back: it is typed once only.
+    push(text_event(SDL_TEXTINPUT, "글"));
+    push(text_event(SDL_TEXTINPUT, "a"));
+    app->frame();
+    ASSERT_EQ(app->input().events.size(), 1u);
+    EXPECT_EQ(app->input().events[0].text, "a");
+    app->stop_text_input();
+}
+
 TEST_F(AppPump, UserArgumentsAreKeptInOrder) {
     const std::vector<std::string> expected = {"--bots=2", "x"};
     EXPECT_EQ(app->user_args(), expected);

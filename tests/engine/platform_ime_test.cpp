@@ -198,6 +198,12 @@ TEST(ImeKeyRepair, KeysIbusHangulForwardsAreDelivered) {
                   {raw(SDL_SCANCODE_LCTRL), {}, ""},
                   {raw(SDL_SCANCODE_UNKNOWN), {}, ""},
               });
+    run_steps("an XIM input method says nothing of what it takes",
+              {
+                  {raw(SDL_SCANCODE_G, "g"), {}, ""},
+                  {raw(SDL_SCANCODE_G, "", false), {}, ""},
+                  {raw(SDL_SCANCODE_1, "1"), {sdl_key(SDL_SCANCODE_1), sdl_text("1")}, "down:1 text:1"},
+              });
 }
 
 TEST(ImeKeyRepair, TheInputMethodsCommitComesBeforeTheKeyItPassedOn) {

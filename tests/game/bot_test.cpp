@@ -195,7 +195,7 @@ TEST_F(BotTest, HiderWalksToItsSpotThenDisguises) {
     EXPECT_EQ(bot->form, props::CHAIR);
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - spot.x, bot->position.z - spot.z)),
               Bot::WAYPOINT_REACH);
-    EXPECT_EQ(game.last_pos().at(BOT), bot->position);
+    EXPECT_EQ(game.positions().find(BOT)->pos, bot->position);
     glm::vec3 at = bot->position;
     run(3.0);
     EXPECT_EQ(bot->position.x, at.x);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "game/level/maps.h"
@@ -137,6 +138,10 @@ TEST(Game, CatchingTheLastHiderEndsSeekWithTheSeekersWinning) {
     std::vector<std::pair<int, int>> caught;
     client.game->caught.connect([&](int t, int by) { caught.push_back({t, by}); });
     enter_seek(w, host, {1});
+    host.game->report_position(1, {0, 0, 0});
+    host.game->report_position(BOT_BASE, {2, 0, 0});
+    client.net->send_state({1, 0, 0}, 0.0f, 0, -1);
+    w.run(0.1);
     host.game->request_catch(client.net->my_id());
     EXPECT_EQ(host.game->phase, SEEK);
     host.game->request_catch(BOT_BASE);
@@ -198,27 +203,110 @@ TEST(Game, LateJoinersSeekDuringSeekAndHideOtherwise) {
     EXPECT_EQ(host.game->role_of(later.net->my_id()), HIDER);
 }
 
-TEST(Game, CatchClaimFromTooFarIsRefusedButABotWithoutAPositionIsCaught) {
+// A client seeker's claims on the host and a bot, judged by the positions the host has heard.
+TEST(Game, CatchClaimsNeedNearbyPositionsTheHostHeardWithinASecond) {
+    struct Case {
+        const char* what;
+        std::optional<glm::vec3> seeker_at;  // none: it never says where it is
+        std::optional<glm::vec3> target_at;
+        double target_age;  // seconds since the host last heard of the target
+        int target;         // 1: the host, else the bot
+        bool caught;
+    };
+    const glm::vec3 o{0.0f};
+    const Case cases[] = {
+        {"within reach", o, glm::vec3{12.9f, 0, 0}, 0.0, 1, true},
+        {"too far", o, glm::vec3{13.5f, 0, 0}, 0.0, 1, false},
+        {"a bot within reach", o, glm::vec3{2, 0, 0}, 0.0, BOT_BASE, true},
+        {"a bot nobody placed", o, std::nullopt, 0.0, BOT_BASE, false},
+        {"a seeker that never said where it is", std::nullopt, glm::vec3{1, 0, 0}, 0.0, 1, false},
+        {"a target last heard of too long ago", o, glm::vec3{1, 0, 0}, 1.5, 1, false},
+    };
+    for (const Case& c : cases) {
+        Peers w;
+        auto& host = w.host("방장", 1);
+        auto& seeker = w.join("술래");
+        w.run(0.3);
+        enter_seek(w, host, {seeker.net->my_id()});
+        if (c.target_at) host.game->report_position(c.target, *c.target_at);
+        w.run(c.target_age);
+        if (c.seeker_at) seeker.net->send_state(*c.seeker_at, 0.0f, 0, -1);
+        w.run(0.1);
+        seeker.game->request_catch(c.target);
+        w.run(0.1);
+        EXPECT_EQ(host.game->role_of(c.target) == SEEKER, c.caught) << c.what;
+        EXPECT_EQ(host.game->parts.find(seeker.net->my_id())->score, c.caught ? 1 : 0) << c.what;
+    }
+}
+
+// A seeker that jumps farther than it could walk is not believed: the host keeps where it was, and
+// the other players do not see the jump either.
+TEST(Game, ATeleportingSeekerIsRefusedAndTheLastGoodPositionKept) {
     Peers w;
-    auto& host = w.host("방장", 1);
+    auto& host = w.host("방장", 0);
     auto& seeker = w.join("술래");
+    auto& other = w.join("구경꾼");
     w.run(0.3);
     enter_seek(w, host, {seeker.net->my_id()});
-    host.game->report_position(1, {13.5f, 0.0f, 0.0f});
-    seeker.net->send_state({0.0f, 0.0f, 0.0f}, 0.0f, 0, -1);
+    w.run(ROUND_START_GRACE);
+    std::vector<glm::vec3> seen;
+    other.net->state_received.connect([&](int id, const PawnState& s) {
+        if (id == seeker.net->my_id()) seen.push_back(s.pos);
+    });
+    host.game->report_position(1, {40, 0, 0});
+    const int me = seeker.net->my_id();
+    // Walking there step by step is believed; so is a fall.
+    for (int step = 0; step < 10; ++step) {
+        seeker.net->send_state({0.8f * float(step), 0, 0}, 0.0f, 1, -1);
+        w.run(0.05);
+    }
+    const glm::vec3 fallen{7.0f, -8.0f, 0.0f};
+    seeker.net->send_state(fallen, 0.0f, 3, -1);
     w.run(0.1);
-    seeker.game->request_catch(1);
-    w.run(0.1);
+    EXPECT_EQ(host.game->positions().find(me)->pos, fallen);
+    const size_t walked = seen.size();
+    // Then 32 units in a twentieth of a second, right before the claim.
+    for (int tries = 0; tries < 5; ++tries) {
+        seeker.net->send_state({39, 0, 0}, 0.0f, 1, -1);
+        w.run(0.05);
+        seeker.game->request_catch(1);
+        w.run(0.05);
+    }
     EXPECT_EQ(host.game->role_of(1), HIDER);
-    seeker.game->request_catch(BOT_BASE);
-    w.run(0.1);
-    EXPECT_EQ(host.game->role_of(BOT_BASE), SEEKER);
-    EXPECT_EQ(host.game->parts.find(seeker.net->my_id())->score, 1);
-    // Within reach, the host is caught too.
-    host.game->report_position(1, {12.9f, 0.0f, 0.0f});
-    seeker.game->request_catch(1);
-    w.run(0.1);
-    EXPECT_EQ(seeker.game->role_of(1), SEEKER);
+    EXPECT_EQ(host.game->positions().find(me)->pos, fallen);
+    EXPECT_EQ(seen.size(), walked);
+    EXPECT_GE(host.net->rpc().dropped(me, tob::Drop::REFUSED), 5u);
+}
+
+// A hider that says nothing could be neither seen nor found: a few seconds into the round it is
+// counted as caught, by nobody and for no points, and the round goes on without it hiding.
+TEST(Game, AHiderThatSendsNoStateIsCountedAsCaughtAFewSecondsIntoTheRound) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& talks = w.join("말하는 사람");
+    auto& silent = w.join("조용한 사람");
+    w.run(0.3);
+    int caught = 0;
+    host.game->caught.connect([&](int, int) { ++caught; });
+    host.game->hide_time = 100.0;
+    host.game->new_round_now();
+    for (auto& [id, p] : host.game->parts) p.role = id == 1 ? SEEKER : HIDER;
+    const Participants before = host.game->parts;
+    for (double t = 0; t < SILENT_LIMIT - 0.5; t += 0.05) {
+        talks.net->send_state({1, 0, 0}, 0.0f, 0, -1);
+        w.run(0.05);
+    }
+    EXPECT_EQ(host.game->role_of(silent.net->my_id()), HIDER);
+    for (double t = 0; t < 1.0; t += 0.05) {
+        talks.net->send_state({1, 0, 0}, 0.0f, 0, -1);
+        w.run(0.05);
+    }
+    EXPECT_EQ(host.game->role_of(silent.net->my_id()), SEEKER);
+    EXPECT_EQ(silent.game->my_role(), SEEKER);
+    EXPECT_EQ(host.game->role_of(talks.net->my_id()), HIDER);
+    EXPECT_EQ(host.game->role_of(BOT_BASE), HIDER);
+    EXPECT_EQ(caught, 0);
+    for (auto& [id, p] : host.game->parts) EXPECT_EQ(p.score, before.find(id)->score);
 }
 
 TEST(Game, ClaimsThatBreakARuleAreIgnored) {

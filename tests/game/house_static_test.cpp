@@ -4,6 +4,7 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/render/scene.h"
+#include "game/colour.h"
 #include "game/level/maps.h"
 #include "house_fixture.h"
 
@@ -142,3 +143,46 @@ TEST(HouseStatic, EveryMapBuildsWithFenceAndSlab) {
 }
 
 }  // namespace
+
+// Where room rectangles overlap, one floor is drawn: every point of every room lies under exactly
+// one floor piece, of the colour of the room that owns the point (the first in the list).
+TEST(HouseStatic, OverlappingRoomsDrawOneFloor) {
+    for (int m = 0; m < game::maps::count(); ++m) {
+        LevelFixture level(m);
+        const game::House& h = *level.house;
+        struct Piece {
+            glm::vec2 lo, hi;
+            glm::vec3 colour;
+        };
+        std::vector<Piece> floors;
+        for (const auto& c : h.children()) {
+            auto* mi = dynamic_cast<tob::MeshInstance3D*>(c.get());
+            if (!mi || mi->position.y != 0.03f || !mi->mesh) continue;
+            Piece p{glm::vec2(1e9f), glm::vec2(-1e9f), glm::vec3(mi->mesh->surfaces[0].material->albedo)};
+            for (const auto& v : mi->mesh->surfaces[0].vertices) {
+                p.lo = glm::min(p.lo, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
+                p.hi = glm::max(p.hi, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
+            }
+            floors.push_back(p);
+        }
+        int fights = 0, gaps = 0, miscoloured = 0;
+        for (const auto& room : h.def->rooms)
+            for (float x = room.rect.x + 0.25f; x < room.rect.x + room.rect.width; x += 0.5f)
+                for (float z = room.rect.z + 0.25f; z < room.rect.z + room.rect.depth; z += 0.5f) {
+                    int under = 0;
+                    glm::vec3 colour{0.0f};
+                    for (const Piece& p : floors)
+                        if (x > p.lo.x && x < p.hi.x && z > p.lo.y && z < p.hi.y) {
+                            ++under;
+                            colour = p.colour;
+                        }
+                    fights += under > 1;
+                    gaps += under == 0;
+                    const auto& owner = h.def->rooms[size_t(h.room_of({x, 0.0f, z}))];
+                    miscoloured += under == 1 && glm::length(colour - game::colours::hex(owner.floor)) > 1e-4f;
+                }
+        EXPECT_EQ(fights, 0) << h.def->name;
+        EXPECT_EQ(gaps, 0) << h.def->name;
+        EXPECT_EQ(miscoloured, 0) << h.def->name;
+    }
+}

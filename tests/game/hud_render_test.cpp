@@ -192,6 +192,11 @@ TEST_P(HudRender, TheKeyHintIsOneLineAcrossTheCanvasAndTheFrameRateShowsInTheCor
     const tob::Label* hint = hud->parts().key_hint;
     EXPECT_EQ(hint->lines().size(), 1u);
     EXPECT_LE(hint->global_position().x + hint->size().x, tob::UiRoot::BASE_SIZE.x - 12.0f);
+    hud->pad_active = [] { return true; };
+    shoot("hud_pad_hint");
+    EXPECT_NE(hint->text.find("A"), std::string::npos);
+    EXPECT_EQ(hint->lines().size(), 1u);
+    EXPECT_LE(hint->global_position().x + hint->size().x, tob::UiRoot::BASE_SIZE.x - 12.0f);
     EXPECT_EQ(fps->text()->text, FpsDisplay::format(60, 1000.0 * FRAME));
     const tob::Rect2 r = fps->text()->global_rect();
     EXPECT_LE(r.pos.y + r.size.y, ui.canvas_size().y);

@@ -1,6 +1,7 @@
 // Discovery with injected datagrams: nothing here opens a real socket.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,31 @@ TEST_F(Discovery, HostAnswersNothingButTheExactQuery) {
         s->deliver("10.1.2.3", 5000, text);
     w.step();
     EXPECT_TRUE(s->sent.empty());
+}
+
+TEST_F(Discovery, HostAnswersOneAskerAFewTimesASecondWhateverItSends) {
+    host("방장");
+    tob::MemoryDatagramSocket* s = datagrams.socket(DISC);
+    ASSERT_NE(s, nullptr);
+    // A flood from one address: 100 queries a frame for two seconds.
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int i = 0; i < 100; ++i) s->deliver("10.1.2.3", 5000, "ZQ?");
+        w.step();
+    }
+    const auto answered = [&](const std::string& address) {
+        return std::count_if(s->sent.begin(), s->sent.end(), [&](const auto& d) { return d.address == address; });
+    };
+    const double allowed = game::Net::ANSWERS_PER_SECOND * 3;  // a second's worth at once, then two seconds
+    EXPECT_GE(answered("10.1.2.3"), 4);
+    EXPECT_LE(answered("10.1.2.3"), allowed);
+    // Another asker meanwhile is answered at once.
+    s->deliver("10.1.2.4", 5000, "ZQ?");
+    w.step();
+    EXPECT_EQ(answered("10.1.2.4"), 1);
+    // Forged askers by the thousand get a few hundred answers at most: no more are kept in mind.
+    for (int i = 0; i < 2000; ++i) s->deliver("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 5000, "ZQ?");
+    w.step();
+    EXPECT_LE(s->sent.size(), answered("10.1.2.3") + 1 + 256u);
 }
 
 struct ReplyCase {

@@ -173,4 +173,23 @@ TEST_F(EnetPeers, AClientOverTheLimitOrOfAnotherBuildIsTurnedAwayWithItsReason) 
     EXPECT_EQ(host->peers().size(), 1u);
 }
 
+TEST_F(EnetPeers, ConnectRequestsThatAreNeverCompletedDoNotKeepAPlayerOut) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    // Every slot the host has, taken by a request that never answers the host's reply.
+    std::vector<std::unique_ptr<tob::Transport>> half_open;
+    for (int i = 0; i < 2 * (MAX_CLIENTS + 1); ++i) {
+        half_open.push_back(enet.join("127.0.0.1", port, host.net->rpc().fingerprint()));
+        half_open.back()->flush();
+    }
+    run_until([] { return false; }, 0.3);
+    auto& player = add("손님");
+    std::vector<std::string> failed;
+    player.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    player.net->join_game("127.0.0.1");
+    EXPECT_TRUE(run_until([&] { return player.net->online || !failed.empty(); }, Net::JOIN_TIMEOUT + 1.0));
+    EXPECT_TRUE(player.net->online);
+    EXPECT_TRUE(failed.empty()) << failed.front();
+}
+
 }  // namespace

@@ -195,4 +195,29 @@ TEST_F(Hostile, RandomBytesCrashNothingAndTouchNobodyElsesRecords) {
     EXPECT_TRUE(victim->net->online);
 }
 
+TEST_F(Hostile, RegistrationsReachTheOthersOnlyWhenTheyChangeSomethingAndNoMoreThanTwiceASecond) {
+    int updates = 0;
+    victim->net->players_changed.connect([&] { ++updates; });
+    auto registration = [](const std::string& name) {
+        tob::WireWriter w;
+        tob::put_record(w, Registration{name, 0});
+        return w;
+    };
+    // The name it already has, again and again: nothing for anybody.
+    for (int i = 0; i < 50; ++i) send_call("_register", false, registration("공격자"), 0, tob::Delivery::RELIABLE);
+    w.run(0.5);
+    EXPECT_EQ(updates, 0);
+    // A new name every time, for three seconds.
+    for (int frame = 0, n = 0; frame < 180; ++frame) {
+        for (int i = 0; i < 40; ++i)
+            send_call("_register", false, registration("이름" + std::to_string(n++)), 0, tob::Delivery::RELIABLE);
+        w.step();
+    }
+    w.run(0.5);
+    EXPECT_GE(updates, 2);
+    EXPECT_LE(updates, 2 + 2 * 3 + 1);
+    EXPECT_GT(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::OVER_RATE), 7000u);
+    EXPECT_TRUE(victim->net->online);
+}
+
 }  // namespace

@@ -223,6 +223,36 @@ TEST(Net, AFullGameSaysSoRatherThanNotFound) {
     EXPECT_EQ(failed, std::vector<std::string>{"방이 가득 찼어요."});
 }
 
+TEST(Net, ClientsThatConnectButNeverRegisterLoseTheirSlotsWithinSeconds) {
+    Peers w;
+    auto& host = w.host();
+    // A full game of connections that never say who they are.
+    std::vector<std::unique_ptr<tob::Transport>> idle;
+    for (int i = 0; i < MAX_CLIENTS; ++i) idle.push_back(w.network.join("127.0.0.1", Peers::PORT, host.net->rpc().fingerprint()));
+    int lost = 0;
+    for (auto& t : idle) t->host_lost.connect([&] { ++lost; });
+    for (int f = 0; f < 30; ++f) {
+        for (auto& t : idle) t->poll();
+        w.step();
+    }
+    ASSERT_EQ(lost, 0);
+    std::vector<std::string> failed;
+    auto& refused = w.add("먼저 온 사람");
+    refused.net->join_failed.connect([&](std::string m) { failed.push_back(m); });
+    refused.net->join_game("127.0.0.1");
+    w.run(0.5);
+    EXPECT_EQ(failed, std::vector<std::string>{"방이 가득 찼어요."});
+    for (int f = 0; f < 6 * 60; ++f) {
+        for (auto& t : idle) t->poll();
+        w.step();
+    }
+    EXPECT_EQ(lost, MAX_CLIENTS);
+    auto& later = w.join("나중에 온 사람");
+    w.run(0.5);
+    EXPECT_TRUE(later.net->online);
+    EXPECT_EQ(host.net->players.size(), 2u);
+}
+
 TEST(Net, UnansweredJoinTimesOutAfterEightSeconds) {
     Peers w({20.0, 0.0, 0.0, 1});  // the host's answer would take far too long
     w.host();
@@ -327,7 +357,7 @@ TEST(Net, StateMessagesReachEveryOtherPeerWithTheRealSender) {
     EXPECT_EQ(at_b[0].id, a.net->my_id());
     EXPECT_EQ(at_b[0].pos, glm::vec3(4, 5, 6));
     EXPECT_EQ(at_b[0].prop, 17);
-    EXPECT_EQ(host.game->last_pos().at(a.net->my_id()), glm::vec3(4, 5, 6));
+    EXPECT_EQ(host.game->positions().find(a.net->my_id())->pos, glm::vec3(4, 5, 6));
 
     // Impossible states are refused by the host and never relayed.
     for (auto bad : {glm::vec3(NAN, 0, 0), glm::vec3(INFINITY, 0, 0)}) a.net->send_state(bad, 0.0f, 0, -1);

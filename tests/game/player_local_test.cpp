@@ -176,6 +176,9 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     fake.target = t;
     int caught = 0;
     me.game->caught.connect([&](int target, int by) { caught += target == 5 && by == 1; });
+    // The host judges by where it knows both to stand.
+    me.game->report_position(1, player->position);
+    me.game->report_position(5, player->position + glm::vec3(2.0f, 0.0f, 0.0f));
     press_f();
     ticks(2);
     EXPECT_EQ(caught, 1);

@@ -215,6 +215,8 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
         game.parts.find(HOST)->role = HIDER;
         glm::vec3 where = seeker->position + glm::vec3(c.away, 0, 0);
         pawns = {{HOST, where, -1, HIDER, 0}};
+        game.report_position(HOST, where);
+        game.report_position(BOT0, seeker->position);
         BotCandidate cand{c.kind_pawn ? BotCandidate::Kind::Pawn : BotCandidate::Kind::Prop, props::CHAIR,
                           HOST, seeker->position, 1.0f};
         bots->bot_catch(*seeker, cand);

@@ -91,4 +91,19 @@ type_keys g k s 1 2
 shot digits
 click $HOST_BUTTON
 saved_name >>"$W/names"
+xdotool key Escape
+sleep 0.4
+# Editing keys in Hangul mode: 한12 → 한1 (BackSpace), 글 composed at the start, then Delete takes
+# the 한 after it → 글1.
+click $NAME_FIELD
+type_keys End BackSpace Home r m f Delete
+click $HOST_BUTTON
+saved_name >>"$W/names"
+xdotool key Escape
+sleep 0.4
+# Ctrl+A selects it all and a digit replaces it.
+click $NAME_FIELD
+type_keys End ctrl+a 3
+click $HOST_BUTTON
+saved_name >>"$W/names"
 cp "$W/names" "$WORK/$IM.names"

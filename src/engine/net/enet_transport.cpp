@@ -26,6 +26,9 @@ constexpr enet_uint32 TIMEOUT_MAX_MS = 30000;
 // phase change could wait many seconds for its next try. We retry at least this often instead.
 constexpr enet_uint32 RETRY_MAX_MS = 150;
 constexpr size_t ID_BYTES = 4;
+// A connection still being set up (or refused and being taken down) after this long holds its slot
+// for nobody: a client that sends a connect request and never answers our reply.
+constexpr enet_uint32 HANDSHAKE_LIMIT_MS = 2000;
 // Service calls one poll may make. The kernel's receive buffer holds a few hundred datagrams at most,
 // so no flood keeps a poll at this bound for long: past it the kernel drops the surplus instead.
 constexpr int MAX_SERVICE_CALLS = 1024;
@@ -153,6 +156,7 @@ class EnetHost final : public Transport {
 
     void poll() override {
         drain(_host, [this](ENetEvent& ev) { _handle(ev); });
+        _end_stalled_handshakes();
         std::vector<int> gone;
         for (auto& [id, client] : _clients) {
             if (silent(client.link))
@@ -166,6 +170,8 @@ class EnetHost final : public Transport {
     void flush() override {
         if (_host) enet_host_flush(_host);
     }
+
+    void disconnect(int id) override { _drop(id); }
 
     void close() override {
         if (!_host) return;
@@ -185,8 +191,8 @@ class EnetHost final : public Transport {
         Link link;
     };
 
-    // A peer that fell silent: its slot is freed at once (a goodbye is sent in case it still
-    // listens), and the game hears it left.
+    // A peer that fell silent or that we let go: its slot is freed at once (a goodbye is sent in case
+    // it still listens), and the game hears it left.
     void _drop(int id) {
         auto it = _clients.find(id);
         if (!_host || it == _clients.end()) return;
@@ -195,6 +201,24 @@ class EnetHost final : public Transport {
         enet_peer_disconnect_now(peer, 0);
         _clients.erase(it);
         peer_left.emit(id);
+    }
+
+    void _end_stalled_handshakes() {
+        if (!_host) return;
+        _handshake_since.resize(_host->peerCount, 0);
+        const enet_uint32 now = enet_time_get() | 1;  // 0 means "not in a handshake"
+        for (size_t i = 0; i < _host->peerCount; ++i) {
+            ENetPeer* peer = &_host->peers[i];
+            enet_uint32& since = _handshake_since[i];
+            if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_CONNECTED) {
+                since = 0;
+            } else if (since == 0) {
+                since = now;
+            } else if (ENET_TIME_DIFFERENCE(now, since) >= HANDSHAKE_LIMIT_MS && !peer->data) {
+                enet_peer_reset(peer);
+                since = 0;
+            }
+        }
     }
 
     void _handle(ENetEvent& ev) {
@@ -257,7 +281,8 @@ class EnetHost final : public Transport {
     ENetHost* _host;
     int _max_clients;
     uint32_t _protocol;
-    std::map<int, Client> _clients;  // a map keeps each Link where peer->data points
+    std::map<int, Client> _clients;
+    std::vector<enet_uint32> _handshake_since;  // by peer slot: ENet time it was first seen mid-way  // a map keeps each Link where peer->data points
 };
 
 class EnetClient final : public Transport {
@@ -366,10 +391,10 @@ std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int
         return nullptr;
     }
     errno = 0;
-    // One spare slot, so that a client over the limit is told no rather than left waiting.
-    ENetHost* h =
-        _ready ? enet_host_create(&addr, static_cast<size_t>(max_clients) + 1, TRANSPORT_CHANNELS, 0, 0)
-               : nullptr;
+    // As many spare slots again, so that a client over the limit is told no rather than left waiting,
+    // and connect requests that are never completed do not keep honest clients out while they last.
+    const size_t slots = 2 * (static_cast<size_t>(max_clients) + 1);
+    ENetHost* h = _ready ? enet_host_create(&addr, slots, TRANSPORT_CHANNELS, 0, 0) : nullptr;
     if (!h) {
         error = errno != 0 ? errno : -1;
         return nullptr;

@@ -103,6 +103,15 @@ class MemoryEndpoint final : public Transport {
         _connected = false;
     }
 
+    void disconnect(int id) override {
+        auto it = _clients.find(id);
+        if (!_net || !_host || it == _clients.end()) return;
+        _net->_post(_serial, it->second, DISCONNECT, 0, Delivery::RELIABLE, {});
+        _clients.erase(it);
+        _heard.erase(id);
+        peer_left.emit(id);
+    }
+
     void deliver(Packet p) { _inbox.push_back(std::move(p)); }
     void detach() { _net = nullptr; }
 
@@ -228,14 +237,10 @@ class MemoryEndpoint final : public Transport {
             if (now - heard >= SILENCE_USEC) gone.push_back(id);
         for (int id : gone) {
             if (_closed) return;
-            auto it = _clients.find(id);
-            if (it == _clients.end()) continue;
-            _net->_post(_serial, it->second, DISCONNECT, 0, Delivery::RELIABLE, {});
-            _clients.erase(it);
-            _heard.erase(id);
-            peer_left.emit(id);
+            disconnect(id);
         }
     }
+
 
     int _id_of(int serial) const {
         for (auto& [id, s] : _clients)

@@ -12,7 +12,7 @@ std::string CallBase::describe() const {
     const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
     return std::string(_spec.name) + "|" + n(_spec.delivery) + "|" + n(_spec.channel) + "|" +
            n(_spec.sender) + "|" + n(_spec.receiver) + "|" + n(_spec.call_local) + "|" + n(_spec.bundled) +
-           "|" + _describe_args();
+           "|" + std::to_string(_spec.per_second) + "|" + _describe_args();
 }
 
 void CallBase::_send(int to, const WireWriter& args) const {
@@ -75,7 +75,12 @@ uint32_t Rpc::fingerprint() const {
     return h;
 }
 
-void Rpc::poll() {
+bool Rpc::_within_rate(int peer, uint32_t call, double per_second) {
+    return _buckets.try_emplace({peer, call}, per_second).first->second.take(_now);
+}
+
+void Rpc::poll(double now) {
+    _now = now;
     _budget_used.clear();
     if (_transport) _transport->poll();
 }
@@ -164,6 +169,8 @@ void Rpc::_receive_one(int from, int channel, std::span<const uint8_t> data) {
         sender = static_cast<int>(tag);
     }
     if (!_allowed(spec, sender, flag)) return _drop(from, Drop::NOT_ALLOWED);
+    if (host && spec.per_second > 0.0 && !_within_rate(from, static_cast<uint32_t>(index), spec.per_second))
+        return _drop(from, Drop::OVER_RATE);
 
     const std::span<const uint8_t> args = r.rest();
     WireReader ar(args);

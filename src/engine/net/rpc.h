@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/token_bucket.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/net/wire_record.h"
@@ -31,12 +32,16 @@ struct CallSpec {
     // What the host sends or relays of it waits per client for Rpc::send_bundles(), which puts
     // each client's share of the tick in one packet: one datagram per tick instead of one per call.
     bool bundled = false;
+    // Most messages of this call the host handles from one client a second (a second's worth may come
+    // at once); 0 for no limit beyond the frame budget. Calls that fan out to everybody need one.
+    double per_second = 0.0;
 };
 
 // Why the layer refused a message; counted per peer.
 enum class Drop : uint8_t {
     OVERSIZED,
     OVER_BUDGET,
+    OVER_RATE,  // more of one call than its rate allows
     UNKNOWN_CALL,
     NOT_ALLOWED,   // wrong channel, sender or direction for the call
     MALFORMED,     // truncated, trailing bytes, broken encoding
@@ -180,8 +185,9 @@ class Rpc {
     // A hash of every call's description, in order.
     uint32_t fingerprint() const;
 
-    // Starts a frame (fresh budgets) and handles everything that arrived.
-    void poll();
+    // Starts a frame (fresh budgets) and handles everything that arrived; `now` is in seconds, for the
+    // calls' rates.
+    void poll(double now);
     // Host: sends what bundled calls gathered for each client since the last time, in the order it
     // was sent or relayed.
     void send_bundles();
@@ -210,12 +216,15 @@ class Rpc {
     void _forget(const CallTable& table);
     // Whether a message for `call` may arrive here from `sender`, relayed or not.
     bool _allowed(const CallSpec& spec, int sender, bool flag) const;
+    bool _within_rate(int peer, uint32_t call, double per_second);
 
     Transport* _transport = nullptr;
     uint64_t _received_conn = 0;
     std::vector<CallBase*> _calls;  // null where a table has gone
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
+    double _now = 0.0;
+    std::map<std::pair<int, uint32_t>, TokenBucket> _buckets;  // by peer and call
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
     struct Bundle {
         Delivery delivery = Delivery::UNRELIABLE;

@@ -60,6 +60,8 @@ class Transport {
     virtual void flush() {}
     // Disconnects politely; the object stays valid but inert.
     virtual void close() = 0;
+    // Host: lets one client go (peer_left follows); clients have only the host, and close() instead.
+    virtual void disconnect(int /*peer*/) {}
 
     // Client: the host accepted us and told us our id.
     Signal<> connected;

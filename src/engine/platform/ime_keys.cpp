@@ -62,8 +62,10 @@ void ImeKeyRepair::repair(const RawKey& key, std::vector<SDL_Event>& events) {
                          !key::is_modifier(key.scancode);
     if (claimed && key.down) {
         // Composing shows as a composition left standing, or one edited (BackSpace) without a commit.
+        // A key taken without a word from the input method is left alone: an XIM input method
+        // composes out of SDL's sight.
         const bool composed = !_composition.empty() || (was_composing && !committed);
-        if (!composed) {
+        if (!composed && !ime.empty()) {
             own.push_back(key_event(key));
             if (!key.text.empty()) own.push_back(text_event(key.text));
             _added_down[key.scancode] = true;

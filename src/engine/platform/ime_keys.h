@@ -29,8 +29,8 @@ struct RawKey {
 // digit lands before the syllable typed ahead of it.
 //
 // Given the events SDL made from this one key, the repair puts the input method's events first
-// (it saw the key first) and, where the input method claimed a key without composing with it,
-// adds the key (and the text it types) that was forwarded.
+// (it saw the key first) and, where the input method claimed a key and answered without composing
+// with it, adds the key (and the text it types) that was forwarded.
 class ImeKeyRepair {
   public:
     // `events` are exactly what pumping this one key produced, in SDL's order; rewritten in place.

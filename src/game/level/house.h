@@ -98,6 +98,8 @@ class House : public tob::Node3D {
     void _block(const glm::vec3& centre, const glm::vec3& size);
     tob::MeshInstance3D* _deco(const glm::vec3& centre, const glm::vec3& size, const std::string& colour,
                                bool round = false);
+    // What is left of the rectangles once `cut` is taken out of each.
+    static std::vector<maps::Rect> _without(const std::vector<maps::Rect>& pieces, const maps::Rect& cut);
     // The solid pieces [start, end] of a wall from a to b between its door gaps.
     static std::vector<std::pair<float, float>> _segments(float a, float b, std::vector<float> doors);
     // The shared level material of a colour (six hex digits) and glow flag.

@@ -85,6 +85,25 @@ tob::MeshInstance3D* House::_deco(const glm::vec3& centre, const glm::vec3& size
     return m;
 }
 
+std::vector<maps::Rect> House::_without(const std::vector<maps::Rect>& pieces, const maps::Rect& cut) {
+    std::vector<maps::Rect> out;
+    for (const maps::Rect& r : pieces) {
+        const float x0 = std::max(r.x, cut.x), x1 = std::min(r.x + r.width, cut.x + cut.width);
+        const float z0 = std::max(r.z, cut.z), z1 = std::min(r.z + r.depth, cut.z + cut.depth);
+        if (x0 >= x1 || z0 >= z1) {
+            out.push_back(r);
+            continue;
+        }
+        // The strips left and right of the cut run the full depth; those before and behind it only
+        // span the cut's width.
+        if (x0 > r.x) out.push_back({r.x, r.z, x0 - r.x, r.depth});
+        if (x1 < r.x + r.width) out.push_back({x1, r.z, r.x + r.width - x1, r.depth});
+        if (z0 > r.z) out.push_back({x0, r.z, x1 - x0, z0 - r.z});
+        if (z1 < r.z + r.depth) out.push_back({x0, z1, x1 - x0, r.z + r.depth - z1});
+    }
+    return out;
+}
+
 std::vector<std::pair<float, float>> House::_segments(float a, float b, std::vector<float> doors) {
     std::sort(doors.begin(), doors.end());
     std::vector<std::pair<float, float>> pieces;
@@ -109,9 +128,15 @@ void House::build_static(int id) {
     for (const auto& c : slab->children())
         if (auto* m = dynamic_cast<tob::MeshInstance3D*>(c.get())) m->cast_shadow = false;
 
-    for (const auto& room : def->rooms) {
-        const glm::vec2 c = room.rect.centre();
-        _deco({c.x, 0.03f, c.y}, {room.rect.width, 0.06f, room.rect.depth}, room.floor)->cast_shadow = false;
+    // Where rooms overlap, the floor belongs to the first of them (as room_of says): the others leave
+    // that part out rather than fight it for the same depth.
+    for (size_t i = 0; i < def->rooms.size(); ++i) {
+        std::vector<maps::Rect> pieces{def->rooms[i].rect};
+        for (size_t k = 0; k < i; ++k) pieces = _without(pieces, def->rooms[k].rect);
+        for (const maps::Rect& p : pieces) {
+            const glm::vec2 c = p.centre();
+            _deco({c.x, 0.03f, c.y}, {p.width, 0.06f, p.depth}, def->rooms[i].floor)->cast_shadow = false;
+        }
     }
     for (const auto& d : def->decos) _deco(d.centre, d.size, d.colour, d.round);
 

@@ -17,6 +17,10 @@
 
 namespace game {
 
+// The host refuses positions that move faster than these limits allow.
+static_assert(PlayerLocal::WALK_SPEED <= MAX_WALK_SPEED);
+static_assert(PlayerLocal::JUMP_VELOCITY <= MAX_RISE_SPEED && PlayerLocal::TERMINAL_FALL <= MAX_FALL_SPEED);
+
 namespace {
 
 constexpr float AVATAR_RADIUS = 0.9f, AVATAR_HEIGHT = 5.0f, AVATAR_CAMERA = 4.2f;

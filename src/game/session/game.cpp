@@ -30,7 +30,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
-    net.state_received.connect(lifetime(), [this](int id, const PawnState& s) { report_position(id, s.pos); });
+    net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
 }
 
 int Game::role_of(int id) const {
@@ -58,7 +58,8 @@ bool Game::is_bot(int id) const {
 
 void Game::reset() {
     parts.clear();
-    _last_pos.clear();
+    _positions.clear();
+    _round_start.reset();
     _age.clear();
     phase = WAIT;
     phase_end = 0.0;
@@ -90,7 +91,7 @@ void Game::_rebuild_humans() {
     for (int id : parts.ids()) {
         if (parts.find(id)->bot || _net.players.contains(id)) continue;
         parts.erase(id);
-        _last_pos.erase(id);
+        _positions.forget(id);
     }
 }
 
@@ -108,7 +109,7 @@ void Game::set_bot_count(int n) {
         if (i < bot_count && !parts.contains(id)) _add_bot(i);
         if (i >= bot_count && parts.contains(id)) {
             parts.erase(id);
-            _last_pos.erase(id);
+            _positions.forget(id);
         }
     }
     _sync();
@@ -130,6 +131,7 @@ void Game::process(double dt) {
                 phase_end = now + WAIT_RETRY;
             break;
         case HIDE:
+            _count_silent_hiders_as_caught(now);
             if (now < phase_end) break;
             phase = SEEK;
             phase_end = now + seek_time;
@@ -137,6 +139,7 @@ void Game::process(double dt) {
             _send_phase();
             break;
         case SEEK:
+            _count_silent_hiders_as_caught(now);
             if (count_role(HIDER) == 0) {
                 _end(SEEKER);
             } else if (count_role(SEEKER) == 0 || now >= phase_end) {
@@ -167,8 +170,33 @@ void Game::_start_round() {
     _assign_roles();
     winner = -1;
     phase = HIDE;
-    phase_end = _now() + hide_time;
+    _round_start = _now();
+    phase_end = *_round_start + hide_time;
     _sync();
+}
+
+bool Game::_judge_state(int id, const glm::vec3& pos) {
+    if (!_host()) return true;
+    const double now = _now();
+    // Outside a round nothing hangs on where anybody stands, and pawns are put in new places.
+    if (phase == WAIT || phase == RESULT || (_round_start && now - *_round_start < ROUND_START_GRACE)) {
+        _positions.trust(id, pos, now);
+        return true;
+    }
+    return _positions.judge(id, pos, now);
+}
+
+void Game::_count_silent_hiders_as_caught(double now) {
+    if (!_round_start || now - *_round_start < SILENT_LIMIT) return;
+    bool changed = false;
+    for (auto& [id, p] : parts) {
+        // Bots and the host's own player are here, not heard.
+        if (p.bot || id == _net.my_id() || p.role != HIDER) continue;
+        if (_positions.heard_within(id, now, SILENT_LIMIT)) continue;
+        p.role = SEEKER;
+        changed = true;
+    }
+    if (changed) _calls.s_parts.send({parts});
 }
 
 void Game::_assign_roles() {
@@ -249,11 +277,13 @@ void Game::do_catch(int by, int target) {
     Participant* catcher = parts.find(by);
     Participant* hider = parts.find(target);
     if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
-    auto a = _last_pos.find(by), b = _last_pos.find(target);
-    if (a != _last_pos.end() && b != _last_pos.end()) {
-        const glm::vec3 d = a->second - b->second;
-        if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
-    }
+    // Only what the host has heard lately counts, never a claim about a pawn it cannot place.
+    const double now = _now();
+    const PawnPositions::Heard* a = _positions.heard_within(by, now, CATCH_HEARD_WITHIN);
+    const PawnPositions::Heard* b = _positions.heard_within(target, now, CATCH_HEARD_WITHIN);
+    if (!a || !b) return;
+    const glm::vec3 d = a->pos - b->pos;
+    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     hider->role = SEEKER;
     catcher->score += 1;
     _calls.s_parts.send({parts});

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/signal.h"
 #include "game/session/game_calls.h"
 #include "game/session/net.h"
+#include "game/session/pawn_positions.h"
 
 namespace game {
 
@@ -20,6 +22,14 @@ inline constexpr double CATCH_RANGE = 9.0;
 inline constexpr double MAX_PHASE_TIME = 3600.0;
 // The host forgives this much beyond CATCH_RANGE: positions it knows are a little old.
 inline constexpr double CATCH_SLACK = 4.0;
+// The host judges a catch only between pawns it has heard from this recently.
+inline constexpr double CATCH_HEARD_WITHIN = 1.0;
+// For this long after a round starts, reported positions are taken as they are: everybody is put
+// in a start slot, and states sent before the news arrived are still under way.
+inline constexpr double ROUND_START_GRACE = 2.0;
+// A hider the host has not heard from for this long in a round is counted as caught (by nobody,
+// for no points): it could not be seen, so it cannot hide.
+inline constexpr double SILENT_LIMIT = 4.0;
 
 // The state of the game being played; on the host it also runs the rules and replicates them.
 class Game : public tob::Node {
@@ -47,11 +57,11 @@ class Game : public tob::Node {
     int count_role(int r) const;
     double time_left() const;
     bool is_bot(int id) const;
-    // Where the host last knew each pawn to stand, for the catch check. The game is its one
-    // writer: remote players' states come in by themselves, and the host's world reports its own
-    // player and each bot through report_position.
-    const std::map<int, glm::vec3>& last_pos() const { return _last_pos; }
-    void report_position(int id, const glm::vec3& pos) { _last_pos[id] = pos; }
+    // Where the host last knew each pawn to stand, and when, for the catch check. The game is its
+    // one writer: remote players' states are judged as they come in, and the host's world reports
+    // its own player and each bot through report_position.
+    const PawnPositions& positions() const { return _positions; }
+    void report_position(int id, const glm::vec3& pos) { _positions.trust(id, pos, _now()); }
 
     void host_begin(int bots);
     void set_bot_count(int n);
@@ -85,12 +95,15 @@ class Game : public tob::Node {
     void _sync();
     void _send_phase();
     void _on_phase(const PhaseRecord& r);
+    bool _judge_state(int id, const glm::vec3& pos);
+    void _count_silent_hiders_as_caught(double now);
 
     Net& _net;
     tob::Pcg32 _rng;
     double _hint_t = 0.0;
     std::map<int, int> _age;
-    std::map<int, glm::vec3> _last_pos;
+    PawnPositions _positions;
+    std::optional<double> _round_start;  // server time the current round began, on the host
 
     GameCalls _calls;
 };

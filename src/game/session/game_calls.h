@@ -106,7 +106,8 @@ struct GameCalls : tob::CallTable {
     tob::Call<PhaseRecord> s_phase{*this, {"_s_phase", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<Catch> caught_msg{*this, {"_caught_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST}};
+    // A seeker's action cools down for 0.8 s between claims.
+    tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
     tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL}};
 };
 

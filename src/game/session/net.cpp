@@ -44,8 +44,10 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
         players_changed.emit();
     });
     _calls.st.on([this](int from, const PawnState& s) {
+        if (judge_state && !judge_state(from, s)) return false;
         _note_form(from, s.form);
         state_received.emit(from, s);
+        return true;
     });
     _calls.ping.on([this](int from, const Ping& p) {
         _calls.pong.send_to(from, {p.client_time, server_time()});
@@ -146,6 +148,7 @@ void Net::join_game(const std::string& ip) {
 void Net::leave() {
     stop_discovery();
     _joining = false;
+    _unregistered.clear();
     if (!_transport->is_offline()) _transport->close();
     _install(std::make_unique<tob::OfflineTransport>());
     online = false;
@@ -187,10 +190,25 @@ void Net::exit_tree() {
 void Net::process(double dt) {
     _retired.clear();
     _bundle_t = std::max(_bundle_t - dt, -STATE_INTERVAL);
-    _rpc.poll();
+    _rpc.poll(local_time());
     if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
+    if (is_host()) _let_go_of_unregistered();
     if (_disc) _poll_disc(dt);
+}
+
+void Net::_let_go_of_unregistered() {
+    // An honest client registers as soon as it is connected; one that does not only holds a slot.
+    const double now = local_time();
+    const std::vector<int> connected = _transport->peers();
+    std::erase_if(_unregistered, [&](const auto& e) {
+        return players.contains(e.first) || std::find(connected.begin(), connected.end(), e.first) == connected.end();
+    });
+    for (int id : connected) {
+        if (players.contains(id)) continue;
+        const double since = _unregistered.try_emplace(id, now).first->second;
+        if (now - since >= REGISTER_LIMIT) _transport->disconnect(id);
+    }
 }
 
 void Net::_sync_clock(double dt) {
@@ -234,14 +252,18 @@ void Net::_on_host_lost() {
 
 void Net::_on_peer_left(int id) {
     if (!is_host()) return;
-    players.erase(id);
     _last_form.erase(id);
+    if (!players.erase(id)) return;
     _calls.sync_players.send({players});
 }
 
 void Net::_on_register(int from, const Registration& r) {
-    players[from] = {clean_name(r.name), r.char_, 0};
-    _calls.welcome.send_to(from, {server_time(), host_name});
+    const PlayerInfo info{clean_name(r.name), r.char_, 0};
+    PlayerInfo* known = players.find(from);
+    // A registration again (a new name) goes out to everybody only when it changes something.
+    if (known && *known == info) return;
+    if (!known) _calls.welcome.send_to(from, {server_time(), host_name});
+    players[from] = info;
     _calls.sync_players.send({players});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "engine/core/token_bucket.h"
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
@@ -34,6 +36,8 @@ class Net : public tob::Node {
     static constexpr uint16_t GAME_PORT = 24690;
     static constexpr uint16_t DISC_PORT = 24691;
     static constexpr double JOIN_TIMEOUT = 8.0;
+    // A connected client that has not registered within this many seconds is let go.
+    static constexpr double REGISTER_LIMIT = 5.0;
 
     // The factory makes every host and client; `settings_dir` holds settings.cfg.
     Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
@@ -77,6 +81,8 @@ class Net : public tob::Node {
     // The join dialog lists no more hosts than this, and hears each at most once in this long.
     static constexpr size_t MAX_FOUND_HOSTS = 32;
     static constexpr double REPLY_INTERVAL = 0.25;
+    // Answers a host gives one address a second: a scanner asks every two seconds.
+    static constexpr double ANSWERS_PER_SECOND = 4.0;
     enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
     void start_discovery();
     void stop_discovery();
@@ -98,6 +104,9 @@ class Net : public tob::Node {
     tob::Signal<std::string> join_failed;
     tob::Signal<std::string> disconnected;
     tob::Signal<int, PawnState> state_received;
+    // Asked about each state that arrives before anything is done with it; a state it turns down
+    // (a teleport) is neither passed on nor raised.
+    std::function<bool(int from, const PawnState&)> judge_state;
     tob::Signal<> hosts_updated;
 
     void enter_tree() override;
@@ -110,12 +119,14 @@ class Net : public tob::Node {
     void _on_connection_failed(tob::JoinRefusal why);
     void _on_host_lost();
     void _on_peer_left(int id);
+    void _let_go_of_unregistered();
     void _on_register(int from, const Registration& r);
     void _on_welcome(const Welcome& w);
     bool _on_pong(const Pong& p);
     void _sync_clock(double dt);
     void _start_disc(int mode);
     void _poll_disc(double dt);
+    bool _may_answer(const std::string& address);
     void _note_form(int peer, int form);
     // True when the reply changed the found hosts.
     bool _on_disc_reply(const std::string& address, const std::string& text);
@@ -137,6 +148,7 @@ class Net : public tob::Node {
     double _ping_timer = 0.0;
     int _pings_sent = 0;
     bool _joining = false;
+    std::map<int, double> _unregistered;  // connected clients without a registration, since when
     // Local time at which an unanswered join fails: real time, so slow frames cannot stretch it.
     double _join_deadline = 0.0;
     uint64_t _flush_conn = 0;
@@ -146,6 +158,7 @@ class Net : public tob::Node {
 
     std::unique_ptr<tob::DatagramSocket> _disc;
     int _disc_mode = DISC_OFF;
+    std::map<std::string, tob::TokenBucket> _answered;  // by the address that asked
     double _scan_timer = 0.0;
     // "a.b.c." of every network the last scan asked.
     std::set<std::string> _scan_prefixes;

@@ -102,11 +102,13 @@ struct NetCalls : tob::CallTable {
     using D = tob::Delivery;
     using S = tob::CallSender;
     using R = tob::CallReceiver;
-    tob::Call<Registration> reg{*this, {"_register", D::RELIABLE, 0, S::ANY, R::HOST}};
+    // Rates: a client registers once (a change of name is a new registration), sends 20 states and a few
+    // pings a second; twice that leaves room for packets that arrive bunched.
+    tob::Call<Registration> reg{*this, {"_register", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 2.0}};
     tob::Call<Welcome> welcome{*this, {"_welcome", D::RELIABLE, 0, S::HOST, R::ONE}};
     tob::Call<PlayerList> sync_players{*this, {"_sync_players", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<PawnState> st{*this, {"_st", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true}};
-    tob::Call<Ping> ping{*this, {"_ping", D::UNRELIABLE, 2, S::ANY, R::HOST}};
+    tob::Call<PawnState> st{*this, {"_st", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true, 40.0}};
+    tob::Call<Ping> ping{*this, {"_ping", D::UNRELIABLE, 2, S::ANY, R::HOST, false, false, 10.0}};
     tob::Call<Pong> pong{*this, {"_pong", D::UNRELIABLE, 2, S::HOST, R::ONE}};
 };
 

@@ -64,6 +64,7 @@ void Net::stop_discovery() {
 
 void Net::_start_disc(int mode) {
     stop_discovery();
+    _answered.clear();
     found_hosts.clear();
     if (!datagrams) return;
     // Hosts sit on the known port; a scanner takes any, the answers come back to it.
@@ -78,6 +79,7 @@ void Net::_poll_disc(double dt) {
     bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
         if (_disc_mode == DISC_HOST && d.data == QUERY) {
+            if (!_may_answer(d.address)) continue;
             socket->send_to(d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size()));
         } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
             changed |= _on_disc_reply(d.address, d.data);
@@ -95,6 +97,17 @@ void Net::_poll_disc(double dt) {
     const size_t before = found_hosts.size();
     std::erase_if(found_hosts, [now](const auto& entry) { return now - entry.second.seen > HOST_EXPIRY; });
     if (found_hosts.size() != before) hosts_updated.emit();
+}
+
+bool Net::_may_answer(const std::string& address) {
+    // A flood from many forged addresses must not grow this without end: the askers that have been
+    // quiet for a second have nothing left to remember.
+    constexpr size_t REMEMBERED = 256;
+    const double now = local_time();
+    if (_answered.size() >= REMEMBERED)
+        std::erase_if(_answered, [now](const auto& e) { return e.second.full(now); });
+    if (_answered.size() >= REMEMBERED) return false;
+    return _answered.try_emplace(address, ANSWERS_PER_SECOND).first->second.take(now);
 }
 
 bool Net::_on_local_network(const std::string& address) const {

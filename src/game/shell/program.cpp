@@ -59,7 +59,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     };
     screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
-    _fps = _tree.root()->add<FpsDisplay>();
+    _fps = _tree.root()->add<FpsDisplay>(&_clock);
 
     _options.changed.connect([this](const Options& o) { _apply(o); });
     _app.fullscreen_toggled.connect([this](bool on) {

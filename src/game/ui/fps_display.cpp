@@ -6,7 +6,7 @@
 
 namespace game {
 
-FpsDisplay::FpsDisplay() {
+FpsDisplay::FpsDisplay(const tob::Clock* clock) : _clock(clock) {
     name = "fps";
     _layer = add<tob::UiLayer>(LAYER);
     _layer->root()->theme = ui::theme();
@@ -22,6 +22,11 @@ void FpsDisplay::set_shown(bool on) {
 }
 
 void FpsDisplay::process(double dt) {
+    if (_clock) {
+        const int64_t now = _clock->now_usec();
+        dt = _last_usec < 0 ? 0.0 : double(now - _last_usec) / 1e6;
+        _last_usec = now;
+    }
     if (_stats.add(dt)) _text->text = format(_stats.fps(), _stats.slowest_ms());
 }
 

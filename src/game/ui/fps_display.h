@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/clock.h"
 #include "engine/core/node.h"
 #include "engine/frame/frame_stats.h"
 #include "engine/ui/label.h"
@@ -12,7 +13,9 @@ class FpsDisplay : public tob::Node {
   public:
     static constexpr int LAYER = 100;
 
-    FpsDisplay();
+    // Frames are timed by `clock` when there is one: the tree's steps stop at a quarter second, and
+    // a longer stall must show as long as it was. Without one the tree's steps are timed.
+    explicit FpsDisplay(const tob::Clock* clock = nullptr);
 
     void set_shown(bool on);
     bool shown() const { return _layer->visible; }
@@ -27,6 +30,8 @@ class FpsDisplay : public tob::Node {
     tob::UiLayer* _layer;
     tob::Label* _text;
     tob::FrameStats _stats;
+    const tob::Clock* _clock;
+    int64_t _last_usec = -1;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 namespace {
 constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 STEP_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
-constexpr glm::vec4 ON_COLOUR{0.0f, 0.62f, 0.38f, 1.0f};
+constexpr glm::vec4 ON_COLOUR = ui::PICKED_COLOR;
 constexpr glm::vec4 OFF_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
 constexpr glm::vec4 CHOICE_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
 constexpr glm::vec4 CLOSE_COLOUR{0.12f, 0.45f, 0.9f, 1.0f};
@@ -15,9 +15,9 @@ constexpr float PANEL_WIDTH = 640.0f;
 constexpr float ROW_HEIGHT = 52.0f;
 constexpr const char* QUALITY_NAMES[] = {"낮음", "보통", "높음"};
 
-// A kit button's normal look in `c`, with a white edge when it shows the current choice.
-void paint(tob::Button* b, glm::vec4 c, bool picked) {
-    b->add_style_override("normal", ui::box(c, 14, picked ? glm::vec4(1.0f) : ui::darkened(c, 0.35f), 3));
+// A toggle in the colour of its state, hovered in a lighter shade of the same.
+void paint(tob::Button* b, glm::vec4 c) {
+    b->add_style_override("normal", ui::box(c, 14, ui::darkened(c, 0.35f), 3));
     b->add_style_override("hover", ui::box(ui::lightened(c, 0.12f), 14, ui::darkened(c, 0.35f), 3));
 }
 
@@ -119,12 +119,9 @@ void SettingsDialog::_refresh() {
     for (auto& [b, field] : _toggles) {
         const bool on = field(o);
         b->text = on ? "켜짐" : "꺼짐";
-        paint(b, on ? ON_COLOUR : OFF_COLOUR, false);
+        paint(b, on ? ON_COLOUR : OFF_COLOUR);
     }
-    for (int q = 0; q < 3; ++q) {
-        const bool picked = Quality(q) == o.quality;
-        paint(_p.quality[size_t(q)], picked ? ON_COLOUR : CHOICE_COLOUR, picked);
-    }
+    for (int q = 0; q < 3; ++q) ui::show_choice(_p.quality[size_t(q)], Quality(q) == o.quality, CHOICE_COLOUR);
 }
 
 void SettingsDialog::open() {
