@@ -27,6 +27,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LAN hide-and-seek party game: hiders turn
 set(CPACK_PACKAGE_CONTACT "Tobbelin developers <tobbelin@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The build keeps its debugging symbols; the package does not need them.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries the binary links come from dpkg-shlibdeps; what it opens at run time is named here:
 # the Korean font it draws with and the OpenGL drivers (software ones too) that SDL and epoxy load.

@@ -73,6 +73,8 @@ class Game : public tob::Node {
     void do_catch(int by, int target);
 
     void request_catch(int target);
+    // Tells every other peer that pawn `id` (this peer's player, or one of the host's bots) swung.
+    void send_swing(int id);
     // A clean round state, as before any game; also done by itself when the host is lost or a join
     // fails, so that the next game never starts from this one's leftovers.
     void reset();
@@ -84,6 +86,8 @@ class Game : public tob::Node {
     tob::Signal<> phase_changed;
     tob::Signal<int, int> caught;  // target, by
     tob::Signal<> hint;
+    // Another peer's seeker, or a bot of the host, swung the net.
+    tob::Signal<int> swung;
     tob::Signal<std::vector<BotState>> bots_received;
 
     void process(double dt) override;
