@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/environment.h"
@@ -145,6 +147,76 @@ TEST_F(RenderGl, AlphaBlendMixesWithWhatIsBehind) {
     const Image img = render();
     EXPECT_TRUE(near_colour(img.get_pixel(80, 45), {0.5f, 0, 0.5f}, 4.0f / 255.0f));
     EXPECT_TRUE(near_colour(img.get_pixel(80 + 25, 45), {0, 0, 1}));
+}
+
+TEST_F(RenderGl, AFadedModelLetsWhatIsBehindThroughAnEvenDither) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(10.0f, 10.0f);
+    auto back = std::make_shared<Material>();
+    back->albedo = {0, 0, 1, 1};
+    back->unshaded = true;
+    auto front = std::make_shared<Material>();
+    front->albedo = {1, 0, 0, 1};
+    front->unshaded = true;
+    box({0, 0, 0}, {9, 1, 9}, back);
+    // A parent's fade reaches the meshes below it.
+    auto* holder = tree->root()->add<Node3D>();
+    holder->add<MeshInstance3D>(box_mesh({6, 1, 6}, front))->position = {0, 2, 0};
+
+    struct Case {
+        float fade;
+        int shown_of_16;  // pixels of the model left in each 4x4 block
+    };
+    for (const Case c : {Case{0.0f, 16}, Case{0.25f, 12}, Case{0.5f, 8}, Case{0.9f, 2}, Case{1.0f, 0}}) {
+        holder->fade = c.fade;
+        const Image img = render();
+        // Every 4x4 block of the model's middle shows the same pattern, red over blue.
+        std::vector<bool> first;
+        for (int by = 36; by < 52; by += 4)
+            for (int bx = 64; bx < 96; bx += 4) {
+                std::vector<bool> block;
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 4; ++x) {
+                        const glm::vec4 px = img.get_pixel(bx + x, by + y);
+                        const bool red = near_colour(px, {1, 0, 0});
+                        ASSERT_TRUE(red || near_colour(px, {0, 0, 1})) << "fade " << c.fade;
+                        block.push_back(red);
+                    }
+                EXPECT_EQ(std::count(block.begin(), block.end(), true), c.shown_of_16) << "fade " << c.fade;
+                if (first.empty()) first = block;
+                EXPECT_EQ(block, first) << "fade " << c.fade;
+            }
+    }
+}
+
+TEST_F(RenderGl, AModelFadedAwayStillCastsItsShadow) {
+    env(Background::Color, {1, 1, 1}, 0.2f);
+    sun(-90.0f, 0.8f, true);
+    top_camera(10.0f, 10.0f);
+    box({0, 0, 0}, {9, 1, 9}, colour_material({1, 1, 1, 1}));
+    box({0, 3, 0}, {3, 1, 3}, colour_material({1, 0, 0, 1}))->fade = 1.0f;
+    const Image img = render();
+    const glm::vec4 under = img.get_pixel(80, 45), beside = img.get_pixel(80 + 30, 45);
+    EXPECT_TRUE(near_colour(beside, glm::vec3(1.0f)));
+    EXPECT_LT(under.r, 0.7f);
+    EXPECT_NEAR(under.r, under.g, 2.0f / 255.0f);  // the ground in shadow, not the model
+}
+
+TEST_F(RenderGl, AFadedInstanceIsDrawnApartAndGoneOneNotAtAllWhileTheRestStayBatched) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    top_camera(60.0f, 60.0f);
+    auto mesh = box_mesh({1, 1, 1}, colour_material({1, 1, 1, 1}));
+    std::vector<MeshInstance3D*> all;
+    for (int i = 0; i < 10; ++i) {
+        all.push_back(tree->root()->add<MeshInstance3D>(mesh));
+        all.back()->position = {float(i) * 3 - 15, 0, 0};
+    }
+    all[0]->fade = 0.5f;
+    all[1]->fade = 0.5f;
+    all[2]->fade = 1.0f;
+    render();
+    EXPECT_EQ(renderer->stats().mesh_draws, 2);
+    EXPECT_EQ(renderer->stats().instances, 9);
 }
 
 TEST_F(RenderGl, SameMeshAndMaterialIsOneInstancedDrawWhateverTheCount) {
@@ -345,8 +417,8 @@ TEST_F(RenderGl, ShadersAlsoBuildAsGlslEs300) {
         std::string err;
         EXPECT_TRUE(prog.build(p[0], p[1], true, &err)) << err;
     }
-    for (const char* defines : {"#define ALPHA_CUT\n", "#define SHADOWS\n", "#define TEXTURE\n",
-                                "#define ALPHA_CUT\n#define SHADOWS\n#define TEXTURE\n"})
+    for (const char* defines : {"#define ALPHA_CUT\n", "#define SHADOWS\n", "#define TEXTURE\n", "#define FADE\n",
+                                "#define ALPHA_CUT\n#define SHADOWS\n#define TEXTURE\n#define FADE\n"})
         for (bool es : {false, true}) {
             GlProgram prog;
             std::string err;

@@ -16,6 +16,9 @@ class Node3D : public Node {
     // Neither this node nor anything below it ever moves (a level's walls and scenery): the
     // renderer keeps their shadows from frame to frame, redrawing them when the set changes.
     bool is_static = false;
+    // Drawn screen-door faded, with this node's subtree: 0 solid, 1 gone. The strongest fade on the
+    // way down counts. Shadows stay whole, so a faded model still stands in the light.
+    float fade = 0.0f;
 
     glm::mat4 local_transform() const;
     glm::mat4 global_transform() const;

@@ -372,6 +372,7 @@ GlProgram* Renderer::_mesh_variant(int flags) {
     if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
     if (flags & SHADOWS) defines += "#define SHADOWS\n";
     if (flags & TEXTURE) defines += "#define TEXTURE\n";
+    if (flags & FADE) defines += "#define FADE\n";
     auto p = std::make_unique<GlProgram>();
     std::string error;
     if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
@@ -464,7 +465,8 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
         for (const PassDraw& d : *list) {
             const Material& m = *d.group->material;
             const int flags = (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) |
-                              (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0);
+                              (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0) |
+                              (d.group->fade_step > 0 ? FADE : 0);
             GlProgram* want = _mesh_variant(flags);
             if (!want) continue;
             if (!(prepared & (1 << flags))) {
@@ -476,6 +478,8 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
                 current->use();
             }
             _set_material(*current, m);
+            if (flags & FADE)
+                current->set("u_fade", static_cast<float>(d.group->fade_step) / DrawGroup::FADE_STEPS);
             const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
             glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,

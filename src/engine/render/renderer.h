@@ -91,7 +91,7 @@ class Renderer {
                              const ShadowCascades& shadows);
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
-    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, VARIANTS = 8 };
+    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
     // Built on first use; null when the driver refused it.
     GlProgram* _mesh_variant(int flags);
 

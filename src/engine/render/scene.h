@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/node3d.h"
 #include "engine/render/mesh.h"
 
@@ -14,6 +16,9 @@ class MeshInstance3D : public Node3D {
     MaterialRef material_override;
     bool cast_shadow = true;
 };
+
+// The world-space box around every visible mesh at and under `root`; none when it shows none.
+std::optional<Aabb> drawn_bounds(const Node3D& root);
 
 enum class Projection { Perspective, Orthographic };
 

@@ -1,5 +1,8 @@
 #include "engine/render/scene_collect.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/node3d.h"
@@ -22,6 +25,7 @@ const MaterialRef& SceneCollector::default_material() {
 size_t SceneCollector::KeyHash::operator()(const GroupKey& k) const {
     size_t h = std::hash<const void*>()(k.mesh);
     h = h * 31 + k.surface;
+    h = h * 31 + static_cast<size_t>(k.fade_step);
     return h * 31 + std::hash<const void*>()(k.material);
 }
 
@@ -31,7 +35,7 @@ void SceneCollector::collect(Node* root, WorldFrame& out) {
     _caster_index.clear();
     _static_caster_index.clear();
     _best_camera = 0;
-    if (root) _walk(root, glm::mat4(1.0f), out, true, false);
+    if (root) _walk(root, glm::mat4(1.0f), out, true, false, 0.0f);
     // Forget the bounds of meshes that are gone, so a reused address is never mistaken for them.
     std::erase_if(_spheres, [](const auto& kv) { return kv.second.source.expired(); });
 }
@@ -46,8 +50,9 @@ const SceneCollector::Sphere& SceneCollector::_sphere(const MeshRef& mesh) {
 
 size_t SceneCollector::_group(std::vector<DrawGroup>& list,
                               std::unordered_map<GroupKey, size_t, KeyHash>& index, const MeshRef& mesh,
-                              size_t surface, const MaterialRef& material) {
-    auto [it, fresh] = index.try_emplace(GroupKey{mesh.get(), surface, material.get()}, list.size());
+                              size_t surface, const MaterialRef& material, int fade_step) {
+    auto [it, fresh] =
+        index.try_emplace(GroupKey{mesh.get(), surface, material.get(), fade_step}, list.size());
     if (fresh) {
         const Sphere& sphere = _sphere(mesh);
         DrawGroup g;
@@ -56,13 +61,17 @@ size_t SceneCollector::_group(std::vector<DrawGroup>& list,
         g.material = material;
         g.center = sphere.center;
         g.radius = sphere.radius;
+        g.fade_step = fade_step;
         list.push_back(std::move(g));
     }
     return it->second;
 }
 
 void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still,
-                          const glm::mat4& world, WorldFrame& out) {
+                          float fade, const glm::mat4& world, WorldFrame& out) {
+    // Faded instances of a mesh are batched apart, one batch per step, so the rest stay together.
+    const int fade_step =
+        static_cast<int>(std::lround(std::clamp(fade, 0.0f, 1.0f) * DrawGroup::FADE_STEPS));
     bool every_surface_casts = cast_shadow, any_drawn = false;
     for (size_t s = 0; s < mesh->surfaces.size(); ++s) {
         const Surface& surf = mesh->surfaces[s];
@@ -70,7 +79,8 @@ void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, 
         const MaterialRef& mat = override_mat    ? override_mat
                                  : surf.material ? surf.material
                                                  : default_material();
-        out.groups[_group(out.groups, _index, mesh, s, mat)].transforms.push_back(world);
+        if (fade_step < DrawGroup::FADE_STEPS)
+            out.groups[_group(out.groups, _index, mesh, s, mat, fade_step)].transforms.push_back(world);
         any_drawn = true;
         const bool casts = cast_shadow && mat->cast_shadow && mat->transparency != Transparency::AlphaBlend;
         every_surface_casts = every_surface_casts && casts;
@@ -86,7 +96,8 @@ void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, 
     _scratch_casting.clear();
 }
 
-void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still) {
+void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still,
+                           float fade) {
     if (!n->visible || n->is_queued_for_deletion()) return;
     if (!is_root) {
         if (auto* vp = dynamic_cast<Viewport3D*>(n)) {
@@ -98,12 +109,13 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
     if (auto* n3 = dynamic_cast<Node3D*>(n)) {
         world = parent * n3->local_transform();
         still = still || n3->is_static;
+        fade = std::max(fade, n3->fade);
         if (auto* mi = dynamic_cast<MeshInstance3D*>(n)) {
-            if (mi->mesh) _add(mi->mesh, mi->material_override, mi->cast_shadow, still, world, out);
+            if (mi->mesh) _add(mi->mesh, mi->material_override, mi->cast_shadow, still, fade, world, out);
         } else if (auto* pb = dynamic_cast<ParticleBurst3D*>(n)) {
             if (pb->mesh)
                 for (const glm::vec3& p : pb->live_positions())
-                    _add(pb->mesh, nullptr, pb->cast_shadow, false, glm::translate(glm::mat4(1.0f), p), out);
+                    _add(pb->mesh, nullptr, pb->cast_shadow, false, fade, glm::translate(glm::mat4(1.0f), p), out);
         } else if (auto* label = dynamic_cast<Label3D*>(n)) {
             if (!label->text.empty()) out.labels.push_back({label, world});
         } else if (auto* cam = dynamic_cast<Camera3D*>(n)) {
@@ -121,7 +133,7 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
     } else if (auto* env = dynamic_cast<WorldEnvironment*>(n)) {
         if (!out.environment) out.environment = env;
     }
-    for (const auto& c : n->children()) _walk(c.get(), world, out, false, still);
+    for (const auto& c : n->children()) _walk(c.get(), world, out, false, still, fade);
 }
 
 }  // namespace tob

@@ -25,6 +25,9 @@ struct DrawGroup {
     MaterialRef material;    // null for shadow casters
     glm::vec3 center{0.0f};  // the mesh's bounding sphere in its own space
     float radius = 0.0f;
+    // Screen-door coverage dropped, in steps of 1 / FADE_STEPS; 0 for casters.
+    int fade_step = 0;
+    static constexpr int FADE_STEPS = 16;
     std::vector<glm::mat4> transforms;
 };
 
@@ -69,21 +72,22 @@ class SceneCollector {
         const Mesh* mesh;
         size_t surface;
         const Material* material;
+        int fade_step;
         bool operator==(const GroupKey&) const = default;
     };
     struct KeyHash {
         size_t operator()(const GroupKey& k) const;
     };
 
-    void _walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still);
-    void _add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still,
+    void _walk(Node* n, const glm::mat4& parent, WorldFrame& out, bool is_root, bool still, float fade);
+    void _add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still, float fade,
               const glm::mat4& world, WorldFrame& out);
     const Sphere& _sphere(const MeshRef& mesh);
 
     std::unordered_map<const Mesh*, Sphere> _spheres;
     std::vector<size_t> _scratch_casting;
     size_t _group(std::vector<DrawGroup>& list, std::unordered_map<GroupKey, size_t, KeyHash>& index,
-                  const MeshRef& mesh, size_t surface, const MaterialRef& material);
+                  const MeshRef& mesh, size_t surface, const MaterialRef& material, int fade_step = 0);
 
     std::unordered_map<GroupKey, size_t, KeyHash> _index, _caster_index, _static_caster_index;
     uint64_t _best_camera = 0;

@@ -61,7 +61,19 @@ uniform float u_shadow_split;
 uniform float u_shadow_far;
 uniform vec2 u_shadow_texel;   // world size of one texel per cascade
 uniform vec2 u_shadow_atlas;   // 1 / atlas size in texels
+uniform float u_fade;          // share of pixels left out
 out vec4 o_color;
+
+#ifdef FADE
+// A 4x4 ordered dither: each step of fade leaves out one more pixel of every 4x4 block, spread
+// evenly, so a faded model needs neither blending nor sorting.
+float dither_threshold() {
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    int i = p.x + p.y * 4;
+    const int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
+    return (float(bayer[i]) + 0.5) / 16.0;
+}
+#endif
 
 #ifdef SHADOWS
 float sun_visibility(vec3 n, float ndl) {
@@ -84,6 +96,9 @@ float sun_visibility(vec3 n, float ndl) {
 #endif
 
 void main() {
+#ifdef FADE
+    if (u_fade > dither_threshold()) discard;
+#endif
     // u_albedo arrives in linear light already; only texels need decoding.
     vec4 base = u_albedo;
 #ifdef TEXTURE
@@ -91,7 +106,8 @@ void main() {
     base *= vec4(srgb_to_linear(t.rgb), t.a);
 #endif
 #ifdef ALPHA_CUT
-    // Only this variant may discard: a shader that can discard loses early depth rejection.
+    // Only this variant and the faded one may discard: a shader that can discard loses early depth
+    // rejection.
     if (base.a < u_alpha_cut) discard;
 #endif
     vec3 albedo = base.rgb;

@@ -18,6 +18,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
+#include "game/world/camera_fade.h"
 #include "game/world/world_bots.h"
 #include "game/world/start_points.h"
 #include "game/world/world_env.h"
@@ -79,6 +80,7 @@ void World::ready() {
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
+    add<CameraFade>(*this);
     me->teleport(wait_start_point(*house, _game, _net.my_id()));
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
