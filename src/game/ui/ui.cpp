@@ -75,6 +75,7 @@ void show_choice(tob::Button* b, bool picked, glm::vec4 color) {
     const glm::vec4 c = picked ? PICKED_COLOR : color;
     const glm::vec4 edge = picked ? glm::vec4(1.0f) : darkened(c, 0.35f);
     b->add_style_override("normal", box(c, 14, edge, 3));
+    b->add_style_override("hover", box(lightened(c, 0.12f), 14, edge, 3));
 }
 
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color, int size) {
