@@ -90,6 +90,17 @@ TEST(UiKit, OneThemeIsSharedByEveryCaller) {
     a->set_color("Label/font_color", before);
 }
 
+// Whatever lies under a dialog or the pause menu, from a black scene to white text, moves the
+// panel's colour by so little that it never competes with what is on the panel.
+TEST(UiKit, PanelsHideWhatIsBehindThem) {
+    for (const char* key : {"PanelContainer/panel", "Panel/panel"}) {
+        const tob::StyleBox* panel = ui::theme()->style(key);
+        ASSERT_NE(panel, nullptr) << key;
+        const float bleed = 1.0f - panel->bg.a;  // white behind minus black behind
+        EXPECT_LE(bleed, 0.03f) << key;
+    }
+}
+
 TEST(UiKit, LabelOutlineOnlyWhenAsked) {
     tob::Tree tree;
     tob::UiRoot root(tree);
@@ -153,7 +164,7 @@ TEST(UiKit, APickedChoiceLooksPickedWhenHoveredToo) {
         auto b = ui::button(sfx, "보통", grey);
         ui::show_choice(b.get(), picked, grey);
         const glm::vec4 base = picked ? ui::PICKED_COLOR : grey;
-        const glm::vec4 edge = picked ? glm::vec4(1.0f) : ui::darkened(grey, 0.35f);
+        const glm::vec4 edge = picked ? ui::mark_on(base) : ui::darkened(grey, 0.35f);
         expect_color(b->get_style("normal")->bg, base, "normal");
         expect_color(b->get_style("normal")->border_color, edge, "normal border");
         expect_color(b->get_style("hover")->bg, ui::lightened(base, 0.12f), "hover");
