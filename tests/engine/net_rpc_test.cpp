@@ -354,6 +354,18 @@ TEST_F(RpcTest, ACallWithARateIsHandledAndRelayedNoMoreOftenThanThat) {
     EXPECT_EQ(host->count("shout"), 5u);
 }
 
+TEST_F(RpcTest, WhatARateKeptOfAPeerGoesWhenThePeerLeaves) {
+    for (int i = 0; i < 3; ++i) a->calls.shout.send({"x", i});
+    pump(1);
+    ASSERT_EQ(host->count("shout"), 2u);
+    // Ids are never handed out twice, so nothing of the old peer is needed: a fresh allowance shows
+    // it was let go.
+    host->t->peer_left.emit(a->rpc.my_id());
+    a->calls.shout.send({"y", 0});
+    pump(1);
+    EXPECT_EQ(host->count("shout"), 3u);
+}
+
 // Tables that differ in anything a peer relies on have different fingerprints.
 struct Variant {
     const char* what;

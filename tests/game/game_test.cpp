@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -37,6 +38,35 @@ TEST(Game, JoiningClientHearsWelcomeRegistryTableAndPhaseInThatOrder) {
     EXPECT_EQ(client.game->phase, WAIT);
     EXPECT_EQ(client.game->phase_end, host.game->phase_end);
     EXPECT_EQ(client.game->map_seed, host.game->map_seed);
+}
+
+// Swings are for everybody to see: each peer tells of its own seeker's, only the host of its bots',
+// and nobody of a hider's.
+TEST(Game, SwingsReachEveryOtherPeerFromTheirOwnSeekerOrTheHostsBots) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& a = w.join("하나");
+    auto& b = w.join("둘");
+    ASSERT_TRUE(run_until(w, [&] { return b.game->parts.size() == 4 && a.game->parts.size() == 4; }));
+    const int bot = BOT_BASE, ida = a.net->my_id(), idb = b.net->my_id();
+    for (Peer* p : {&host, &a, &b}) {
+        p->game->parts.find(ida)->role = SEEKER;
+        p->game->parts.find(bot)->role = SEEKER;
+        p->game->parts.find(idb)->role = HIDER;
+    }
+    std::vector<int> host_saw, a_saw, b_saw;
+    host.game->swung.connect([&](int id) { host_saw.push_back(id); });
+    a.game->swung.connect([&](int id) { a_saw.push_back(id); });
+    b.game->swung.connect([&](int id) { b_saw.push_back(id); });
+    a.game->send_swing(ida);    // a seeker's own swing
+    a.game->send_swing(bot);    // not a's to tell
+    b.game->send_swing(idb);    // a hider has no net
+    host.game->send_swing(bot); // the host's bot
+    w.run(0.3);
+    EXPECT_EQ(host_saw, (std::vector<int>{ida}));
+    std::sort(b_saw.begin(), b_saw.end());
+    EXPECT_EQ(b_saw, (std::vector<int>{bot, ida}));
+    EXPECT_EQ(a_saw, (std::vector<int>{bot})) << "a sender does not hear its own swing back";
 }
 
 TEST(Game, HostAloneWithoutBotsWaitsQuietlyUntilSomebodyJoins) {

@@ -18,6 +18,7 @@
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
+#include "game/session/options.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
 #include "peers.h"
@@ -77,7 +78,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     void open_world(testpeers::Peer& p, bool touch_shown = false) {
         world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
             auto h =
-                std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown));
+                std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown), &options);
             h->owner = &w;
             hud = h.get();
             return HudMade::of(std::move(h));
@@ -132,6 +133,8 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     tob::UiRoot ui{peers.tree};
     Sfx sfx;
     HomeLan lan;
+    testpeers::TempDir dir;
+    OptionsStore options{dir.path};
     testpeers::Peer* host = nullptr;
     World* world = nullptr;
     Hud* hud = nullptr;
@@ -215,6 +218,9 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     Shot paused = shoot("hud_pause_host");
     glm::vec3 resume = paused.at(inside(hud->parts().resume, {0.04f, 0.5f}));
     EXPECT_TRUE(near(resume, {0.0f, 0.62f, 0.38f}, 0.08f)) << glm::to_string(resume);
+    EXPECT_LE(hud->parts().leave->global_position().y + hud->parts().leave->size().y, ui.canvas_size().y)
+        << "the host's pause menu fits on the screen";
+    EXPECT_EQ(hud->parts().settings_btn->global_position().y, hud->parts().leave->global_position().y);
     glm::vec3 picked = paused.at(inside(hud->map_buttons()[0], {0.08f, 0.5f}));
     EXPECT_TRUE(near(picked, {0.0f, 0.62f, 0.38f}, 0.08f)) << "랜덤 is the chosen map";
     world->queue_free();

@@ -10,7 +10,9 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "game/pawns/avatar.h"
 #include "game/pawns/bot.h"
+#include "game/pawns/pawn_visual.h"
 #include "game/pawns/camera_rig.h"
 #include "game/level/house.h"
 #include "game/shell/main.h"
@@ -244,6 +246,35 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     // The host relays its bot's state, so the client sees it where the host has it.
     ASSERT_TRUE(run_until([&] { return late.world->remotes.at(BOT_BASE)->visible; }, 1.0));
     EXPECT_TRUE(late.world->bots->bots().empty());
+}
+
+// A seeker's swing shows on its pawn on every other peer, the host's bots' swings too.
+TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    testpeers::Peer& c = join("손님");
+    Player guest = open_world(c);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    const int cid = c.net->my_id();
+    for (testpeers::Peer* p : {&h, &c}) {
+        p->game->parts.find(cid)->role = SEEKER;
+        p->game->parts.find(BOT_BASE)->role = SEEKER;
+    }
+    guest.world->me->set_role(SEEKER);
+    ASSERT_TRUE(run_until([&] { return host.world->remotes.contains(cid) && host.world->remotes.at(cid)->visible; }, 2.0));
+    const Avatar* guest_there = host.world->remotes.at(cid)->visual->avatar;
+    ASSERT_EQ(guest_there->swing_left(), 0.0);
+    guest.world->me->action();
+    peers.step(FRAME);
+    peers.step(FRAME);
+    EXPECT_GT(guest_there->swing_left(), 0.0) << "the host sees the guest's swing";
+    // The host's bot strikes: the guest sees it swing.
+    ASSERT_TRUE(run_until([&] { return guest.world->remotes.at(BOT_BASE)->visible; }, 2.0));
+    const Avatar* bot_there = guest.world->remotes.at(BOT_BASE)->visual->avatar;
+    host.world->bots->bot_swung(*host.world->bots->find(BOT_BASE));
+    peers.step(FRAME);
+    peers.step(FRAME);
+    EXPECT_GT(bot_there->swing_left(), 0.0) << "the guest sees the bot's swing";
 }
 
 TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {

@@ -33,13 +33,21 @@ Rpc::~Rpc() {
 }
 
 void Rpc::set_transport(Transport* t) {
-    if (_transport) _transport->received.disconnect(_received_conn);
+    if (_transport) {
+        _transport->received.disconnect(_received_conn);
+        _transport->peer_left.disconnect(_left_conn);
+    }
     _transport = t;
     _budget_used.clear();
     _bundles.clear();
-    if (_transport)
-        _received_conn = _transport->received.connect(
-            [this](int from, int channel, std::span<const uint8_t> data) { receive(from, channel, data); });
+    _buckets.clear();
+    if (!_transport) return;
+    _received_conn = _transport->received.connect(
+        [this](int from, int channel, std::span<const uint8_t> data) { receive(from, channel, data); });
+    // Ids are drawn afresh for every connection: what we kept for one that left would only pile up.
+    _left_conn = _transport->peer_left.connect([this](int id) {
+        std::erase_if(_buckets, [id](const auto& e) { return e.first.first == id; });
+    });
 }
 
 void Rpc::add(CallTable& table) {

@@ -220,6 +220,7 @@ class Rpc {
 
     Transport* _transport = nullptr;
     uint64_t _received_conn = 0;
+    uint64_t _left_conn = 0;
     std::vector<CallBase*> _calls;  // null where a table has gone
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;

@@ -341,6 +341,7 @@ void Bot::_search() {
 void Bot::_strike(const BotCandidate& c) {
     _yaw = std::atan2(-(c.pos.x - position.x), -(c.pos.z - position.z));
     visual->avatar->swing();
+    _world.bot_swung(*this);
     _world.bot_catch(*this, c);
 }
 

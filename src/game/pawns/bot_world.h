@@ -55,6 +55,8 @@ class BotWorld {
     virtual std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const = 0;
     virtual glm::vec3 seek_destination(tob::Pcg32& rng) const = 0;
     virtual void bot_catch(const Bot& bot, const BotCandidate& c) = 0;
+    // The bot swung its net, for everybody to see and hear.
+    virtual void bot_swung(const Bot& bot) = 0;
 };
 
 }  // namespace game

@@ -139,6 +139,7 @@ void PlayerLocal::action() {
     if (_game.phase != SEEK) return;
     if (visual && visual->avatar) visual->avatar->swing();
     if (_sfx) _sfx->play("swish", -4.0);
+    _game.send_swing(_net.my_id());
     if (!t) return;
     if (t->kind == ActionTarget::Kind::Pawn)
         _game.request_catch(t->id);

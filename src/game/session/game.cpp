@@ -28,6 +28,11 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     _calls.hint_msg.on([this](int, const tob::NoArgs&) { hint.emit(); });
     _calls.req_catch.on([this](int from, const CatchClaim& c) { do_catch(from, c.target); });
     _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
+    _calls.swing.on([this](int from, const Swing& sw) {
+        // Each peer speaks for its own player; only the host speaks for bots. Hiders carry no net.
+        const bool own = from == sw.id || (from == tob::PEER_HOST && is_bot(sw.id));
+        if (own && parts.contains(sw.id) && role_of(sw.id) == SEEKER) swung.emit(sw.id);
+    });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
     net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
@@ -263,6 +268,10 @@ void Game::_on_phase(const PhaseRecord& r) {
     map_seed = r.seed;
     winner = r.winner;
     phase_changed.emit();
+}
+
+void Game::send_swing(int id) {
+    if (_net.online && _net.players.size() > 1) _calls.swing.send({id});
 }
 
 void Game::request_catch(int target) {

@@ -70,6 +70,8 @@ class Game : public tob::Node {
     void do_catch(int by, int target);
 
     void request_catch(int target);
+    // Tells every other peer that pawn `id` (this peer's player, or one of the host's bots) swung.
+    void send_swing(int id);
     void reset();
 
     // Reseeds the host's draws (roles, maps, seeds), for reproducible runs.
@@ -79,6 +81,8 @@ class Game : public tob::Node {
     tob::Signal<> phase_changed;
     tob::Signal<int, int> caught;  // target, by
     tob::Signal<> hint;
+    // Another peer's seeker, or a bot of the host, swung the net.
+    tob::Signal<int> swung;
     tob::Signal<std::vector<BotState>> bots_received;
 
     void process(double dt) override;

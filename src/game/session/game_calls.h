@@ -93,6 +93,12 @@ struct CatchClaim {
     static auto fields() { return std::tuple{tob::Field{"target", &CatchClaim::target, PEER_IDS}}; }
 };
 
+// A seeker swung the net: the pawn that swung.
+struct Swing {
+    int id = 0;
+    static auto fields() { return std::tuple{tob::Field{"id", &Swing::id, PEER_IDS}}; }
+};
+
 struct BotStates {
     std::vector<BotState> bots;
     static auto fields() {
@@ -109,9 +115,10 @@ struct GameCalls : tob::CallTable {
     tob::Call<Catch> caught_msg{*this, {"_caught_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     // A seeker's action cools down for 0.8 s between claims.
-    tob::Call<CatchClaim> req_catch{*this,
-                                    {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
+    tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
     tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL, false, true}};
+    // Only for show: a lost one costs nothing.
+    tob::Call<Swing> swing{*this, {"_swing", D::UNRELIABLE, 2, S::ANY, R::ALL}};
 };
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include "engine/render/scene.h"
 #include "game/angles.h"
 #include "game/pawns/bot.h"
+#include "game/pawns/avatar.h"
 #include "game/pawns/camera_rig.h"
+#include "game/pawns/pawn_visual.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
@@ -87,6 +89,8 @@ void World::ready() {
     _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
+    _game.swung.connect(lifetime(), [this](int id) { _on_swung(id); });
+    bots->swung.connect(lifetime(), [this](int id) { _swish_at(id); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
@@ -204,6 +208,17 @@ void World::_on_caught(int target_id, int by) {
     }
     if (auto it = remotes.find(target_id); it != remotes.end()) it->second->set_form(-1);
     hud->refresh_board();
+}
+
+void World::_on_swung(int id) {
+    auto it = remotes.find(id);
+    if (it == remotes.end()) return;
+    if (it->second->visual && it->second->visual->avatar) it->second->visual->avatar->swing();
+    _swish_at(id);
+}
+
+void World::_swish_at(int id) {
+    if (_sfx) _sfx->play_at("swish", pawn_pos(id), fx);
 }
 
 void World::_on_hint() {

@@ -119,6 +119,9 @@ class World : private world_detail::Physics,
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
+    // Another pawn's swing: its avatar swings and its "swish" sounds where it stands.
+    void _on_swung(int id);
+    void _swish_at(int id);
     void _apply_bot_state(const BotState& b);
     void _start_round();
     std::string _name_of(int id) const;

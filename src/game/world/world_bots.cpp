@@ -265,6 +265,15 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
     return at + glm::vec3(float(dx), 0.0f, float(dz));
 }
 
+void WorldBots::bot_swung(const Bot& bot) {
+    const double now = _net.server_time();
+    auto it = _swung_at.find(bot.pawn_id);
+    if (it != _swung_at.end() && now - it->second < SWING_GAP) return;
+    _swung_at[bot.pawn_id] = now;
+    _game.send_swing(bot.pawn_id);
+    swung.emit(bot.pawn_id);
+}
+
 void WorldBots::bot_catch(const Bot& bot, const BotCandidate& c) {
     if (c.kind != BotCandidate::Kind::Pawn) return;
     const glm::vec3 at = _pawn_pos(c.id);

@@ -81,6 +81,12 @@ class WorldBots : public tob::Node, public BotWorld {
     std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const override;
     glm::vec3 seek_destination(tob::Pcg32& rng) const override;
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
+    void bot_swung(const Bot& bot) override;
+
+    // A bot's swing that the host's own screen shows and sounds (its pawn id); at most one per
+    // SWING_GAP per bot, as what goes to the clients, though a chase strikes every tick.
+    static constexpr double SWING_GAP = 0.5;
+    tob::Signal<int> swung;
 
     void ready() override;
     void process(double dt) override;
@@ -106,6 +112,7 @@ class WorldBots : public tob::Node, public BotWorld {
     int _round_started = -1;
     double _hint_time = -100.0;
     double _bot_send_t = 0.0;
+    std::map<int, double> _swung_at;  // server time of each bot's last told swing
 };
 
 }  // namespace game
