@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "engine/text/font.h"
 #include "support/box_font.h"
 #include "support/canvas_probe.h"
@@ -102,3 +107,63 @@ TEST(Canvas, TextDrawsOutlinesBeneathFillsAndBreaksLines) {
     EXPECT_EQ(*color_at(c, {105, 120}), WHITE);  // 'd' on the next line
     EXPECT_FALSE(color_at(c, {130, 90}));        // the space
 }
+
+namespace {
+
+// A font that records the sizes it is asked for; its glyphs are boxes as wide as half the size.
+class SizedFont : public Font {
+  public:
+    const Glyph& glyph(char32_t cp, int size, int outline) override {
+        asked.push_back({size, outline});
+        Glyph& g = _glyphs[{cp, size * 100 + outline}];
+        g.advance = float(size) * 0.6f;
+        g.offset = {-float(outline), -float(size) - float(outline)};
+        g.size = {float(size / 2 + 2 * outline), float(size + 2 * outline)};
+        g.page = _page;
+        return g;
+    }
+    float ascent(int size) override { return float(size); }
+    float descent(int size) override { return float(size) * 0.25f; }
+    float line_height(int size) override { return float(size) * 1.5f; }
+    float kerning(char32_t, char32_t, int) override { return 0; }
+    size_t glyphs_rasterised() const override { return _glyphs.size(); }
+    std::vector<std::pair<int, int>> asked;
+
+  private:
+    std::map<std::pair<char32_t, int>, Glyph> _glyphs;
+    std::shared_ptr<const Image> _page = std::make_shared<Image>(4, 4);
+};
+
+}  // namespace
+
+// On a canvas shown at 0.625 (an 800 x 600 window) 18-pixel text is rasterised at the 11 pixels
+// it covers on screen, each glyph one texel to one screen pixel on whole pixels.
+TEST(Canvas, TextIsRasterisedAtTheSizeItIsShownAt) {
+    struct Case {
+        float scale;
+        int size, outline;
+        int want_size, want_outline;
+    };
+    for (const Case k : {Case{0.625f, 18, 2, 11, 1}, Case{1.0f, 18, 2, 18, 2}, Case{1.5f, 18, 2, 27, 3}}) {
+        Canvas c;
+        c.pixel_scale = k.scale;
+        SizedFont font;
+        c.text(font, {101.3f, 50.7f}, "봇 토", k.size, WHITE, k.outline, BLACK);
+        ASSERT_FALSE(font.asked.empty());
+        for (const auto& [size, outline] : font.asked) {
+            EXPECT_EQ(size, k.want_size) << k.scale;
+            EXPECT_TRUE(outline == 0 || outline == k.want_outline) << k.scale;
+        }
+        ASSERT_EQ(c.batches().size(), 1u);
+        const auto& v = c.batches()[0].vertices;
+        ASSERT_FALSE(v.empty());
+        for (const CanvasVertex& q : v) {
+            const glm::vec2 on_screen = q.pos * k.scale;
+            EXPECT_NEAR(on_screen.x, std::round(on_screen.x), 1e-3f) << k.scale;
+            EXPECT_NEAR(on_screen.y, std::round(on_screen.y), 1e-3f) << k.scale;
+        }
+        // The first quad (the outline of the first glyph) is as wide on screen as its bitmap.
+        EXPECT_NEAR((v[2].pos.x - v[0].pos.x) * k.scale, float(k.want_size / 2 + 2 * k.want_outline), 1e-3f);
+    }
+}
+

@@ -27,7 +27,8 @@ TEST(UdpSocket, DeliversDatagramsInOrderWithTheirSender) {
     ASSERT_TRUE(a && b);
     ASSERT_NE(a->port(), 0);
     ASSERT_NE(a->port(), b->port());
-    for (const char* text : {"하나", "two", "3"}) ASSERT_TRUE(a->send_to("127.0.0.1", b->port(), text));
+    for (const char* text : {"하나", "two", "3"})
+        ASSERT_EQ(a->send_to("127.0.0.1", b->port(), text), tob::SendResult::Sent);
     const std::vector<tob::Datagram> got = receive(*b, 3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].data, "하나");
@@ -44,10 +45,10 @@ TEST(UdpSocket, AnswerGoesBackToTheSendersPort) {
     auto a = net.open(0);
     auto b = net.open(0);
     ASSERT_TRUE(a && b);
-    ASSERT_TRUE(a->send_to("127.0.0.1", b->port(), "ZQ?"));
+    ASSERT_EQ(a->send_to("127.0.0.1", b->port(), "ZQ?"), tob::SendResult::Sent);
     const auto query = receive(*b, 1);
     ASSERT_EQ(query.size(), 1u);
-    ASSERT_TRUE(b->send_to(query[0].address, query[0].port, "ZQ!|x|1"));
+    ASSERT_EQ(b->send_to(query[0].address, query[0].port, "ZQ!|x|1"), tob::SendResult::Sent);
     const auto reply = receive(*a, 1);
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(reply[0].data, "ZQ!|x|1");
@@ -59,8 +60,8 @@ TEST(UdpSocket, OversizedDatagramIsDroppedAndTheNextStillArrives) {
     auto a = net.open(0);
     auto b = net.open(0);
     ASSERT_TRUE(a && b);
-    ASSERT_TRUE(a->send_to("127.0.0.1", b->port(), std::string(5000, 'x')));
-    ASSERT_TRUE(a->send_to("127.0.0.1", b->port(), "short"));
+    ASSERT_EQ(a->send_to("127.0.0.1", b->port(), std::string(5000, 'x')), tob::SendResult::Sent);
+    ASSERT_EQ(a->send_to("127.0.0.1", b->port(), "short"), tob::SendResult::Sent);
     const auto got = receive(*b, 1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].data, "short");
@@ -72,7 +73,7 @@ TEST(UdpSocket, NamesAreNotAddresses) {
     auto a = net.open(0);
     ASSERT_TRUE(a);
     for (const char* bad : {"localhost", "", "127.0.1", "127.0.0.1.5", "127.256.0.1", "::1"})
-        EXPECT_FALSE(a->send_to(bad, 9, "x")) << bad;
+        EXPECT_EQ(a->send_to(bad, 9, "x"), tob::SendResult::Failed) << bad;
 }
 
 TEST(UdpSocket, TwoProgramsMayShareAPort) {

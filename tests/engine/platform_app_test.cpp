@@ -191,6 +191,21 @@ TEST_F(AppPump, FrameTimeIsRealTimeWithLongStallsCapped) {
     EXPECT_NEAR(tree.time() - before, 0.1 + App::MAX_FRAME_DT, 1e-9);
 }
 
+TEST_F(AppPump, LosingFocusForgetsWhatWasHeldAndSaysSo) {
+    int lost = 0;
+    app->focus_lost.connect([&] { ++lost; });
+    push_key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    app->frame();
+    ASSERT_TRUE(app->input().key(SDL_SCANCODE_W));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    app->frame();
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(app->input().key(SDL_SCANCODE_W));
+}
+
 TEST_F(AppPump, FirstMotionAfterCapturingOrReleasingIsDropped) {
     for (bool capture : {true, false}) {
         app->set_pointer_captured(capture);

@@ -5,6 +5,7 @@
 #include "engine/render/label3d.h"
 #include "engine/render/scene.h"
 #include "engine/render/shaders.h"
+#include "engine/text/font.h"
 #include "engine/text/glyph_atlas.h"
 #include "render_gl_fixture.h"
 
@@ -485,6 +486,38 @@ TEST_F(RenderCoverage, EachNewCellReachesTheScreenAndEarlierOnesStay) {
     EXPECT_TRUE(near_colour(img.get_pixel(c.at.x + 1, c.at.y + 2), {1, 1, 1}));
     EXPECT_TRUE(near_colour(img.get_pixel(a.at.x + 3, a.at.y + 2), {1, 1, 1}));
     EXPECT_TRUE(near_colour(img.get_pixel(b.at.x + 5, b.at.y + 10), {0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Small windows: text on a canvas shown at 0.625 (800 x 600) reaches the screen exactly as the
+// font draws it at the 11 pixels it covers there, not as 18-pixel glyphs shrunk and blurred.
+TEST_F(RenderGl, SmallTextLooksAsTheFontDrawsItAtTheShownSize) {
+    Font::request({{"NanumSquareRound"}, "ko", U'\uAC00'});
+    std::shared_ptr<Font> font = Font::system_default();
+    if (!font) GTEST_SKIP() << "no Hangul font here";
+    auto draw = [&](float scale, glm::vec2 baseline, int size) {
+        Canvas canvas;
+        canvas.pixel_scale = scale;
+        canvas.text(*font, baseline, "봇 토리 노리", size, glm::vec4(1.0f));
+        FrameDesc f{tree->root(), SIZE};
+        f.overlays = {&canvas};
+        f.canvas_scale = scale;
+        renderer->draw(f);
+        return Renderer::read_window(SIZE);
+    };
+    const Image shown = draw(0.625f, {16.0f, 80.0f}, 18);
+    const Image wanted = draw(1.0f, {10.0f, 50.0f}, 11);
+    float worst = 0.0f, ink = 0.0f;
+    for (int y = 0; y < SIZE.y; ++y)
+        for (int x = 0; x < SIZE.x; ++x) {
+            worst = std::max(worst, std::abs(shown.get_pixel(x, y).r - wanted.get_pixel(x, y).r));
+            ink += wanted.get_pixel(x, y).r;
+        }
+    EXPECT_GT(ink, 50.0f) << "the text was drawn";
+    EXPECT_LE(worst, 2.0f / 255.0f);
 }
 
 }  // namespace

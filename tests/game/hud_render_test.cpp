@@ -173,8 +173,17 @@ TEST_P(HudRender, EachPhaseForAHider) {
 TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
     open_world(*host, true);
     stage(HIDE, SEEKER, 29.2);
+    hud->round_intro(SEEKER, "집");
     Shot blind = shoot("hud_hide_seeker_blindfold");
     EXPECT_TRUE(near(blind.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f));
+    // Not even the round's intro text shows through.
+    const tob::Rect2 intro = hud->parts().message->global_rect();
+    ASSERT_FALSE(hud->parts().message->text.empty());
+    float worst = 0.0f;
+    for (float y = intro.pos.y; y < intro.pos.y + 60.0f; y += 1.0f)
+        for (float x = intro.pos.x; x < intro.pos.x + intro.size.x; x += 1.0f)
+            worst = std::max(worst, glm::length(blind.at({x, y}) - glm::vec3(0.03f, 0.03f, 0.06f)));
+    EXPECT_LE(worst, 0.01f);
     EXPECT_TRUE(near(blind.at(ui.canvas_size() - glm::vec2(30.0f)), {0.03f, 0.03f, 0.06f}, 0.04f));
     stage(SEEK, SEEKER, 15.0);
     hud->set_action("잡기!", {1.0f, 0.3f, 0.25f, 1.0f});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/net/udp_socket.h"
+#include "engine/platform/app.h"
 #include "engine/platform/input.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
@@ -18,6 +19,7 @@
 #include "game/session/options.h"
 #include "game/ui/settings_dialog.h"
 #include "game/pawns/player_local.h"
+#include "game/shell/main.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
 #include "game/world/world.h"
@@ -506,8 +508,11 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
     const size_t k = size_t(beach - buttons.begin());
     EXPECT_EQ(host->game->map_choice, int(k) - 1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{k});
-    // The other looks stay as the kit made them.
-    EXPECT_TRUE(same((*beach)->get_style("hover")->bg, ui::lightened(grey, 0.12f)));
+    // Hovered or pressed, the chosen map keeps its mark; the others look as the kit made them.
+    for (const char* look : {"hover", "pressed"})
+        EXPECT_TRUE(same((*beach)->get_style(look)->border_color, WHITE)) << look;
+    EXPECT_TRUE(same((*beach)->get_style("hover")->bg, ui::lightened(green, 0.12f)));
+    EXPECT_TRUE(same(buttons[0]->get_style("hover")->bg, ui::lightened(grey, 0.12f)));
     EXPECT_TRUE(hud->paused()) << "picking a map keeps the menu open";
 }
 
@@ -569,7 +574,10 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
     EXPECT_GE(panel->size().x, 540.0f);
     glm::vec2 mid = panel->global_position() + panel->size() * 0.5f;
     EXPECT_NEAR(mid.x, 640.0f, 0.5f);
-    EXPECT_NEAR(mid.y, 360.0f, 0.5f);
+    // Below the timer box, which stays readable, and within the screen.
+    const tob::Rect2 top = hud->parts().top->global_rect();
+    EXPECT_GT(panel->global_position().y, top.pos.y + top.size.y);
+    EXPECT_LE(panel->global_position().y + panel->size().y, 720.0f);
     // The columns share the grid equally, however long a map's name is.
     const float width = hud->map_buttons()[0]->size().x;
     EXPECT_GE(width, 104.0f);
@@ -603,6 +611,42 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     click(hud->parts().leave);
     EXPECT_FALSE(h.net->online);
     EXPECT_TRUE(h.game->parts.empty());
+}
+
+// On a desktop started with the touch controls the left button plays a finger: a press on the
+// joystick is the joystick's, not a click of the action as well.
+TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
+    for (const bool touchui : {false, true}) {
+        testpeers::Peers run;
+        tob::UiRoot root{run.tree};
+        root.set_window_size({1280, 720});
+        testpeers::Peer& h = run.host("지우", 0);
+        tob::App app(run.tree, touchui ? std::vector<std::string>{"--touchui"} : std::vector<std::string>{});
+        Main::Screens screens;
+        screens.world = [&](Main&) {
+            return std::make_unique<World>(*h.net, *h.game, nullptr, [&](World& w) {
+                return Hud::make(*h.net, *h.game, sfx, nullptr, w, app, root, touchui);
+            });
+        };
+        auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
+        shell->go_world();
+        auto* world = dynamic_cast<World*>(shell->current());
+        ASSERT_NE(world, nullptr);
+        auto* hud = dynamic_cast<Hud*>(world->hud);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_EQ(hud->touch()->mouse_as_finger(), touchui);
+        world->me->teleport({9999.0f, 0.0f, 9999.0f});
+        run.step(FRAME);
+        root.update();
+        tob::InputEvent press;
+        press.type = tob::InputEvent::Type::MouseDown;
+        press.button = tob::PointerButton::Left;
+        press.pos = hud->touch()->joy_home() * root.scale();
+        app.event.emit(press);
+        run.step(FRAME);
+        const bool acted = hud->parts().message->text == "물건 가까이 가서 눌러요!";
+        EXPECT_EQ(acted, !touchui) << (touchui ? "with" : "without") << " --touchui";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <regex>
 
 #include "engine/core/clock.h"
@@ -19,6 +21,7 @@
 #include "game/ui/settings_dialog.h"
 #include "game/session/settings.h"
 #include "game/sound/sfx.h"
+#include "game/ui/ui.h"
 #include "peers.h"
 
 using namespace game;
@@ -140,8 +143,21 @@ TEST_F(MenuTest, SelectWrapsAndMarksTheChosenButton) {
             const tob::StyleBox* normal = menu()->char_btns[size_t(k)]->get_style("normal");
             bool selected = k == c.chosen;
             EXPECT_EQ(normal->border.x, selected ? 5.0f : 3.0f) << k;
-            EXPECT_EQ(normal->border_color == glm::vec4(1.0f), selected) << k;
+            EXPECT_EQ(normal->border_color == ui::mark_on(chars::color(k)), selected) << k;
             EXPECT_EQ(normal->bg, chars::color(k));
+        }
+    }
+}
+
+// The selection mark shows on every character's colour, the near-white ones too.
+TEST_F(MenuTest, TheSelectionMarkStandsOutOnEveryButtonColour) {
+    auto luminance = [](glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    for (int k = 0; k < chars::count(); ++k) {
+        menu()->_select(k);
+        for (const char* look : {"normal", "hover", "pressed"}) {
+            const tob::StyleBox* s = menu()->char_btns[size_t(k)]->get_style(look);
+            EXPECT_GE(std::abs(luminance(s->border_color) - luminance(s->bg)), 0.4f)
+                << chars::get_char(k).name << " " << look;
         }
     }
     // Choosing alone saves nothing.

@@ -183,6 +183,42 @@ TEST_F(Discovery, ScanQueriesTheBroadcastThenEveryAddressOfEachDistinctNetwork) 
     }
 }
 
+// A send buffer that fills up part way through a scan only delays the rest: every scan queries
+// each of its addresses once, and answers wait the same way.
+TEST_F(Discovery, AFullSendBufferDelaysQueriesAndAnswersButLosesNone) {
+    datagrams.addresses = {{"wlan0", "192.168.1.23", "255.255.255.0", "192.168.1.255"},
+                           {"eth1", "10.0.0.5", "255.0.0.0", "10.255.255.255"}};
+    Peer& c = add("찾는이");
+    c.net->start_discovery();
+    tob::MemoryDatagramSocket* s = scanner();
+    ASSERT_NE(s, nullptr);
+    for (int scan = 0; scan < 2; ++scan) {
+        s->sent.clear();
+        for (int frame = 0; frame < 30; ++frame) {
+            s->room = 100;
+            w.step();
+        }
+        const std::vector<std::string> want = expected_targets({"192.168.1.", "10.0.0."});
+        ASSERT_EQ(s->sent.size(), want.size()) << "scan " << scan;
+        for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(s->sent[i].address, want[i]) << "query " << i;
+        w.run(game::Net::SCAN_INTERVAL - 0.5);
+    }
+
+    host("방장");
+    tob::MemoryDatagramSocket* h = datagrams.socket(DISC);
+    ASSERT_NE(h, nullptr);
+    h->room = 0;
+    for (int i = 0; i < 3; ++i) h->deliver("10.1.2." + std::to_string(i), 5000, "ZQ?");
+    w.step();
+    EXPECT_TRUE(h->sent.empty());
+    h->room = 2;
+    w.step();
+    h->room = 5;
+    w.step();
+    ASSERT_EQ(h->sent.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(h->sent[i].address, "10.1.2." + std::to_string(i));
+}
+
 TEST_F(Discovery, DeviceWithoutUsableAddressStillBroadcasts) {
     datagrams.addresses = {{"lo", "127.0.0.1", "255.0.0.0", ""}};
     Peer& c = add("찾는이");

@@ -90,6 +90,17 @@ TEST(UiKit, OneThemeIsSharedByEveryCaller) {
     a->set_color("Label/font_color", before);
 }
 
+// Whatever lies under a dialog or the pause menu, from a black scene to white text, moves the
+// panel's colour by so little that it never competes with what is on the panel.
+TEST(UiKit, PanelsHideWhatIsBehindThem) {
+    for (const char* key : {"PanelContainer/panel", "Panel/panel"}) {
+        const tob::StyleBox* panel = ui::theme()->style(key);
+        ASSERT_NE(panel, nullptr) << key;
+        const float bleed = 1.0f - panel->bg.a;  // white behind minus black behind
+        EXPECT_LE(bleed, 0.03f) << key;
+    }
+}
+
 TEST(UiKit, LabelOutlineOnlyWhenAsked) {
     tob::Tree tree;
     tob::UiRoot root(tree);

@@ -342,20 +342,21 @@ TEST_F(ChaseTest, AHiderInClearSightIsChasedAndStruckAt3point5) {
     EXPECT_GT(caught_at, 3.0f) << "struck as soon as it came within reach";
 }
 
-// Whole rounds of bots only, one on every map.
+// Whole rounds of bots only, one on every map at every level.
 TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
-    for (int map = 0; map < maps::count(); ++map) {
-        botrounds::BotArena arena(map, 8, uint64_t(map) + 1);
-        arena.game->seek_time = 90.0;
-        ASSERT_TRUE(arena.play_rounds(1, 400.0)) << maps::get_map(map).name;
-        const botrounds::RoundStats& r = arena.finished[0];
-        EXPECT_EQ(r.map_id, map);
-        EXPECT_GT(r.hiders, 0);
-        EXPECT_EQ(r.hidden_at_seek, r.hiders) << maps::get_map(map).name;
-        // A bot wedged against props loses one waypoint a second until it can move or has none;
-        // the longest paths have about ten.
-        EXPECT_LE(r.longest_stuck, 10.0) << maps::get_map(map).name;
-    }
+    for (int map = 0; map < maps::count(); ++map)
+        for (BotLevel level : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
+            botrounds::BotArena arena(map, 8, uint64_t(map) + 1, level);
+            arena.game->seek_time = 90.0;
+            const std::string what = maps::get_map(map).name + " " + bot_level_name(level);
+            ASSERT_TRUE(arena.play_rounds(1, 400.0)) << what;
+            const botrounds::RoundStats& r = arena.finished[0];
+            EXPECT_EQ(r.map_id, map);
+            EXPECT_GT(r.hiders, 0);
+            EXPECT_EQ(r.hidden_at_seek, r.hiders) << what;
+            // A wedged bot tries a new path, then gives its goal up, within about a second.
+            EXPECT_LE(r.longest_stuck, 3.0) << what;
+        }
 }
 
 TEST_F(WorldBotsTest, ALevelHandedOverAgainMidRoundLeavesTheBotsAndTheWaitingPhaseGathersThem) {

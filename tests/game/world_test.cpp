@@ -284,13 +284,76 @@ TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
     testpeers::Peer& c = join("늦게");
     ASSERT_EQ(c.game->phase, RESULT);
     Player late = open_world(c);
-    EXPECT_EQ(late.hud().results, 1);
+    EXPECT_EQ(late.hud().results, 0) << "it played no round that could end";
+    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
     EXPECT_EQ(late.hud().intros, 0);
     EXPECT_EQ(late.hud().action_text, "");
     ASSERT_TRUE(run_until([&] { return c.game->phase == HIDE; }));
     peers.step(FRAME);
     EXPECT_EQ(late.hud().intros, 1);
     EXPECT_EQ(late.world->house->map_id, h.game->map_id);
+}
+
+// A client as the program runs it: the shell opens the world as soon as the host welcomes it,
+// before any record of the host's game has arrived.
+struct ShownClient {
+    struct BlankMenu : Screen {
+        void on_back() override {}
+    };
+    ShownClient(testpeers::Peers& peers, const std::string& name) : peer(&peers.add(name)) {
+        app = std::make_unique<tob::App>(peers.tree, std::vector<std::string>{});
+        Main::Screens screens;
+        screens.menu = [](Main&) { return std::make_unique<BlankMenu>(); };
+        screens.world = [this](Main&) { return std::make_unique<World>(*peer->net, *peer->game, nullptr); };
+        shell = peers.tree.root()->add<Main>(*app, *peer->net, std::move(screens));
+    }
+    World* world() const { return dynamic_cast<World*>(shell->current()); }
+    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world()->hud); }
+
+    testpeers::Peer* peer;
+    std::unique_ptr<tob::App> app;
+    Main* shell = nullptr;
+};
+
+TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfItsOwn) {
+    testpeers::Peer& h = start_host(1);
+    h.game->map_choice = 4;
+    h.game->host_begin(1);
+    open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->phase == RESULT; }, 60.0));
+    ShownClient c(peers, "늦게");
+    c.peer->net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return c.world() && c.peer->game->phase == RESULT; }, 5.0));
+    peers.step(FRAME);
+    EXPECT_EQ(c.world()->house->map_id, 4);
+    EXPECT_EQ(c.hud().results, 0);
+    EXPECT_EQ(c.hud().messages, 0) << c.hud().message.text;
+    ASSERT_TRUE(run_until([&] { return c.peer->game->phase == HIDE; }));
+    peers.step(FRAME);
+    EXPECT_EQ(c.hud().intros, 1);
+}
+
+TEST_F(WorldTest, AfterALostHostTheNextGameStartsFromACleanRoundState) {
+    testpeers::Peer& first = start_host(1);
+    open_world(first);
+    ShownClient c(peers, "손님");
+    c.peer->net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return c.peer->game->phase == SEEK; }));
+    ASSERT_EQ(c.hud().intros, 1);
+    first.net->leave();
+    ASSERT_TRUE(run_until([&] { return !c.peer->net->online && !c.world(); }, 15.0));
+
+    testpeers::Peer& second = peers.add("새 방장");
+    second.game->map_choice = 7;
+    ASSERT_EQ(second.net->host_game(), "");
+    second.game->host_begin(0);
+    c.peer->net->join_game("127.0.0.1");
+    ASSERT_TRUE(run_until([&] { return c.world() != nullptr; }, 5.0));
+    ASSERT_TRUE(run_until([&] { return c.peer->game->parts.contains(c.peer->net->my_id()); }, 5.0));
+    peers.step(FRAME);
+    EXPECT_EQ(c.peer->game->phase, WAIT);
+    EXPECT_EQ(c.hud().intros, 0) << "no round of the old game starts again";
+    EXPECT_EQ(c.world()->house->map_id, 7);
 }
 
 TEST_F(WorldTest, TwoRoundsOnOneMapRebuildOnlyTheProps) {
@@ -414,6 +477,59 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     app.input().keys[tob::key::D] = false;
     peers.step(FRAME);
     EXPECT_EQ(world->me->key_move, glm::vec2(0.0f));
+}
+
+// Whatever keeps the right button's release from reaching the camera, the drag ends with the
+// pointer free, and a plain move afterwards turns nothing.
+TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
+    enum class Cut { ReleasedOverTheInterface, PauseOpened, FocusLost, ScreenClosed };
+    for (const Cut cut : {Cut::ReleasedOverTheInterface, Cut::PauseOpened, Cut::FocusLost, Cut::ScreenClosed}) {
+        testpeers::Peers run;
+        testpeers::Peer& h = run.add("방장");
+        ASSERT_EQ(h.net->host_game(), "");
+        h.game->host_begin(0);
+        tob::App app(run.tree, {});
+        Main::Screens screens;
+        screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+        screens.menu = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+        auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
+        shell->go_world();
+        auto* world = dynamic_cast<World*>(shell->current());
+        ASSERT_NE(world, nullptr);
+        run.step(FRAME);
+        tob::InputEvent press;
+        press.type = tob::InputEvent::Type::MouseDown;
+        press.button = tob::PointerButton::Right;
+        app.event.emit(press);
+        ASSERT_TRUE(app.pointer_captured());
+        switch (cut) {
+            case Cut::ReleasedOverTheInterface: {
+                tob::InputEvent release = press;
+                release.type = tob::InputEvent::Type::MouseUp;
+                release.handled = true;
+                app.event.emit(release);
+                break;
+            }
+            case Cut::PauseOpened:
+                app.back_requested.emit();
+                break;
+            case Cut::FocusLost:
+                app.focus_lost.emit();
+                break;
+            case Cut::ScreenClosed:
+                shell->go_menu("");
+                break;
+        }
+        run.step(FRAME);
+        EXPECT_FALSE(app.pointer_captured()) << static_cast<int>(cut);
+        if (cut == Cut::ScreenClosed) continue;
+        const float yaw = world->cam->yaw;
+        tob::InputEvent move;
+        move.type = tob::InputEvent::Type::MouseMotion;
+        move.delta = {80.0f, 0.0f};
+        app.event.emit(move);
+        EXPECT_EQ(world->cam->yaw, yaw) << static_cast<int>(cut);
+    }
 }
 
 TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {

@@ -1,6 +1,7 @@
 #include "engine/net/udp_socket.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -46,14 +47,16 @@ class UdpSocket final : public DatagramSocket {
         return out;
     }
 
-    bool send_to(const std::string& address, uint16_t port, std::string_view data) override {
+    SendResult send_to(const std::string& address, uint16_t port, std::string_view data) override {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
-        if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return false;
+        if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return SendResult::Failed;
         const ssize_t n = ::sendto(_fd, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        return n == static_cast<ssize_t>(data.size());
+        if (n == static_cast<ssize_t>(data.size())) return SendResult::Sent;
+        const bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS);
+        return full ? SendResult::Busy : SendResult::Failed;
     }
 
     uint16_t port() const override { return _port; }

@@ -14,14 +14,20 @@ struct Datagram {
     std::string data;
 };
 
+// What became of a datagram handed to a socket.
+enum class SendResult {
+    Sent,
+    Busy,    // the socket's buffer is full for now: the same datagram can go a little later
+    Failed,  // it never will (not a numeric address, no route)
+};
+
 // A UDP socket that is polled, never waited on.
 class DatagramSocket {
   public:
     virtual ~DatagramSocket() = default;
     // Everything that has arrived since the last call, oldest first.
     virtual std::vector<Datagram> receive_all() = 0;
-    // False when the datagram could not go out (not a numeric address, no route, a full buffer).
-    virtual bool send_to(const std::string& address, uint16_t port, std::string_view data) = 0;
+    virtual SendResult send_to(const std::string& address, uint16_t port, std::string_view data) = 0;
     virtual uint16_t port() const = 0;
 };
 

@@ -14,9 +14,11 @@ std::vector<Datagram> MemoryDatagramSocket::receive_all() {
     return out;
 }
 
-bool MemoryDatagramSocket::send_to(const std::string& address, uint16_t port, std::string_view data) {
+SendResult MemoryDatagramSocket::send_to(const std::string& address, uint16_t port, std::string_view data) {
+    if (room == 0) return SendResult::Busy;
+    --room;
     sent.push_back({address, port, std::string(data)});
-    return true;
+    return SendResult::Sent;
 }
 
 void MemoryDatagramSocket::deliver(const std::string& address, uint16_t port, std::string data) {

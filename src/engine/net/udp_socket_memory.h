@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,13 +22,16 @@ class MemoryDatagramSocket final : public DatagramSocket {
     MemoryDatagramSocket& operator=(const MemoryDatagramSocket&) = delete;
 
     std::vector<Datagram> receive_all() override;
-    bool send_to(const std::string& address, uint16_t port, std::string_view data) override;
+    SendResult send_to(const std::string& address, uint16_t port, std::string_view data) override;
     uint16_t port() const override { return _port; }
 
     // Queues a datagram from `address`:`port` for the next receive_all().
     void deliver(const std::string& address, uint16_t port, std::string data);
     // Everything sent so far, addressed to where it went, oldest first.
     std::vector<Datagram> sent;
+    // How many more datagrams fit in the send buffer; at 0 sends are refused as busy, as a real
+    // socket's are while its buffer is full. A test refills it to let the buffer drain.
+    size_t room = SIZE_MAX;
 
   private:
     friend class MemoryDatagramNetwork;

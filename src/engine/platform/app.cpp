@@ -254,6 +254,7 @@ void App::_handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             _input.keys.fill(false);
             _input.mouse_buttons.fill(false);
             _reset_ime = _composition.commit(out) || _reset_ime;
+            focus_lost.emit();
         }
         return;
     }

@@ -81,6 +81,8 @@ class App {
     Signal<const InputEvent&> event;
     // The phone's back button, or Escape on a desktop.
     Signal<> back_requested;
+    // The window lost the keyboard and the pointer: whatever is held now is never reported released.
+    Signal<> focus_lost;
 
     InputState& input() { return _input; }
     const InputState& input() const { return _input; }

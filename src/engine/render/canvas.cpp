@@ -217,28 +217,33 @@ void Canvas::image(Rect2 r, std::shared_ptr<const Image> img, glm::vec4 modulate
 void Canvas::text(Font& font, glm::vec2 baseline, std::string_view utf8, int size, glm::vec4 color,
                   int outline, glm::vec4 outline_color) {
     std::u32string cps = utf8_decode(utf8);
+    // Everything below is in screen pixels until the quads go back to canvas pixels.
+    const float k = pixel_scale > 0.0f ? pixel_scale : 1.0f;
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * k)));
+    const int outline_px =
+        outline > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(outline) * k))) : 0;
     auto draw_pass = [&](int stroke, glm::vec4 c) {
-        glm::vec2 pen = baseline;
+        glm::vec2 pen = baseline * k;
         char32_t prev = 0;
         for (char32_t cp : cps) {
             if (cp == U'\n') {
-                pen = {baseline.x, pen.y + font.line_height(size)};
+                pen = {baseline.x * k, pen.y + font.line_height(px)};
                 prev = 0;
                 continue;
             }
-            if (prev) pen.x += font.kerning(prev, cp, size);
-            const Glyph& g = font.glyph(cp, size, stroke);
+            if (prev) pen.x += font.kerning(prev, cp, px);
+            const Glyph& g = font.glyph(cp, px, stroke);
             if (g.page && g.size.x > 0.0f && g.size.y > 0.0f) {
-                glm::vec2 a = pen + g.offset, b = a + g.size;
+                const glm::vec2 a = (glm::round(pen) + g.offset) / k, b = a + g.size / k;
                 push_quad(_batch(g.page).vertices, cv(a, c, g.uv0), cv({b.x, a.y}, c, {g.uv1.x, g.uv0.y}),
                           cv(b, c, g.uv1), cv({a.x, b.y}, c, {g.uv0.x, g.uv1.y}));
             }
             // The pen always follows the fill glyph so outline and fill line up.
-            pen.x += stroke ? font.glyph(cp, size, 0).advance : g.advance;
+            pen.x += stroke ? font.glyph(cp, px, 0).advance : g.advance;
             prev = cp;
         }
     };
-    if (outline > 0 && outline_color.a > 0.0f) draw_pass(outline, outline_color);
+    if (outline_px > 0 && outline_color.a > 0.0f) draw_pass(outline_px, outline_color);
     draw_pass(0, color);
 }
 

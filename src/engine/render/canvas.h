@@ -60,12 +60,17 @@ class Canvas {
     void image(Rect2 r, std::shared_ptr<const Image> img, glm::vec4 modulate = glm::vec4(1.0f),
                Rect2 uv = {{0, 0}, {1, 1}});
     // Text with its first line's baseline at `baseline`; an outline of `outline` pixels is drawn beneath.
+    // Glyphs are rasterised at the size they will be shown at on screen (size times `pixel_scale`)
+    // and placed on whole screen pixels, so small text stays sharp instead of being shrunk.
     void text(Font& font, glm::vec2 baseline, std::string_view utf8, int size, glm::vec4 color,
               int outline = 0, glm::vec4 outline_color = glm::vec4(0, 0, 0, 1));
     void push_clip(Rect2 r);
     void pop_clip();
 
     const std::vector<CanvasBatch>& batches() const { return _batches; }
+
+    // Screen pixels per canvas pixel, for the text drawn from now on.
+    float pixel_scale = 1.0f;
 
   private:
     CanvasBatch& _batch(const std::shared_ptr<const Image>& tex);

@@ -109,6 +109,7 @@ void UiRoot::update() {
 
 void UiRoot::draw(Canvas& canvas) {
     _collect_layers();
+    canvas.pixel_scale = scale();
     for (UiLayer* l : _layers)
         if (l->is_visible_in_tree()) l->root()->_draw_tree(canvas);
 }

@@ -224,8 +224,14 @@ void Bot::_move(double dt, const glm::vec3& m) {
 
 void Bot::_stuck_test(double dt, const glm::vec3& m) {
     _stuck_t += dt;
+    _steered_all = _steered_all && m != glm::vec3(0.0f);
     if (_stuck_t <= STUCK_INTERVAL) return;
-    if (m != glm::vec3(0.0f) && glm::length(position - _stuck_pos) < STUCK_DISTANCE) {
+    // Over the last check, or over the last two while it steered all along: a bot that rocks back
+    // and forth in a corner moves in each half second yet gets nowhere in the second.
+    const bool rocking = _steered_all && _steered_before &&
+                         glm::length(position - _stuck_pos_before) < 2.0f * STUCK_DISTANCE;
+    const bool stuck = glm::length(position - _stuck_pos) < STUCK_DISTANCE || rocking;
+    if (m != glm::vec3(0.0f) && stuck) {
         // First a new path from here to the same goal; stuck again, give the goal up.
         if (!_replanned && !_path.empty()) {
             _path = _world.path(position, _path.back());
@@ -238,7 +244,10 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
         _replanned = false;
     }
     _stuck_t = 0.0;
+    _stuck_pos_before = _stuck_pos;
     _stuck_pos = position;
+    _steered_before = _steered_all && !stuck;
+    _steered_all = true;
 }
 
 void Bot::_enter_hidden() {

@@ -127,6 +127,9 @@ class Bot : public tob::CharacterBody3D {
     std::optional<BotCandidate> _cand;
     double _stuck_t = 0.0;
     glm::vec3 _stuck_pos{0.0f};
+    glm::vec3 _stuck_pos_before{0.0f};
+    bool _steered_all = true;      // every tick since the last check steered
+    bool _steered_before = false;  // and every tick of the check before
     bool _replanned = false;
     bool _flee_decided = false;
     double _wait_t = 0.0;

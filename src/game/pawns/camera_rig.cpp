@@ -24,6 +24,11 @@ void CameraRig::enter_tree() {
     snap();
 }
 
+void CameraRig::exit_tree() {
+    // Nothing is left to hear the button's release: the pointer must not stay captured.
+    end_drag();
+}
+
 void CameraRig::snap() {
     if (!target) return;
     position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
@@ -68,6 +73,7 @@ void CameraRig::begin_drag() {
 }
 
 void CameraRig::end_drag() {
+    if (!_dragging) return;
     _dragging = false;
     if (set_pointer_captured) set_pointer_captured(false);
 }

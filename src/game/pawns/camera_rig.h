@@ -60,7 +60,8 @@ class CameraRig : public tob::Node3D {
     // that comes closest. Without a collision world, `preferred`.
     float open_heading(const glm::vec3& feet, float preferred) const;
 
-    // Explicit inputs, as the adapter below or a test gives them.
+    // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig
+    // leaves the tree.
     void begin_drag();
     void end_drag();
     void drag(glm::vec2 delta_px);  // only while dragging
@@ -76,6 +77,7 @@ class CameraRig : public tob::Node3D {
     void poll_keys(const tob::InputState& input);
 
     void enter_tree() override;
+    void exit_tree() override;
     void process(double dt) override;
     void physics_process(double dt) override;
 

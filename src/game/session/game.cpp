@@ -35,6 +35,8 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
+    net.disconnected.connect(lifetime(), [this](const std::string&) { reset(); });
+    net.join_failed.connect(lifetime(), [this](const std::string&) { reset(); });
     net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
 }
 
@@ -70,6 +72,7 @@ void Game::reset() {
     phase_end = 0.0;
     round_id = 0;
     winner = -1;
+    has_phase = false;
 }
 
 void Game::host_begin(int bots) {
@@ -81,6 +84,7 @@ void Game::host_begin(int bots) {
     for (int i = 0; i < bot_count; ++i) _add_bot(i);
     phase = WAIT;
     phase_end = _now() + wait_time;
+    has_phase = true;
     _sync();
 }
 
@@ -261,6 +265,7 @@ void Game::_send_phase() {
 
 void Game::_on_phase(const PhaseRecord& r) {
     map_id = r.map;
+    has_phase = true;
     phase = r.phase;
     const double now = _now();
     phase_end = std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;

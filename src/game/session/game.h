@@ -51,6 +51,9 @@ class Game : public tob::Node {
     int winner = -1;
     int map_choice = -1;
     int bot_count = 4;
+    // Whether the fields above describe this game: the host's own from host_begin, a client's from
+    // the host's first phase record. Until then a client shows nothing of a round.
+    bool has_phase = false;
 
     int role_of(int id) const;
     int my_role() const;
@@ -72,6 +75,8 @@ class Game : public tob::Node {
     void request_catch(int target);
     // Tells every other peer that pawn `id` (this peer's player, or one of the host's bots) swung.
     void send_swing(int id);
+    // A clean round state, as before any game; also done by itself when the host is lost or a join
+    // fails, so that the next game never starts from this one's leftovers.
     void reset();
 
     // Reseeds the host's draws (roles, maps, seeds), for reproducible runs.

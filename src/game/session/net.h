@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -134,6 +135,7 @@ class Net : public tob::Node {
     bool _on_disc_reply(const std::string& address, const std::string& text);
     bool _on_local_network(const std::string& address) const;
     void _scan();
+    void _send_disc_out();
 
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
@@ -159,6 +161,8 @@ class Net : public tob::Node {
     std::map<int, int> _last_form;  // host: the form each pawn last had
 
     std::unique_ptr<tob::DatagramSocket> _disc;
+    // Datagrams waiting for room in the discovery socket's send buffer, oldest first.
+    std::deque<tob::Datagram> _disc_out;
     int _disc_mode = DISC_OFF;
     std::map<std::string, tob::TokenBucket> _answered;  // by the address that asked
     double _scan_timer = 0.0;

@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view QUERY = "ZQ?";
 constexpr std::string_view REPLY_TAG = "ZQ!|";
 constexpr const char* LIMITED_BROADCAST = "255.255.255.255";
+constexpr size_t MAX_WAITING_REPLIES = 1024;
 
 std::vector<std::string> split_bars(const std::string& text) {
     std::vector<std::string> fields;
@@ -59,6 +60,7 @@ void Net::start_discovery() {
 
 void Net::stop_discovery() {
     _disc.reset();
+    _disc_out.clear();
     _disc_mode = DISC_OFF;
 }
 
@@ -80,7 +82,10 @@ void Net::_poll_disc(double dt) {
     for (const tob::Datagram& d : socket->receive_all()) {
         if (_disc_mode == DISC_HOST && d.data == QUERY) {
             if (!_may_answer(d.address)) continue;
-            socket->send_to(d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size()));
+            // A flood of queries while the buffer is full must not grow the queue without end.
+            if (_disc_out.size() < MAX_WAITING_REPLIES)
+                _disc_out.push_back(
+                    {d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size())});
         } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
             changed |= _on_disc_reply(d.address, d.data);
         }
@@ -88,15 +93,29 @@ void Net::_poll_disc(double dt) {
     // Once a frame at most, however many replies came: the join dialog rebuilds its list each time.
     if (changed) hosts_updated.emit();
     // A handler of hosts_updated may have stopped or restarted discovery.
-    if (_disc_mode != DISC_SCAN || _disc.get() != socket) return;
-    _scan_timer -= dt;
-    if (_scan_timer > 0.0) return;
-    _scan_timer = SCAN_INTERVAL;
-    _scan();
-    const double now = local_time();
-    const size_t before = found_hosts.size();
-    std::erase_if(found_hosts, [now](const auto& entry) { return now - entry.second.seen > HOST_EXPIRY; });
-    if (found_hosts.size() != before) hosts_updated.emit();
+    if (_disc.get() != socket) return;
+    if (_disc_mode == DISC_SCAN) {
+        _scan_timer -= dt;
+        if (_scan_timer <= 0.0) {
+            _scan_timer = SCAN_INTERVAL;
+            _scan();
+            const double now = local_time();
+            const size_t before = found_hosts.size();
+            std::erase_if(found_hosts,
+                          [now](const auto& entry) { return now - entry.second.seen > HOST_EXPIRY; });
+            if (found_hosts.size() != before) hosts_updated.emit();
+        }
+    }
+    if (_disc.get() == socket) _send_disc_out();
+}
+
+void Net::_send_disc_out() {
+    // A full buffer takes the rest at the next frame: nothing is lost and the frame never waits.
+    while (!_disc_out.empty()) {
+        const tob::Datagram& d = _disc_out.front();
+        if (_disc->send_to(d.address, d.port, d.data) == tob::SendResult::Busy) return;
+        _disc_out.pop_front();
+    }
 }
 
 bool Net::_may_answer(const std::string& address) {
@@ -147,7 +166,9 @@ void Net::_scan() {
         targets.push_back(prefix + "255");
         for (int i = 1; i <= 254; ++i) targets.push_back(prefix + std::to_string(i));
     }
-    for (const std::string& target : targets) _disc->send_to(target, disc_port, QUERY);
+    // Queries of an earlier scan still waiting are this scan's own too.
+    std::erase_if(_disc_out, [](const tob::Datagram& d) { return d.data == QUERY; });
+    for (const std::string& target : targets) _disc_out.push_back({target, disc_port, std::string(QUERY)});
 }
 
 }  // namespace game

@@ -103,7 +103,8 @@ void Hud::_build_middle() {
     _p.message->vertical_alignment = tob::VAlign::Center;
     _p.message->modulate.a = 0.0f;
 
-    _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 0.97f)));
+    // Opaque: a seeker sees nothing of the round, its intro text included, until seeking starts.
+    _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 1.0f)));
     _p.blindfold->set_anchors_preset(tob::Preset::FullRect);
     _p.blindfold->visible = false;
     _p.blind_text = ui::put(_p.blindfold, ui::label("", 40, WHITE, 8));

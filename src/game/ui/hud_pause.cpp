@@ -22,6 +22,8 @@ constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
 constexpr float PANEL_WIDTH = 540.0f;
 // The inner margin of the theme's panels that size to their content.
 constexpr float PANEL_PAD = 18.0f;
+// The pause panel is centred below the round's timer box, which stays readable above it.
+constexpr float TOP_CLEARANCE = 100.0f;
 
 void centred(tob::Label* l) {
     l->horizontal_alignment = tob::HAlign::Center;
@@ -36,12 +38,14 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause->visible = false;
     auto* centre = _p.pause->add<tob::CenterContainer>();
     centre->set_anchors_preset(tob::Preset::FullRect);
+    centre->offset.y = TOP_CLEARANCE;
     auto* panel = centre->add<tob::PanelContainer>();
     panel->custom_minimum_size.x = PANEL_WIDTH;
     auto* column = panel->add<tob::VBoxContainer>();
-    column->add_constant_override("separation", 14.0f);
+    // Compact enough to fit between the timer box and the bottom of a 1280 x 720 canvas.
+    column->add_constant_override("separation", 8.0f);
 
-    centred(ui::put(column, ui::label("메뉴", 34)));
+    centred(ui::put(column, ui::label("메뉴", 30)));
     _p.pause_info = ui::put(column, ui::label("", 20, {1, 1, 1, 0.85f}));
     centred(_p.pause_info);
     _p.pause_info->autowrap = true;
@@ -50,11 +54,11 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause_info->set_size({PANEL_WIDTH - 2.0f * PANEL_PAD, 0.0f});
 
     _p.resume = ui::put(column, ui::button(_sfx, "계속하기", RESUME_COLOUR, 28));
-    _p.resume->custom_minimum_size.y = 70.0f;
+    _p.resume->custom_minimum_size.y = 58.0f;
     _p.resume->pressed.connect(_p.resume->lifetime(), [this] { toggle_pause(); });
 
     _p.host_box = column->add<tob::VBoxContainer>();
-    _p.host_box->add_constant_override("separation", 8.0f);
+    _p.host_box->add_constant_override("separation", 6.0f);
     auto* bots = _p.host_box->add<tob::HBoxContainer>();
     bots->add_constant_override("separation", 8.0f);
     _p.bot_minus = ui::put(bots, ui::button(_sfx, "봇 -", BOT_COLOUR, 24));
@@ -98,7 +102,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     }
 
     _p.new_round = ui::put(_p.host_box, ui::button(_sfx, "새 라운드 시작 (방장)", NEW_ROUND_COLOUR, 24));
-    _p.new_round->custom_minimum_size.y = 62.0f;
+    _p.new_round->custom_minimum_size.y = 54.0f;
     _p.new_round->pressed.connect(_p.new_round->lifetime(), [this] {
         toggle_pause();
         _game.new_round_now();
@@ -109,7 +113,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.settings_btn = ui::put(last, ui::button(_sfx, "설정", SETTINGS_COLOUR, 24));
     _p.leave = ui::put(last, ui::button(_sfx, "나가기", LEAVE_COLOUR, 24));
     for (tob::Button* b : {_p.settings_btn, _p.leave}) {
-        b->custom_minimum_size.y = 62.0f;
+        b->custom_minimum_size.y = 54.0f;
         b->size_flags_h = tob::SIZE_EXPAND_FILL;
     }
     _p.leave->pressed.connect(_p.leave->lifetime(), [this] { _leave(); });

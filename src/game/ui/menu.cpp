@@ -273,12 +273,12 @@ void Menu::_select(int i) {
     for (int k = 0; k < int(char_btns.size()); ++k) {
         glm::vec4 c = chars::color(k);
         bool selected = k == _net.my_char;
-        glm::vec4 edge = selected ? WHITE : ui::darkened(c, 0.4f);
+        glm::vec4 edge = selected ? ui::mark_on(c) : ui::darkened(c, 0.4f);
         int width = selected ? 5 : 3;
         tob::Button* b = char_btns[size_t(k)];
         b->add_style_override("normal", ui::box(c, 12, edge, width));
         b->add_style_override("hover", ui::box(ui::lightened(c, 0.1f), 12, edge, width));
-        b->add_style_override("pressed", ui::box(ui::darkened(c, 0.1f), 12, WHITE, 5));
+        b->add_style_override("pressed", ui::box(ui::darkened(c, 0.1f), 12, ui::mark_on(c), 5));
         for (const char* item : {"font_color", "font_hover_color", "font_pressed_color"})
             b->add_color_override(item, WHITE);
         b->add_constant_override("outline_size", 6);

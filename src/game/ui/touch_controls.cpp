@@ -76,7 +76,7 @@ void TouchControls::input(const tob::InputEvent& e, float canvas_scale) {
             _move(e.finger, p, d);
             break;
         case T::MouseDown:
-            if (!_mouse_as_finger || e.from_touch || e.button != tob::PointerButton::Left) break;
+            if (!plays_as_finger(e)) break;
             _mouse_down = true;
             _down(MOUSE_FINGER, p);
             break;
@@ -91,6 +91,11 @@ void TouchControls::input(const tob::InputEvent& e, float canvas_scale) {
         default:
             break;
     }
+}
+
+bool TouchControls::plays_as_finger(const tob::InputEvent& e) const {
+    return _mouse_as_finger && enabled && !e.from_touch && e.type == tob::InputEvent::Type::MouseDown &&
+           e.button == tob::PointerButton::Left;
 }
 
 std::vector<std::pair<int, glm::vec2>>::iterator TouchControls::_cam_finger(int k) {

@@ -49,6 +49,8 @@ class TouchControls : public tob::Control {
 
     // One raw event; positions and movements in window pixels are divided by `canvas_scale`.
     void input(const tob::InputEvent& e, float canvas_scale = 1.0f);
+    // Whether `e` is a mouse press that these controls play as their finger: it is theirs alone.
+    bool plays_as_finger(const tob::InputEvent& e) const;
 
     // Whether an action tap is pending; reported once.
     bool take_action();

@@ -8,7 +8,8 @@ namespace game::ui {
 namespace {
 constexpr glm::vec4 WHITE{1.0f};
 constexpr glm::vec4 BLACK{0.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 PANEL_BG{0.06f, 0.07f, 0.09f, 0.82f};
+// Nearly opaque: what lies under an open panel must not compete with what is on it.
+constexpr glm::vec4 PANEL_BG{0.06f, 0.07f, 0.09f, 0.97f};
 
 std::shared_ptr<tob::Theme> build_theme() {
     auto t = std::make_shared<tob::Theme>();
@@ -51,6 +52,11 @@ const std::shared_ptr<tob::Theme>& theme() {
     return _theme;
 }
 
+glm::vec4 mark_on(glm::vec4 fill) {
+    const float luminance = 0.2126f * fill.r + 0.7152f * fill.g + 0.0722f * fill.b;
+    return luminance > 0.5f ? glm::vec4(0.08f, 0.08f, 0.1f, 1.0f) : glm::vec4(1.0f);
+}
+
 tob::StyleBox box(glm::vec4 bg, int radius, glm::vec4 border, int bw, int pad) {
     tob::StyleBox sb;
     sb.bg = bg;
@@ -73,8 +79,11 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size, glm::vec4 c
 
 void show_choice(tob::Button* b, bool picked, glm::vec4 color) {
     const glm::vec4 c = picked ? PICKED_COLOR : color;
-    const glm::vec4 edge = picked ? glm::vec4(1.0f) : darkened(c, 0.35f);
+    const glm::vec4 edge = picked ? mark_on(c) : darkened(c, 0.35f);
+    // Hovering or pressing keeps the picked look, only a little lighter or darker.
     b->add_style_override("normal", box(c, 14, edge, 3));
+    b->add_style_override("hover", box(lightened(c, 0.12f), 14, edge, 3));
+    b->add_style_override("pressed", box(darkened(c, 0.2f), 14, edge, 3));
 }
 
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color, int size) {

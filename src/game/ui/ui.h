@@ -40,12 +40,17 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size = 24, glm::v
 
 inline constexpr glm::vec4 BUTTON_COLOR{0.12f, 0.13f, 0.16f, 0.92f};
 
+// The colour of a selection mark drawn on `fill`: white on dark and middle colours, near black on
+// light ones, so that it shows on every colour.
+glm::vec4 mark_on(glm::vec4 fill);
+
 // A push button whose normal, hovered and pressed backgrounds are made from `color`; every press
 // plays "click" at -6 dB through `sfx` before anything the caller connects.
 std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4 color = BUTTON_COLOR,
                                     int size = 26);
 
-// One of a row of choices: the picked one green with a white edge, the others `color`.
+// One of a row of choices: the picked one green with a white edge, the others `color`; hovered or
+// pressed, each keeps its look.
 inline constexpr glm::vec4 PICKED_COLOR{0.0f, 0.62f, 0.38f, 1.0f};
 void show_choice(tob::Button* b, bool picked, glm::vec4 color);
 

@@ -137,6 +137,7 @@ void World::_on_parts() {
 }
 
 void World::_on_phase() {
+    if (!_game.has_phase) return;
     const int ph = _game.phase;
     if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round();
     if (ph == SEEK && _last_phase != SEEK) {
@@ -147,7 +148,8 @@ void World::_on_phase() {
             hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
         _play("whistle");
     }
-    if (ph == RESULT && _last_phase != RESULT) {
+    // Only a round this player took part in has a result for it.
+    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round_id) {
         const bool hiders_won = _game.winner == HIDER;
         const bool won = _game.winner == _game.my_role();
         hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
@@ -159,7 +161,7 @@ void World::_on_phase() {
             _play("ding");
         }
     }
-    if (ph == WAIT && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
+    if ((ph == WAIT || ph == RESULT) && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
         me->teleport(wait_start_point(*house, _game, _net.my_id()));
         bots->level_ready(*house);
@@ -286,23 +288,30 @@ void World::debug_topdown(int id) {
 }
 
 void World::on_back() {
+    // The pause menu wants a pointer to click with.
+    cam->end_drag();
     hud->toggle_pause();
 }
 
 void World::_listen_to(tob::App& app) {
     input = &app.input();
     app.event.connect(lifetime(), [this](const tob::InputEvent& e) {
-        if (!e.handled) unhandled_input(e);
+        if (!e.handled)
+            unhandled_input(e);
+        else if (e.type == tob::InputEvent::Type::MouseUp && e.button == tob::PointerButton::Right)
+            cam->end_drag();  // released over the interface: still the end of the drag
     });
+    app.focus_lost.connect(lifetime(), [this] { cam->end_drag(); });
     cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
     if (e.type == tob::InputEvent::Type::PadDown && e.pad_button == tob::PadButton::Start) {
-        hud->toggle_pause();
+        on_back();
         return;
     }
-    me->handle_event(e);
+    const TouchControls* touch = hud->touch();
+    if (!touch || !touch->plays_as_finger(e)) me->handle_event(e);
     cam->handle_event(e);
 }
 
