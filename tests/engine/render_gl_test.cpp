@@ -44,6 +44,13 @@ class RenderGl : public GlTest {
         c->make_current();
         return c;
     }
+    // A colour as it is, whatever the light.
+    static MaterialRef flat(glm::vec4 albedo) {
+        auto m = std::make_shared<Material>();
+        m->albedo = albedo;
+        m->unshaded = true;
+        return m;
+    }
     MeshInstance3D* box(glm::vec3 pos, glm::vec3 size, MaterialRef m) {
         auto* b = tree->root()->add<MeshInstance3D>(box_mesh(size, std::move(m)));
         b->position = pos;
@@ -135,14 +142,9 @@ TEST_F(RenderGl, AlphaCutDropsTexelsBelowTheThresholdWithNearestSampling) {
 TEST_F(RenderGl, AlphaBlendMixesWithWhatIsBehind) {
     env(Background::Color, {1, 1, 1}, 1.0f);
     top_camera(10.0f, 10.0f);
-    auto back = std::make_shared<Material>();
-    back->albedo = {0, 0, 1, 1};
-    back->unshaded = true;
-    auto glass = std::make_shared<Material>();
-    glass->albedo = {1, 0, 0, 0.5f};
-    glass->unshaded = true;
+    auto glass = std::make_shared<Material>(*flat({1, 0, 0, 0.5f}));
     glass->transparency = Transparency::AlphaBlend;
-    box({0, 0, 0}, {8, 1, 8}, back);
+    box({0, 0, 0}, {8, 1, 8}, flat({0, 0, 1, 1}));
     box({0, 2, 0}, {4, 1, 4}, glass);
     const Image img = render();
     EXPECT_TRUE(near_colour(img.get_pixel(80, 45), {0.5f, 0, 0.5f}, 4.0f / 255.0f));
@@ -152,16 +154,10 @@ TEST_F(RenderGl, AlphaBlendMixesWithWhatIsBehind) {
 TEST_F(RenderGl, AFadedModelLetsWhatIsBehindThroughAnEvenDither) {
     env(Background::Color, {1, 1, 1}, 1.0f);
     top_camera(10.0f, 10.0f);
-    auto back = std::make_shared<Material>();
-    back->albedo = {0, 0, 1, 1};
-    back->unshaded = true;
-    auto front = std::make_shared<Material>();
-    front->albedo = {1, 0, 0, 1};
-    front->unshaded = true;
-    box({0, 0, 0}, {9, 1, 9}, back);
+    box({0, 0, 0}, {9, 1, 9}, flat({0, 0, 1, 1}));
     // A parent's fade reaches the meshes below it.
     auto* holder = tree->root()->add<Node3D>();
-    holder->add<MeshInstance3D>(box_mesh({6, 1, 6}, front))->position = {0, 2, 0};
+    holder->add<MeshInstance3D>(box_mesh({6, 1, 6}, flat({1, 0, 0, 1})))->position = {0, 2, 0};
 
     struct Case {
         float fade;
