@@ -228,7 +228,8 @@ TEST(Net, ClientsThatConnectButNeverRegisterLoseTheirSlotsWithinSeconds) {
     auto& host = w.host();
     // A full game of connections that never say who they are.
     std::vector<std::unique_ptr<tob::Transport>> idle;
-    for (int i = 0; i < MAX_CLIENTS; ++i) idle.push_back(w.network.join("127.0.0.1", Peers::PORT, host.net->rpc().fingerprint()));
+    for (int i = 0; i < MAX_CLIENTS; ++i)
+        idle.push_back(w.network.join("127.0.0.1", Peers::PORT, host.net->rpc().fingerprint()));
     int lost = 0;
     for (auto& t : idle) t->host_lost.connect([&] { ++lost; });
     for (int f = 0; f < 30; ++f) {
@@ -402,6 +403,33 @@ TEST(Net, RelayedStatesAreAtMostOneTickLaterAndComeOnePacketPerClientPerTick) {
     // a few pings and their answers. Relayed one by one they would be 180.
     const uint64_t sent = w.network.packets_sent() - before;
     EXPECT_LE(sent, 60u + 4u * 22u + 16u);
+}
+
+// Bot states travel in the tick's bundle too; a bot that takes another form is seen in it at once.
+TEST(Net, BotStatesWaitForTheTickUnlessABotChangedItsForm) {
+    Peers w;
+    auto& host = w.host();
+    auto& a = w.join("a");
+    w.run(3.0);
+    std::vector<int> forms;
+    a.game->bots_received.connect(
+        [&](const std::vector<BotState>& bots) { forms.push_back(bots.at(0).form); });
+    const auto frames_until_heard = [&](int form) {
+        forms.clear();
+        host.game->send_bots({BotState{game::BOT_BASE, {1, 0, 1}, 0.0f, 0, form}});
+        for (int f = 1; f <= 10; ++f) {
+            w.step(1.0 / 60);
+            if (!forms.empty()) return f;
+        }
+        return -1;
+    };
+    // Sent just after a tick's bundle left, an unchanged state waits for the next one.
+    int worst = 0;
+    for (int i = 0; i < 6; ++i) worst = std::max(worst, frames_until_heard(-1));
+    EXPECT_GE(worst, 3);
+    EXPECT_LE(worst, 4);
+    EXPECT_EQ(frames_until_heard(3), 2);
+    EXPECT_EQ(forms.back(), 3);
 }
 
 TEST(Net, SettingsLoadGivesARandomNameWhenNoneIsSaved) {

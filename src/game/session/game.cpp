@@ -305,7 +305,9 @@ void Game::do_catch(int by, int target) {
 }
 
 void Game::send_bots(const std::vector<BotState>& entries) {
-    if (_net.online && _net.players.size() > 1) _calls.bots.send({entries});
+    if (!_net.online || _net.players.size() <= 1) return;
+    for (const BotState& b : entries) _net.note_form(b.id, b.form);
+    _calls.bots.send({entries});
 }
 
 }  // namespace game

@@ -45,8 +45,9 @@ struct BotState {
     int form = -1;
     bool operator==(const BotState&) const = default;
     static auto fields() {
-        return std::tuple{tob::Field{"id", &BotState::id, BOT_IDS}, tob::Field{"pos", &BotState::pos, POSITION},
-                          tob::Field{"yaw", &BotState::yaw, YAW}, tob::Field{"anim", &BotState::anim, ANIM},
+        return std::tuple{tob::Field{"id", &BotState::id, BOT_IDS},
+                          tob::Field{"pos", &BotState::pos, POSITION}, tob::Field{"yaw", &BotState::yaw, YAW},
+                          tob::Field{"anim", &BotState::anim, ANIM},
                           tob::Field{"form", &BotState::form, prop_forms()}};
     }
 };
@@ -82,7 +83,8 @@ struct Catch {
     int target = 0;
     int by = 0;
     static auto fields() {
-        return std::tuple{tob::Field{"target", &Catch::target, PEER_IDS}, tob::Field{"by", &Catch::by, PEER_IDS}};
+        return std::tuple{tob::Field{"target", &Catch::target, PEER_IDS},
+                          tob::Field{"by", &Catch::by, PEER_IDS}};
     }
 };
 
@@ -114,7 +116,7 @@ struct GameCalls : tob::CallTable {
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     // A seeker's action cools down for 0.8 s between claims.
     tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
-    tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL}};
+    tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL, false, true}};
     // Only for show: a lost one costs nothing.
     tob::Call<Swing> swing{*this, {"_swing", D::UNRELIABLE, 2, S::ANY, R::ALL}};
 };

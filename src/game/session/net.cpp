@@ -45,7 +45,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     });
     _calls.st.on([this](int from, const PawnState& s) {
         if (judge_state && !judge_state(from, s)) return false;
-        _note_form(from, s.form);
+        note_form(from, s.form);
         state_received.emit(from, s);
         return true;
     });
@@ -158,14 +158,13 @@ void Net::leave() {
 
 void Net::send_state(const glm::vec3& pos, float yaw, int anim, int prop) {
     if (!online || players.size() <= 1) return;
-    _note_form(my_id(), prop);
+    note_form(my_id(), prop);
     _calls.st.send({pos, yaw, anim, prop});
 }
 
-void Net::_note_form(int peer, int form) {
-    // A pawn that takes another form is seen in it at once, not at the end of the tick.
+void Net::note_form(int pawn, int form) {
     if (!is_host()) return;
-    const auto [it, fresh] = _last_form.try_emplace(peer, form);
+    const auto [it, fresh] = _last_form.try_emplace(pawn, form);
     if (!fresh && it->second != form) _bundle_now = true;
     it->second = form;
 }
@@ -202,7 +201,8 @@ void Net::_let_go_of_unregistered() {
     const double now = local_time();
     const std::vector<int> connected = _transport->peers();
     std::erase_if(_unregistered, [&](const auto& e) {
-        return players.contains(e.first) || std::find(connected.begin(), connected.end(), e.first) == connected.end();
+        return players.contains(e.first) ||
+               std::find(connected.begin(), connected.end(), e.first) == connected.end();
     });
     for (int id : connected) {
         if (players.contains(id)) continue;

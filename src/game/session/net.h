@@ -73,6 +73,9 @@ class Net : public tob::Node {
     // states in one packet at the end of the tick.
     static constexpr double STATE_INTERVAL = 0.05;
     void send_state(const glm::vec3& pos, float yaw, int anim, int prop);
+    // Host: the form of a pawn whose state goes out now; when it changed, the tick's states leave
+    // at once, so that a new disguise is seen without waiting for the tick's end.
+    void note_form(int pawn, int form);
     bool save_settings();
     bool save_bot_level();
 
@@ -128,7 +131,6 @@ class Net : public tob::Node {
     void _start_disc(int mode);
     void _poll_disc(double dt);
     bool _may_answer(const std::string& address);
-    void _note_form(int peer, int form);
     // True when the reply changed the found hosts.
     bool _on_disc_reply(const std::string& address, const std::string& text);
     bool _on_local_network(const std::string& address) const;
