@@ -339,6 +339,28 @@ TEST(Game, AHiderThatSendsNoStateIsCountedAsCaughtAFewSecondsIntoTheRound) {
     for (auto& [id, p] : host.game->parts) EXPECT_EQ(p.score, before.find(id)->score);
 }
 
+// Somebody who joins while hiders hide is one of them, and is heard from the moment it joins: the
+// silence that counts is silence after joining, not the seconds of the round it missed.
+TEST(Game, APlayerJoiningDuringTheHidingTimeHidesAndIsNotCountedAsSilent) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    host.game->hide_time = 100.0;
+    host.game->new_round_now();
+    w.run(SILENT_LIMIT + 1.0);
+    auto& late = w.join("늦은 사람");
+    w.run(0.3);
+    const int id = late.net->my_id();
+    ASSERT_TRUE(host.game->parts.contains(id));
+    for (double t = 0; t < 1.0; t += 0.05) {
+        late.net->send_state({1, 0, 0}, 0.0f, 0, -1);
+        w.run(0.05);
+    }
+    EXPECT_EQ(host.game->role_of(id), HIDER);
+    EXPECT_EQ(late.game->my_role(), HIDER);
+    w.run(SILENT_LIMIT + 0.5);
+    EXPECT_EQ(host.game->role_of(id), SEEKER);
+}
+
 TEST(Game, ClaimsThatBreakARuleAreIgnored) {
     Peers w;
     auto& host = w.host("방장", 2);

@@ -155,3 +155,19 @@ TEST(UiKit, EveryPressClicksAtMinusSixDecibels) {
     ASSERT_EQ(mix.size(), click.size());
     EXPECT_NEAR(peak(mix), tob::db_to_gain(-6.0) * peak(click), 1e-4f);
 }
+
+// The mouse or a pad resting on a choice draws it hovered; the picked one must still look picked.
+TEST(UiKit, APickedChoiceLooksPickedWhenHoveredToo) {
+    const glm::vec4 grey{0.3f, 0.3f, 0.35f, 1.0f};
+    game::Sfx sfx;
+    for (bool picked : {true, false}) {
+        auto b = ui::button(sfx, "보통", grey);
+        ui::show_choice(b.get(), picked, grey);
+        const glm::vec4 base = picked ? ui::PICKED_COLOR : grey;
+        const glm::vec4 edge = picked ? ui::mark_on(base) : ui::darkened(grey, 0.35f);
+        expect_color(b->get_style("normal")->bg, base, "normal");
+        expect_color(b->get_style("normal")->border_color, edge, "normal border");
+        expect_color(b->get_style("hover")->bg, ui::lightened(base, 0.12f), "hover");
+        expect_color(b->get_style("hover")->border_color, edge, "hover border");
+    }
+}

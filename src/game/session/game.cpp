@@ -67,6 +67,7 @@ void Game::reset() {
     parts.clear();
     _positions.clear();
     _round_start.reset();
+    _joined_at.clear();
     _age.clear();
     phase = WAIT;
     phase_end = 0.0;
@@ -94,13 +95,16 @@ void Game::_add_bot(int i) {
 }
 
 void Game::_rebuild_humans() {
-    for (auto& [id, info] : _net.players)
-        if (!parts.contains(id))
-            parts[id] = {info.name, info.char_, false, phase == SEEK ? SEEKER : HIDER, 0};
+    for (auto& [id, info] : _net.players) {
+        if (parts.contains(id)) continue;
+        parts[id] = {info.name, info.char_, false, phase == SEEK ? SEEKER : HIDER, 0};
+        _joined_at[id] = _now();
+    }
     for (int id : parts.ids()) {
         if (parts.find(id)->bot || _net.players.contains(id)) continue;
         parts.erase(id);
         _positions.forget(id);
+        _joined_at.erase(id);
     }
 }
 
@@ -202,6 +206,8 @@ void Game::_count_silent_hiders_as_caught(double now) {
         // Bots and the host's own player are here, not heard.
         if (p.bot || id == _net.my_id() || p.role != HIDER) continue;
         if (_positions.heard_within(id, now, SILENT_LIMIT)) continue;
+        // Somebody who joined during the round has had no chance to speak before joining.
+        if (auto j = _joined_at.find(id); j != _joined_at.end() && now - j->second < SILENT_LIMIT) continue;
         p.role = SEEKER;
         changed = true;
     }

@@ -113,6 +113,7 @@ class Game : public tob::Node {
     std::map<int, int> _age;
     PawnPositions _positions;
     std::optional<double> _round_start;  // server time the current round began, on the host
+    std::map<int, double> _joined_at;     // server time each player joined, on the host
 
     GameCalls _calls;
 };
