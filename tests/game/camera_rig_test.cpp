@@ -20,11 +20,12 @@ namespace {
 constexpr double FRAME = 1.0 / 60.0;
 
 struct RigTest : ::testing::Test {
+    // Before the tree: a rig still dragging when the tree goes releases the pointer into it.
+    std::vector<bool> captures;
     tob::CollisionWorld world;
     tob::Tree tree;
     tob::Node3D* player = tree.root()->add<tob::Node3D>();
     CameraRig* rig = nullptr;
-    std::vector<bool> captures;
 
     void make_rig() {
         auto r = std::make_unique<CameraRig>(&world);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
+#include "engine/platform/x11_window_size.h"
 #include "engine/platform/x11_key_pump.h"
 
 namespace tob {
@@ -156,6 +158,11 @@ void App::_update_size() {
     else
         SDL_GetWindowSizeInPixels(_window, &pw, &ph);
     SDL_GetWindowSize(_window, &ww, &wh);
+    // SDL says a window has the size it asked for; on X11 the server says what it really has.
+    if (const std::optional<glm::ivec2> real = x11_window_size(_window)) {
+        pw = ww = real->x;
+        ph = wh = real->y;
+    }
     _size = glm::ivec2(std::max(pw, 1), std::max(ph, 1));
     _translator.set_window(glm::vec2(_size) / glm::vec2(std::max(ww, 1), std::max(wh, 1)), glm::vec2(_size));
 }
@@ -284,6 +291,9 @@ void App::_poll() {
         if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
         if (e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT) SDL_free(e.drop.file);
     }
+    // A window can change size without SDL saying so (or after SDL said it had): every frame is
+    // laid out for the size it really has.
+    _update_size();
     for (InputEvent& ev : events) {
         if (interface_input) ev.handled = interface_input(ev);
         _input.apply(ev);
