@@ -596,3 +596,24 @@ TEST_F(WorldTest, OnTheHostBotsAreBodiesThatTheListingAndTargetingSee) {
     EXPECT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn);
     EXPECT_EQ(host.world->target->id, BOT_BASE);
 }
+
+TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
+    testpeers::Peer& h = peers.add("방장");
+    h.game->wait_time = 1000.0;
+    ASSERT_EQ(h.net->host_game(), "");
+    h.game->host_begin(0);
+    std::vector<Player> players{open_world(h)};
+    for (const char* name : {"가", "나", "다", "라", "마"}) {
+        players.push_back(open_world(join(name)));
+        peers.run(0.5);
+    }
+    std::vector<int> ids;
+    for (const Player& p : players) ids.push_back(p.id());
+    ASSERT_FALSE(std::is_sorted(ids.begin(), ids.end())) << "the joiners' ids must not rise in join order";
+    ASSERT_EQ(h.game->phase, WAIT);
+    for (size_t a = 0; a < players.size(); ++a)
+        for (size_t b = a + 1; b < players.size(); ++b) {
+            const glm::vec3 d = players[a].world->me->position - players[b].world->me->position;
+            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
+        }
+}

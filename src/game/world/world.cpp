@@ -35,6 +35,8 @@ constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 // Faster than this across the ground counts as moving (the bots watch who moves).
 constexpr float MOVING_SPEED = 1.0f;
+// How far a waiting player may drift from its slot (settling onto the floor) and still stand on it.
+constexpr float WAIT_SPOT_REACH = 0.5f;
 
 // The map id as the level stores it.
 int wrapped_map(int id) {
@@ -81,7 +83,7 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     add<CameraFade>(*this);
-    me->teleport(wait_start_point(*house, _game, _net.my_id()));
+    _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
 
@@ -135,7 +137,20 @@ void World::_on_parts() {
         return true;
     });
     if (_game.parts.contains(my) && me->role != _game.my_role()) me->set_role(_game.my_role());
+    // Waiting slots go by peer id, so a newcomer with a lower id takes the slot of somebody who may
+    // still stand on it; whoever has not walked off yet steps along to its new slot.
+    if (_wait_spot && _game.has_phase && _game.phase == WAIT) {
+        const glm::vec3 at = me->position;
+        if (glm::length(glm::vec2(at.x - _wait_spot->x, at.z - _wait_spot->z)) < WAIT_SPOT_REACH &&
+            wait_start_point(*house, _game, my) != *_wait_spot)
+            _go_to_wait_start();
+    }
     hud->refresh_board();
+}
+
+void World::_go_to_wait_start() {
+    _wait_spot = wait_start_point(*house, _game, _net.my_id());
+    me->teleport(*_wait_spot);
 }
 
 void World::_on_phase() {
@@ -165,7 +180,7 @@ void World::_on_phase() {
     }
     if ((ph == WAIT || ph == RESULT) && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
-        me->teleport(wait_start_point(*house, _game, _net.my_id()));
+        _go_to_wait_start();
         bots->level_ready(*house);
     }
     if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
@@ -174,6 +189,7 @@ void World::_on_phase() {
 
 void World::_start_round() {
     _round_seen = _game.round_id;
+    _wait_spot.reset();
     if (wrapped_map(house->map_id) != wrapped_map(_game.map_id))
         _load_map(_game.map_id);
     else

@@ -124,6 +124,8 @@ class World : private world_detail::Physics,
     void _swish_at(int id);
     void _apply_bot_state(const BotState& b);
     void _start_round();
+    // Puts the player on its waiting slot, which a newcomer's arrival may have moved.
+    void _go_to_wait_start();
     std::string _name_of(int id) const;
     void _play(const char* sound, double db = 0.0);
 
@@ -141,6 +143,8 @@ class World : private world_detail::Physics,
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;
     int _last_phase = -1;
+    // The waiting slot the player was last put on, while it may still stand there.
+    std::optional<glm::vec3> _wait_spot;
     tob::RateLimit _hints{HINTS_PER_SECOND, HINTS_PER_SECOND};
     double _me_moved_t = -100.0;
     double _t = 0.0;
