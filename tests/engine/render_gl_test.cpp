@@ -361,6 +361,45 @@ TEST_P(RenderLabel, ALabelBehindABoxShowsOnlyWithoutDepthTest) {
     }
 }
 
+// Rows of the picture that hold some of the label's green.
+int green_rows(const Image& img, glm::ivec2 size) {
+    int rows = 0;
+    for (int y = 0; y < size.y; ++y) {
+        bool any = false;
+        for (int x = 0; x < size.x && !any; ++x) {
+            const glm::vec4 p = img.get_pixel(x, y);
+            any = p.g > 0.9f && p.b < 0.1f && p.r < 0.1f;
+        }
+        rows += any;
+    }
+    return rows;
+}
+
+TEST_F(RenderGl, ALabelCloseByShrinksToItsViewAngleAndAFarOneKeepsItsSize) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    auto* cam = tree->root()->add<Camera3D>();
+    cam->position = {0, 0, 10};
+    cam->make_current();
+    auto* label = tree->root()->add<Label3D>();
+    label->text = "가";
+    label->font_size = 64;
+    label->pixel_size = 0.01f;
+    label->modulate = {0, 1, 0, 1};
+    label->no_depth_test = true;
+    auto rows_at = [&](float z, float max_angle) {
+        label->position = {0, 0, z};
+        label->max_view_angle = max_angle;
+        return green_rows(render(), SIZE);
+    };
+    // 0.64 units of text 1.5 units away rise about 0.4 rad; the limit holds them to 0.1.
+    const int near_free = rows_at(8.5f, 0.0f), near_held = rows_at(8.5f, 0.1f);
+    EXPECT_GT(near_free, 0);
+    EXPECT_LT(near_held, near_free / 2);
+    EXPECT_GT(near_held, 0);
+    // 20 units away the text rises about 0.03 rad, under the limit: unchanged.
+    EXPECT_EQ(rows_at(-10.0f, 0.1f), rows_at(-10.0f, 0.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(DepthTest, RenderLabel,
                          ::testing::Values(LabelCase{true, true}, LabelCase{false, false}));
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,17 @@ class Label3D : public Node3D {
     glm::vec4 outline_modulate{0.0f, 0.0f, 0.0f, 1.0f};  // its alpha is multiplied by modulate's
     bool no_depth_test = false;
     bool billboard = true;
+    // The most a line of text may rise in the view, as an angle in radians: closer than where it
+    // would rise more, the label shrinks, so a name beside the camera does not fill the screen.
+    // 0: no limit.
+    float max_view_angle = 0.0f;
+
+    // World units per font pixel for a label `scale` times its own size seen from `distance`.
+    float units_per_pixel(float scale, float distance) const {
+        const float units = pixel_size * scale;
+        if (max_view_angle <= 0.0f || font_size <= 0) return units;
+        return std::min(units, distance * max_view_angle / static_cast<float>(font_size));
+    }
 };
 
 }  // namespace tob

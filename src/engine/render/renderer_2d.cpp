@@ -94,7 +94,7 @@ void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
         const glm::mat4& basis = label.billboard ? cam.world : l->world;
         const glm::vec3 right = glm::normalize(glm::vec3(basis[0]));
         const glm::vec3 up = glm::normalize(glm::vec3(basis[1]));
-        const float units = label.pixel_size * glm::length(glm::vec3(l->world[1]));
+        const float units = label.units_per_pixel(glm::length(glm::vec3(l->world[1])), dist(l));
         PageBatches outline_quads, fill_quads;
         if (label.outline_size > 0) {
             glm::vec4 oc = label.outline_modulate;

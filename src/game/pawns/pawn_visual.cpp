@@ -14,6 +14,7 @@ void PawnVisual::setup(int ch, const std::string& pname, bool with_label) {
         label->font_size = LABEL_FONT_SIZE;
         label->outline_size = LABEL_OUTLINE;
         label->pixel_size = LABEL_PIXEL_SIZE;
+        label->max_view_angle = LABEL_MAX_VIEW_ANGLE;
         label->no_depth_test = true;
         label->billboard = true;
         label->position = {0.0f, LABEL_HEIGHT, 0.0f};
