@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/token_bucket.h"
+#include "engine/core/rate_limit.h"
 #include "engine/net/transport.h"
 #include "engine/net/wire.h"
 #include "engine/net/wire_record.h"
@@ -62,7 +62,8 @@ class CallBase {
     CallBase& operator=(const CallBase&) = delete;
 
     const CallSpec& spec() const { return _spec; }
-    // Everything a peer must agree on: the spec and the argument record with its ranges.
+    // Everything peers of one build share about this call: its delivery, channel, sender, receiver
+    // and rate, and its argument record with each field's valid values.
     std::string describe() const;
 
     enum class Outcome : uint8_t { RAN, MALFORMED, OUT_OF_RANGE, REFUSED };
@@ -225,7 +226,7 @@ class Rpc {
     std::vector<CallTable*> _tables;
     std::map<int, int> _budget_used;
     double _now = 0.0;
-    std::map<std::pair<int, uint32_t>, TokenBucket> _buckets;  // by peer and call
+    std::map<std::pair<int, uint32_t>, RateLimit> _buckets;  // by peer and call
     std::map<int, std::array<uint64_t, static_cast<size_t>(Drop::COUNT)>> _dropped;
     struct Bundle {
         Delivery delivery = Delivery::UNRELIABLE;
