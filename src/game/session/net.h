@@ -13,8 +13,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
+#include "engine/core/rate_limit.h"
 #include "engine/core/signal.h"
-#include "engine/core/token_bucket.h"
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
@@ -164,7 +164,7 @@ class Net : public tob::Node {
     // Datagrams waiting for room in the discovery socket's send buffer, oldest first.
     std::deque<tob::Datagram> _disc_out;
     int _disc_mode = DISC_OFF;
-    std::map<std::string, tob::TokenBucket> _answered;  // by the address that asked
+    std::map<std::string, tob::RateLimit> _answered;  // by the address that asked
     double _scan_timer = 0.0;
     // "a.b.c." of every network the last scan asked.
     std::set<std::string> _scan_prefixes;

@@ -74,7 +74,7 @@ class Sfx {
     std::vector<std::unique_ptr<tob::AudioPlayer>> _players;
     size_t _idx = 0;
     float _master = 1.0f;
-    tob::RateLimit _positional{POSITIONAL_PER_SECOND, POSITIONAL_PER_SECOND};
+    tob::RateLimit _positional{POSITIONAL_PER_SECOND};
 };
 
 }  // namespace game

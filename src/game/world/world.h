@@ -145,7 +145,7 @@ class World : private world_detail::Physics,
     int _last_phase = -1;
     // The waiting slot the player was last put on, while it may still stand there.
     std::optional<glm::vec3> _wait_spot;
-    tob::RateLimit _hints{HINTS_PER_SECOND, HINTS_PER_SECOND};
+    tob::RateLimit _hints{HINTS_PER_SECOND};
     double _me_moved_t = -100.0;
     double _t = 0.0;
 };

@@ -69,7 +69,7 @@ class WorldEnv : public tob::Node {
     tob::DirectionalLight3D* _sun = nullptr;
     tob::Node3D* _space = nullptr;
     std::string _sky_name;
-    tob::RateLimit _bursts{BURSTS_PER_SECOND, BURSTS_PER_SECOND};
+    tob::RateLimit _bursts{BURSTS_PER_SECOND};
 };
 
 // The debug view of a whole map: an orthographic camera 150 units straight above the centre of its
