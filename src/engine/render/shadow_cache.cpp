@@ -47,6 +47,25 @@ void StaticShadowCache::clear() {
     for (Square& s : _squares) s.drawn = false;
 }
 
+std::optional<glm::ivec2> StaticShadowCache::_held_at(int i, const ShadowCascades& shadows, int resolution,
+                                                      uint64_t signature) const {
+    const Square& sq = _squares[i];
+    const glm::vec4 w = shadows.window[i];
+    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(resolution);
+    const int margin = std::max(1, resolution * MARGIN_PER_8 / 8);
+    glm::ivec2 at(0);
+    if (sq.drawn && sq.signature == signature && sq.size == resolution + 2 * margin && close(sq.texel, texel) &&
+        sq.z_near == shadows.z_near && sq.z_far == shadows.z_far && sq.light_view == shadows.light_view &&
+        texel_offset(sq.origin.x, w.x, texel.x, 2 * margin, at.x) &&
+        texel_offset(sq.origin.y, w.z, texel.y, 2 * margin, at.y))
+        return at;
+    return std::nullopt;
+}
+
+bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, int resolution, uint64_t signature) const {
+    return _held_at(i, shadows, resolution, signature).has_value();
+}
+
 bool StaticShadowCache::fill(int i, const ShadowCascades& shadows, int resolution, uint64_t signature,
                              const DrawCasters& draw, GLuint atlas_fbo) {
     Square& sq = _squares[i];
@@ -54,12 +73,9 @@ bool StaticShadowCache::fill(int i, const ShadowCascades& shadows, int resolutio
     const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(resolution);
     const int margin = std::max(1, resolution * MARGIN_PER_8 / 8);
     const int size = resolution + 2 * margin;
-    glm::ivec2 at(0);
-    const bool kept = sq.drawn && sq.signature == signature && sq.size == size && close(sq.texel, texel) &&
-                      sq.z_near == shadows.z_near && sq.z_far == shadows.z_far &&
-                      sq.light_view == shadows.light_view &&
-                      texel_offset(sq.origin.x, w.x, texel.x, 2 * margin, at.x) &&
-                      texel_offset(sq.origin.y, w.z, texel.y, 2 * margin, at.y);
+    const std::optional<glm::ivec2> held = _held_at(i, shadows, resolution, signature);
+    const bool kept = held.has_value();
+    const glm::ivec2 at = held.value_or(glm::ivec2(margin));
     if (!kept) {
         if (!sq.target.ensure({size, size})) {
             sq.drawn = false;
@@ -78,7 +94,6 @@ bool StaticShadowCache::fill(int i, const ShadowCascades& shadows, int resolutio
         glClear(GL_DEPTH_BUFFER_BIT);
         draw(glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far) * sq.light_view);
         sq.drawn = true;
-        at = glm::ivec2(margin);
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sq.target.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlas_fbo);

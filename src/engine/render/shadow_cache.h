@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -29,6 +30,8 @@ class StaticShadowCache {
     // `atlas_fbo`) with the static casters' depth. True when the cache had to be drawn.
     bool fill(int i, const ShadowCascades& shadows, int resolution, uint64_t casters_signature,
               const DrawCasters& draw, GLuint atlas_fbo);
+    // Whether fill would only copy cascade `i`, its square already holding it.
+    bool holds(int i, const ShadowCascades& shadows, int resolution, uint64_t casters_signature) const;
     void clear();
 
   private:
@@ -42,6 +45,10 @@ class StaticShadowCache {
         uint64_t signature = 0;
         bool drawn = false;
     };
+    // Where cascade `i` starts in its square, when the square holds it.
+    std::optional<glm::ivec2> _held_at(int i, const ShadowCascades& shadows, int resolution,
+                                       uint64_t signature) const;
+
     Square _squares[2];
 };
 
