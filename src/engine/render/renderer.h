@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,7 @@ struct RenderStats {
     int new_draw_states = 0;  // draws in a shader and state combination new to their target
     int mesh_uploads = 0;     // meshes copied to the GPU
     int instances = 0;              // mesh instances drawn in the main passes
+    int64_t triangles = 0;          // triangles of the main passes' draws
     int labels = 0;
     int canvas_batches = 0;
     int viewports = 0;
@@ -89,8 +91,9 @@ class Renderer {
     void _draw_viewports(const std::vector<Viewport3D*>& viewports);
     // The cascades the frame's sun casts into, none without shadows.
     ShadowCascades _fit_shadows(const WorldFrame& wf, const CameraView& cam);
-    void _shadow_pass(const WorldFrame& wf, const ShadowCascades& shadows);
-    // Binds the shadow atlas and sets the state every depth draw into it uses.
+    // Fills the atlas of `shadows` and points its cascades at it.
+    void _shadow_pass(const WorldFrame& wf, ShadowCascades& shadows);
+    // The state every depth draw into the shadow atlas uses.
     void _begin_depth_pass();
     // Depth of the casters in the list that fall inside the matrix's view, into the bound target.
     void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj);
@@ -104,11 +107,11 @@ class Renderer {
                              const ShadowCascades& shadows);
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
-    // One piece of the first-time work of drawing `wf` into `fbo` (renderer_prepare.cpp); true
+    // One piece of the first-time work of drawing `wf` into `fbo` (renderer_cover.cpp); true
     // when none was left.
     bool _prepare(const WorldFrame& wf, const CameraView& cam, GLuint fbo);
     bool _prepare_resources(const WorldFrame& wf, bool shadows);
-    bool _prepare_static_shadows(const WorldFrame& wf, const ShadowCascades& shadows);
+    bool _prepare_static_shadows(const WorldFrame& wf, ShadowCascades& shadows);
     bool _warm_draw_states(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows);
     void _draw_cover(const FrameDesc& frame, const ViewCover& cover);
 
@@ -130,7 +133,6 @@ class Renderer {
     GLuint _empty_vao = 0;
     GpuCache _cache;
     SceneCollector _collector;
-    ShadowAtlas _shadow_atlas;
     StaticShadowCache _static_shadows;
     RenderTarget _scaled;
     RenderTarget _offscreen;

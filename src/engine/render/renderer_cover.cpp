@@ -25,7 +25,7 @@ double ms_since(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 bool Renderer::_prepare(const WorldFrame& wf, const CameraView& cam, GLuint fbo) {
-    const ShadowCascades shadows = _fit_shadows(wf, cam);
+    ShadowCascades shadows = _fit_shadows(wf, cam);
     if (_prepare_resources(wf, shadows.count > 0)) return false;
     if (_prepare_static_shadows(wf, shadows)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -53,18 +53,15 @@ bool Renderer::_prepare_resources(const WorldFrame& wf, bool shadows) {
     return _cache.uploads() != uploads || _stats.programs_built != built;
 }
 
-bool Renderer::_prepare_static_shadows(const WorldFrame& wf, const ShadowCascades& shadows) {
-    if (shadows.count == 0 || wf.static_casters.empty()) return false;
-    const int res = _shadow_atlas.size().y;
+bool Renderer::_prepare_static_shadows(const WorldFrame& wf, ShadowCascades& shadows) {
+    if (shadows.count == 0) return false;
     const uint64_t signature = casters_signature(wf.static_casters);
     // One square a frame: each is a whole level's depth.
     for (int i = 0; i < shadows.count; ++i) {
-        if (_static_shadows.holds(i, shadows, res, signature)) continue;
+        if (_static_shadows.holds(i, shadows, signature)) continue;
         _begin_depth_pass();
-        _static_shadows.fill(
-            i, shadows, res, signature,
-            [&](const glm::mat4& view_proj) { _draw_casters(wf.static_casters, view_proj); },
-            _shadow_atlas.fbo());
+        _static_shadows.fill(i, shadows, signature,
+                             [&](const glm::mat4& view_proj) { _draw_casters(wf.static_casters, view_proj); });
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
         ++_stats.static_shadow_redraws;
@@ -95,7 +92,7 @@ bool Renderer::_warm_draw_states(const WorldFrame& wf, const CameraView& cam, co
     _stream_instances(_scratch);
     if (shadows.count > 0) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadow_atlas.texture());
+        glBindTexture(GL_TEXTURE_2D, _static_shadows.texture());
         glActiveTexture(GL_TEXTURE0);
     }
     if (wf.environment && wf.environment->background == Background::Sky) _draw_sky(wf, cam);
