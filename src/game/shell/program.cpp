@@ -25,7 +25,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
       _options(tob::user_data_dir(DATA_FOLDER)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
-    use_game_font();
+    use_game_font(tob::user_data_dir(DATA_FOLDER) / FONT_CACHE);
     _app.open({std::string(GAME_TITLE)});
     _app.interface_input = [this](const tob::InputEvent& e) {
         _ui.set_window_size(_app.window_size());
