@@ -54,6 +54,9 @@ class Program {
   private:
     // Makes the sound, the window and the picture follow the options.
     void _apply(const Options& o);
+    // The menu's first frame goes out without its character preview, whose first draw builds the
+    // 3D shaders; the preview is drawn from the second frame on.
+    void _show_menu_before_its_preview();
 
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
