@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
-#include "engine/render/shaders.h"
 #include "engine/render/viewport3d.h"
 #include "engine/text/font.h"
 
@@ -98,13 +97,15 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 }
 
 bool Renderer::_init(std::string* error) {
-    const bool es = context_is_es();
-    _mesh[0] = std::make_unique<GlProgram>();
-    if (!_mesh[0]->build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
-        !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
-        !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
-        !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
-        return false;
+    if (!_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, context_is_es(), error)) return false;
+    for (int flags = 0; flags < VARIANTS; ++flags) {
+        std::string defines;
+        if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
+        if (flags & SHADOWS) defines += "#define SHADOWS\n";
+        if (flags & TEXTURE) defines += "#define TEXTURE\n";
+        if (flags & FADE) defines += "#define FADE\n";
+        _mesh.emplace_back(shaders::MESH_VS, shaders::MESH_FS, "variant " + std::to_string(flags), defines);
+    }
     glGenBuffers(1, &_instance_buffer);
     glGenVertexArrays(1, &_empty_vao);
 
@@ -256,7 +257,8 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
-    if (out.count == 0 || !_shadow_atlas.ensure({2 * res, res})) {
+    GlProgram* depth = _depth.get();
+    if (out.count == 0 || !depth || !_shadow_atlas.ensure({2 * res, res})) {
         out.count = 0;
         return;
     }
@@ -272,7 +274,7 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    _depth.use();
+    depth->use();
     const uint64_t signature = wf.static_casters.empty() ? 0 : casters_signature(wf.static_casters);
     for (int i = 0; i < out.count; ++i) {
         if (!wf.static_casters.empty()) {
@@ -300,7 +302,7 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
     }
     if (draws.empty()) return;
     _stream_instances(_scratch);
-    _depth.set("u_view_proj", view_proj);
+    _depth.get()->set("u_view_proj", view_proj);
     for (const PassDraw& d : draws) {
         const DrawGroup& g = *d.group;
         const GpuSurface& s =
@@ -315,18 +317,20 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
 
 void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     const ProceduralSky& sky = wf.environment->sky;
+    GlProgram* program = _sky.get();
+    if (!program) return;
     // At the far plane, drawn only where nothing nearer has been.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    _sky.use();
-    _sky.set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
-    _sky.set("u_top", to_linear(sky.top_color));
-    _sky.set("u_horizon", to_linear(sky.horizon_color));
-    _sky.set("u_ground_horizon", to_linear(sky.ground_horizon_color));
-    _sky.set("u_ground_bottom", to_linear(sky.ground_bottom_color));
+    program->use();
+    program->set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
+    program->set("u_top", to_linear(sky.top_color));
+    program->set("u_horizon", to_linear(sky.horizon_color));
+    program->set("u_ground_horizon", to_linear(sky.ground_horizon_color));
+    program->set("u_ground_bottom", to_linear(sky.ground_bottom_color));
     glBindVertexArray(_empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.draw_calls;
@@ -363,25 +367,6 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
     } else {
         glDisable(GL_BLEND);
     }
-}
-
-GlProgram* Renderer::_mesh_variant(int flags) {
-    if (_mesh[flags]) return _mesh[flags].get();
-    if (_mesh_failed[flags]) return nullptr;
-    std::string defines;
-    if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
-    if (flags & SHADOWS) defines += "#define SHADOWS\n";
-    if (flags & TEXTURE) defines += "#define TEXTURE\n";
-    if (flags & FADE) defines += "#define FADE\n";
-    auto p = std::make_unique<GlProgram>();
-    std::string error;
-    if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
-        warn("shader variant " + std::to_string(flags) + " failed: " + error);
-        _mesh_failed[flags] = true;
-        return nullptr;
-    }
-    _mesh[flags] = std::move(p);
-    return _mesh[flags].get();
 }
 
 void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
@@ -467,7 +452,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
             const int flags = (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) |
                               (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0) |
                               (d.group->fade_step > 0 ? FADE : 0);
-            GlProgram* want = _mesh_variant(flags);
+            GlProgram* want = _mesh[flags].get();
             if (!want) continue;
             if (!(prepared & (1 << flags))) {
                 _set_frame_uniforms(*want, wf, cam, shadows);

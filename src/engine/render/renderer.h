@@ -12,6 +12,7 @@
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_collect.h"
+#include "engine/render/shaders.h"
 #include "engine/render/shadow_cache.h"
 #include "engine/render/shadow_fit.h"
 
@@ -92,12 +93,13 @@ class Renderer {
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
     enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
-    // Built on first use; null when the driver refused it.
-    GlProgram* _mesh_variant(int flags);
 
-    std::unique_ptr<GlProgram> _mesh[VARIANTS];
-    bool _mesh_failed[VARIANTS] = {};
-    GlProgram _depth, _sky, _flat;
+    // Only the interface's program is built at once: the others wait for the first draw that
+    // needs them. Mesh variants by their MeshVariant flags.
+    std::vector<LazyProgram> _mesh;
+    LazyProgram _depth{shaders::DEPTH_VS, shaders::DEPTH_FS, "depth"};
+    LazyProgram _sky{shaders::SKY_VS, shaders::SKY_FS, "sky"};
+    GlProgram _flat;
     GLuint _instance_buffer = 0;
     GLuint _flat_vao = 0, _flat_vbo = 0;
     GLuint _canvas_vao = 0, _canvas_vbo = 0;
