@@ -222,6 +222,23 @@ TEST_F(RigTest, OpenHeadingAvoidsWallsAheadAndBehind) {
     EXPECT_FLOAT_EQ(rig->open_heading({30, 0, 0}, 0.0f), 0.0f);
 }
 
+// A fence behind the player that the arm reaches over stands between the camera and the player's
+// legs, across the lower middle of the view: the first view turns until the arm stays on the
+// player's side of it, still with a long arm and open ground ahead.
+TEST_F(RigTest, OpenHeadingKeepsTheLegsInSightOverAFence) {
+    make_rig();
+    add_box({0.0f, 2.5f, 6.0f}, {80.0f, 5.0f, 1.0f}, 2);
+    const float y = rig->open_heading({0, 0, 0}, 0.0f);
+    const glm::vec3 pivot{0.0f, rig->height, 0.0f};
+    const glm::vec3 back{std::cos(rig->pitch) * std::sin(y), -std::sin(rig->pitch), std::cos(rig->pitch) * std::cos(y)};
+    auto arm_hit = world.sweep_sphere(pivot, pivot + back * rig->dist, 0.5f, 2);
+    const float arm = arm_hit ? arm_hit->fraction * rig->dist - 0.4f : rig->dist;
+    EXPECT_GE(arm, 8.0f) << y;
+    EXPECT_FALSE(world.ray(pivot + back * arm, {0.0f, 1.0f, 0.0f}, 2)) << y;
+    const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
+    EXPECT_FALSE(world.ray(pivot, pivot + ahead * 15.0f, 2)) << y;
+}
+
 // On every map, from every start point of a full round, the chosen first view keeps a long arm
 // and looks into the level rather than at a fence.
 TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {

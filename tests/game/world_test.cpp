@@ -617,3 +617,60 @@ TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
             EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
         }
 }
+
+// A waiting slot is a first view too: on every map, when the game opens and when the waiting phase
+// moves to another map, the player faces where the level shows, as at a round's start.
+TEST_F(WorldTest, AWaitingPlayerFacesWhereTheLevelShows) {
+    testpeers::Peer& h = start_host(0);
+    h.game->wait_time = 1000.0;
+    for (int m = 0; m < maps::count(); ++m) {
+        h.game->map_choice = m;
+        h.game->host_begin(0);
+        Player host = open_world(h);
+        peers.step(FRAME);
+        for (int shown : {m, (m + 1) % maps::count()}) {
+            if (shown != m) {
+                h.game->map_id = shown;
+                h.game->phase_changed.emit();
+                peers.step(FRAME);
+            }
+            ASSERT_EQ(host.world->house->map_id, shown);
+            const CameraRig& cam = *host.world->cam;
+            const std::string name = host.world->house->def->name;
+            EXPECT_FLOAT_EQ(cam.yaw, cam.open_heading(host.world->me->position, 0.0f)) << name;
+            EXPECT_GE(cam.arm_length(), 8.0f) << name;
+        }
+        host.world->queue_free();
+        peers.step(FRAME);
+    }
+}
+
+// Players who join while the hiders hide start clear of everybody still standing where the round
+// put them, and of each other, whatever their peer ids.
+TEST_F(WorldTest, LateJoinersNeverStartOnSomebodyStillOnTheirSlot) {
+    testpeers::Peer& h = start_host(0);
+    h.game->wait_time = 1000.0;
+    h.game->hide_time = 1000.0;
+    std::vector<Player> players{open_world(h)};
+    for (const char* name : {"가", "나", "다", "라"}) players.push_back(open_world(join(name)));
+    h.game->new_round_now();
+    ASSERT_TRUE(run_until([&] {
+        for (const Player& p : players)
+            if (p.game().phase != HIDE) return false;
+        return true;
+    }));
+    for (const char* name : {"마", "바", "사", "아"}) {
+        testpeers::Peer& c = join(name);
+        ASSERT_EQ(c.game->phase, HIDE);
+        players.push_back(open_world(c));
+        peers.run(0.5);
+    }
+    for (size_t a = 0; a < players.size(); ++a) {
+        EXPECT_EQ(players[a].game().role_of(players[a].id()), players[a].world->me->role);
+        for (size_t b = a + 1; b < players.size(); ++b) {
+            const glm::vec3 d = players[a].world->me->position - players[b].world->me->position;
+            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
+        }
+    }
+}
+

@@ -39,17 +39,12 @@ struct Planes {
     }
 };
 
-float max_scale(const glm::mat4& m) {
-    return std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-}
-
 // Appends the instances of `g` inside the planes; returns how many.
 size_t cull_into(const DrawGroup& g, const Planes& planes, int plane_count, std::vector<glm::mat4>& out) {
     const size_t before = out.size();
     for (const glm::mat4& m : g.transforms) {
-        const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
-        if (planes.sees(c, g.radius * max_scale(m), plane_count)) out.push_back(m);
+        const glm::vec4 s = g.world_sphere(m);
+        if (planes.sees(glm::vec3(s), s.w, plane_count)) out.push_back(m);
     }
     return out.size() - before;
 }
@@ -249,24 +244,20 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     for (const auto* list : {&wf.static_casters, &wf.casters})
         for (const DrawGroup& g : *list)
             for (const glm::mat4& m : g.transforms) {
-                const glm::vec3 c = glm::vec3(m * glm::vec4(g.center, 1.0f));
-                const float r = g.radius * max_scale(m);
-                casters.min = glm::min(casters.min, c - r);
-                casters.max = glm::max(casters.max, c + r);
+                const glm::vec4 s = g.world_sphere(m);
+                casters.min = glm::min(casters.min, glm::vec3(s) - s.w);
+                casters.max = glm::max(casters.max, glm::vec3(s) + s.w);
             }
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
     GlProgram* depth = _depth.get();
-    if (out.count == 0 || !depth || !_shadow_atlas.ensure({2 * res, res})) {
+    if (out.count == 0 || !depth || !_static_shadows.ensure(res)) {
         out.count = 0;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadow_atlas.fbo());
-    glViewport(0, 0, 2 * res, res);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -275,17 +266,14 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth->use();
-    const uint64_t signature = wf.static_casters.empty() ? 0 : casters_signature(wf.static_casters);
+    const uint64_t signature = casters_signature(wf.static_casters);
     for (int i = 0; i < out.count; ++i) {
-        if (!wf.static_casters.empty()) {
-            const bool drawn = _static_shadows.fill(
-                i, out, res, signature,
-                [&](const glm::mat4& view_proj) { _draw_casters(wf.static_casters, view_proj); },
-                _shadow_atlas.fbo());
-            _stats.static_shadow_redraws += drawn ? 1 : 0;
-        }
-        glViewport(i * res, 0, res, res);
-        _draw_casters(wf.casters, out.light_view_proj[i]);
+        const bool drawn = _static_shadows.fill(i, out, signature, [&](const glm::mat4& view_proj) {
+            _draw_casters(wf.static_casters, view_proj);
+        });
+        _stats.static_shadow_redraws += drawn ? 1 : 0;
+        _static_shadows.draw_moving(
+            i, wf.casters, [&](const glm::mat4& view_proj) { _draw_casters(wf.casters, view_proj); });
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -388,7 +376,7 @@ void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const Cam
     p.set("u_shadow_split", shadows.split[0]);
     p.set("u_shadow_far", shadows.count == 2 ? shadows.split[1] : shadows.split[0]);
     p.set("u_shadow_texel", glm::vec2(shadows.texel_world[0], shadows.texel_world[1]));
-    p.set("u_shadow_atlas", 1.0f / glm::vec2(_shadow_atlas.size()));
+    p.set("u_shadow_atlas", 1.0f / glm::vec2(_static_shadows.size()));
 }
 
 void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows,
@@ -434,7 +422,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
 
     if (shadows.count > 0) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, _shadow_atlas.texture());
+        glBindTexture(GL_TEXTURE_2D, _static_shadows.texture());
         glActiveTexture(GL_TEXTURE0);
     }
     // Each variant gets the frame's uniforms the first time this pass uses it.
@@ -472,6 +460,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
             ++_stats.draw_calls;
             ++_stats.mesh_draws;
             _stats.instances += static_cast<int>(d.count);
+            _stats.triangles += static_cast<int64_t>(s.index_count / 3) * static_cast<int64_t>(d.count);
         }
     }
     glBindVertexArray(0);

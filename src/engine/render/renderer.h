@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,7 @@ struct RenderStats {
     int shadow_draws = 0;           // instanced draws into the shadow map
     int static_shadow_redraws = 0;  // cascades whose static casters were drawn again
     int instances = 0;              // mesh instances drawn in the main passes
+    int64_t triangles = 0;          // triangles of the main passes' draws
     int labels = 0;
     int canvas_batches = 0;
     int viewports = 0;
@@ -106,7 +108,6 @@ class Renderer {
     GLuint _empty_vao = 0;
     GpuCache _cache;
     SceneCollector _collector;
-    ShadowAtlas _shadow_atlas;
     StaticShadowCache _static_shadows;
     RenderTarget _scaled;
     RenderTarget _offscreen;

@@ -17,6 +17,12 @@ size_t WorldFrame::instance_count() const {
     return n;
 }
 
+glm::vec4 DrawGroup::world_sphere(const glm::mat4& m) const {
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return glm::vec4(glm::vec3(m * glm::vec4(center, 1.0f)), radius * scale);
+}
+
 const MaterialRef& SceneCollector::default_material() {
     static const MaterialRef m = std::make_shared<const Material>();
     return m;

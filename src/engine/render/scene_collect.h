@@ -29,6 +29,9 @@ struct DrawGroup {
     int fade_step = 0;
     static constexpr int FADE_STEPS = 16;
     std::vector<glm::mat4> transforms;
+
+    // The bounding sphere of the instance placed by `m`, in world space: centre and radius.
+    glm::vec4 world_sphere(const glm::mat4& m) const;
 };
 
 struct LabelDraw {

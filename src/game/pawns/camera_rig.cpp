@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
@@ -41,7 +42,9 @@ void CameraRig::snap() {
 float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
     if (!_world) return preferred;
     const glm::vec3 pivot = feet + glm::vec3(0.0f, height, 0.0f);
+    const glm::vec3 legs = feet + glm::vec3(0.0f, LEGS_HEIGHT, 0.0f);
     float best = preferred, best_score = -1.0f;
+    std::optional<float> open_over_fence;
     // Nearest the preferred heading first: 0, +1, -1, +2, -2 ... steps of a sixteenth turn.
     for (int k = 0; k < HEADINGS; ++k) {
         const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
@@ -52,13 +55,19 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
         auto wall = _world->ray(pivot, pivot + ahead * OPEN_AHEAD, LAYER_LEVEL);
         const float open = wall ? wall->fraction * OPEN_AHEAD : OPEN_AHEAD;
         const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open / OPEN_AHEAD);
-        if (score >= 1.0f) return y;
+        if (score >= 1.0f) {
+            // An arm that reaches over a fence or a low wall puts it between the camera and the
+            // player's legs, across the lower middle of the view.
+            if (!_world->ray(pivot + back * arm, legs, LAYER_LEVEL)) return y;
+            if (!open_over_fence) open_over_fence = y;
+            continue;
+        }
         if (score > best_score) {
             best_score = score;
             best = y;
         }
     }
-    return best;
+    return open_over_fence.value_or(best);
 }
 
 float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {

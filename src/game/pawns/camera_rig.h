@@ -28,6 +28,8 @@ class CameraRig : public tob::Node3D {
     // A round's first view should show the level: an arm at least this long, and this much open
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
+    // The height above the feet that the first view keeps in sight past any fence.
+    static constexpr float LEGS_HEIGHT = 1.0f;
     static constexpr int HEADINGS = 16;
 
     // Without a collision world the arm never shortens.
@@ -56,8 +58,9 @@ class CameraRig : public tob::Node3D {
     // Puts the pivot on the target at once and fits the arm to where it now is.
     void snap();
     // The heading nearest `preferred` (of sixteen) from which a player standing at `feet` sees the
-    // level: the arm keeps OPEN_ARM and OPEN_AHEAD units lie open ahead. Where none does, the one
-    // that comes closest. Without a collision world, `preferred`.
+    // level: the arm keeps OPEN_ARM, OPEN_AHEAD units lie open ahead, and no fence or low wall the
+    // arm reaches over hides the player's legs. Where none does, the nearest that meets the first
+    // two; else the one that comes closest. Without a collision world, `preferred`.
     float open_heading(const glm::vec3& feet, float preferred) const;
 
     // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig

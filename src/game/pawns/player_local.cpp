@@ -106,8 +106,10 @@ void PlayerLocal::start_round(int r, const glm::vec3& pos) {
     set_role(r);
     set_form(-1);
     frozen = r == SEEKER && _game.phase == HIDE;
-    // Seekers face the other way from hiders, unless that would show a wall close up.
-    const float preferred = r == SEEKER ? PI : 0.0f;
+    stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING);
+}
+
+void PlayerLocal::stand_at(const glm::vec3& pos, float preferred) {
     _yaw = cam ? cam->open_heading(pos, preferred) : preferred;
     if (visual) visual->set_yaw(_yaw);
     if (cam) cam->yaw = _yaw;

@@ -7,6 +7,7 @@
 
 #include "engine/physics/character_body.h"
 #include "engine/platform/input.h"
+#include "game/angles.h"
 #include "game/pawns/action_target.h"
 
 namespace game {
@@ -75,6 +76,11 @@ class PlayerLocal : public tob::CharacterBody3D {
     void set_role(int r);
     void start_round(int r, const glm::vec3& pos);
     void teleport(const glm::vec3& pos);
+    // Teleports to pos facing, with the camera behind, the heading nearest `preferred` from which
+    // the level shows (the camera's first view of a round or a waiting slot).
+    void stand_at(const glm::vec3& pos, float preferred);
+    // The headings a round's first view prefers: seekers face the other way from hiders.
+    static constexpr float HIDER_HEADING = 0.0f, SEEKER_HEADING = PI;
     void action();
 
     // The movement vector of the current inputs, at most 1 long.

@@ -1,11 +1,18 @@
 #include "game/world/start_points.h"
 
+#include <algorithm>
+
 #include "game/level/house.h"
 #include "game/session/game.h"
+#include "game/session/net_calls.h"
+#include "game/session/roles.h"
 
 namespace game {
 
 namespace {
+
+// The most participants a table holds: every client, the host and every bot.
+constexpr int MAX_PARTICIPANTS = MAX_CLIENTS + 1 + MAX_BOTS;
 
 struct Rank {
     int index = 0;
@@ -46,6 +53,13 @@ glm::vec3 round_start_point(const House& house, const Game& game, int id) {
 glm::vec3 wait_start_point(const House& house, const Game& game, int id) {
     const Rank mine = rank_of(game, id, [](int) { return true; });
     return house.spawn_slots(mine.of, 0).hiders[size_t(mine.index)];
+}
+
+glm::vec3 late_start_point(const House& house, const Game& game, int id) {
+    const int n = int(game.parts.size()) + (game.parts.contains(id) ? 0 : 1);
+    const SpawnSlots& s = house.late_slots(MAX_PARTICIPANTS);
+    const std::vector<glm::vec3>& mine = game.role_of(id) == SEEKER ? s.seekers : s.hiders;
+    return mine[size_t(std::clamp(n - 1, 0, MAX_PARTICIPANTS - 1))];
 }
 
 }  // namespace game

@@ -150,13 +150,13 @@ void World::_on_parts() {
 
 void World::_go_to_wait_start() {
     _wait_spot = wait_start_point(*house, _game, _net.my_id());
-    me->teleport(*_wait_spot);
+    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING);
 }
 
 void World::_on_phase() {
     if (!_game.has_phase) return;
     const int ph = _game.phase;
-    if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round();
+    if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round(_last_phase < 0);
     if (ph == SEEK && _last_phase != SEEK) {
         me->frozen = false;
         if (me->role == SEEKER)
@@ -187,15 +187,18 @@ void World::_on_phase() {
     _last_phase = ph;
 }
 
-void World::_start_round() {
+void World::_start_round(bool late) {
     _round_seen = _game.round_id;
+    // A screen whose first news is a round under way joined it late: somebody may stand on the
+    // slot its peer id would have had.
+    _late_start = late;
     _wait_spot.reset();
     if (wrapped_map(house->map_id) != wrapped_map(_game.map_id))
         _load_map(_game.map_id);
     else
         house->build_props(_game.map_seed);
     const int role = _game.my_role();
-    me->start_round(role, round_start_point(*house, _game, _net.my_id()));
+    me->start_round(role, _own_start_point());
     bots->level_ready(*house);
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
@@ -341,12 +344,17 @@ void World::poof(glm::vec3 pos, glm::vec3 colour) {
     env->poof(pos, colour);
 }
 
+glm::vec3 World::_own_start_point() const {
+    const int my = _net.my_id();
+    return _late_start ? late_start_point(*house, _game, my) : round_start_point(*house, _game, my);
+}
+
 // The player's own start point of the round, whichever its role.
 glm::vec3 World::hider_spawn() {
-    return round_start_point(*house, _game, _net.my_id());
+    return _own_start_point();
 }
 glm::vec3 World::seeker_spawn() {
-    return round_start_point(*house, _game, _net.my_id());
+    return _own_start_point();
 }
 
 void World::_play(const char* sound, double db) {

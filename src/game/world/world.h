@@ -123,7 +123,9 @@ class World : private world_detail::Physics,
     void _on_swung(int id);
     void _swish_at(int id);
     void _apply_bot_state(const BotState& b);
-    void _start_round();
+    // `late`: the round was under way before this screen heard of it.
+    void _start_round(bool late);
+    glm::vec3 _own_start_point() const;
     // Puts the player on its waiting slot, which a newcomer's arrival may have moved.
     void _go_to_wait_start();
     std::string _name_of(int id) const;
@@ -143,6 +145,7 @@ class World : private world_detail::Physics,
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;
     int _last_phase = -1;
+    bool _late_start = false;
     // The waiting slot the player was last put on, while it may still stand there.
     std::optional<glm::vec3> _wait_spot;
     tob::RateLimit _hints{HINTS_PER_SECOND};
