@@ -10,6 +10,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "engine/render/view_cover.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/pawn_visual.h"
@@ -373,6 +374,35 @@ TEST_F(WorldTest, TwoRoundsOnOneMapRebuildOnlyTheProps) {
     fresh.build_props(h.game->map_seed);
     ASSERT_EQ(level->props.size(), fresh.props.size());
     for (size_t i = 0; i < fresh.props.size(); ++i) EXPECT_EQ(level->props[i].pos, fresh.props[i].pos) << i;
+}
+
+TEST_F(WorldTest, EveryLevelBuiltIsCoveredUntilTheRendererHasItReady) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    tob::ViewCover& cover = *host.world->cover();
+    // As a renderer does once the level would draw without first-time work.
+    auto shown = [&] {
+        cover.set_ready();
+        return run_until([&] { return cover.opacity() == 0.0f; }, 1.0);
+    };
+    EXPECT_EQ(cover.opacity(), 1.0f);
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+
+    // The first round goes to another map than the waiting one; a round on the same map has new props.
+    ASSERT_TRUE(run_until([&] { return h.game->phase == HIDE; }));
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+    h.game->map_choice = host.world->house->map_id;
+    h.game->new_round_now();
+    peers.step(FRAME);
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+
+    // A phase that builds nothing leaves the view as it is.
+    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    EXPECT_TRUE(cover.ready());
+    EXPECT_EQ(cover.opacity(), 0.0f);
 }
 
 TEST_F(WorldTest, AHintSparklesEveryHiderAndTellsEachSideItsOwnText) {

@@ -52,6 +52,8 @@ class LazyProgram {
     LazyProgram(std::string_view vertex_src, std::string_view fragment_src, std::string name,
                 std::string defines = {});
     GlProgram* get();
+    // Whether get() has been asked before (and so built it or failed).
+    bool tried() const { return _program || _failed; }
 
   private:
     std::string_view _vertex, _fragment;

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/render/shaders.h"
+#include "engine/render/view_cover.h"
 #include "engine/render/viewport3d.h"
 #include "engine/text/font.h"
 
@@ -151,16 +153,25 @@ Image Renderer::read_window(glm::ivec2 size) {
 
 void Renderer::draw(const FrameDesc& frame) {
     _stats = {};
+    const size_t mesh_uploads = _cache.mesh_uploads();
     const glm::ivec2 size = glm::max(frame.size, glm::ivec2(1));
     WorldFrame wf;
     _collector.collect(frame.world, wf);
-    _draw_viewports(wf.viewports);
+    ViewCover* cover = wf.cover && wf.cover->opacity() > 0.0f ? wf.cover : nullptr;
+    const bool covered = cover && cover->opacity() >= 1.0f;
+    if (!covered) _draw_viewports(wf.viewports);
 
     const float scale = std::clamp(frame.render_scale, 0.1f, 1.0f);
     const bool scaled =
         scale < 0.999f && _scaled.ensure(glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1)), 1);
     const glm::ivec2 size3d = scaled ? _scaled.size() : size;
-    _draw_world_frame(wf, scaled ? _scaled.draw_fbo() : 0, size3d, false);
+    const GLuint target = scaled ? _scaled.draw_fbo() : 0;
+    if (covered) {
+        if (!cover->ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_ready();
+        _clear(target, size3d, glm::vec4(cover->color, 1.0f));
+    } else {
+        _draw_world_frame(wf, target, size3d, false);
+    }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled.draw_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -169,8 +180,10 @@ void Renderer::draw(const FrameDesc& frame) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
+    if (cover && !covered) _draw_cover(frame, *cover);
     _draw_overlays(frame);
     _cache.collect();
+    _stats.mesh_uploads = static_cast<int>(_cache.mesh_uploads() - mesh_uploads);
 }
 
 Image Renderer::render_image(Node* world, glm::ivec2 size, bool transparent_background, int samples) {
@@ -210,25 +223,31 @@ void Renderer::_draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 si
     CameraView cam;
     if (wf.camera) {
         cam = camera_view(wf, size);
-        if (wf.sun && wf.sun->shadow_enabled && shadows_enabled) _shadow_pass(wf, cam, shadows);
+        shadows = _fit_shadows(wf, cam);
+        if (shadows.count > 0) _shadow_pass(wf, shadows);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glm::vec4 clear(0.0f);
     if (!transparent && env)
         clear = env->background == Background::Color ? glm::vec4(env->background_color, 1.0f)
                                                      : glm::vec4(env->sky.horizon_color, 1.0f);
     else if (!transparent)
         clear = glm::vec4(0, 0, 0, 1);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _clear(fbo, size, clear);
     if (!wf.camera) return;
     _mesh_pass(wf, cam, shadows, !transparent && env && env->background == Background::Sky);
     _draw_labels(wf, cam);
+}
+
+void Renderer::_clear(GLuint fbo, glm::ivec2 size, glm::vec4 colour) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    _target_fbo = fbo;
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r, colour.g, colour.b, colour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
@@ -237,7 +256,9 @@ void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
                  GL_STREAM_DRAW);
 }
 
-void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
+ShadowCascades Renderer::_fit_shadows(const WorldFrame& wf, const CameraView& cam) {
+    ShadowCascades out;
+    if (!wf.sun || !wf.sun->shadow_enabled || !shadows_enabled) return out;
     // While moving casters stay inside the static ones' bounds (pawns in a level), the cascades'
     // depth range holds still and the static depth stays valid.
     Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
@@ -251,11 +272,11 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
-    GlProgram* depth = _depth.get();
-    if (out.count == 0 || !depth || !_static_shadows.ensure(res)) {
-        out.count = 0;
-        return;
-    }
+    if (out.count == 0 || !_depth.get() || !_static_shadows.ensure(res)) out.count = 0;
+    return out;
+}
+
+void Renderer::_begin_depth_pass() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -265,7 +286,11 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    depth->use();
+    _depth.get()->use();
+}
+
+void Renderer::_shadow_pass(const WorldFrame& wf, ShadowCascades& out) {
+    _begin_depth_pass();
     const uint64_t signature = casters_signature(wf.static_casters);
     for (int i = 0; i < out.count; ++i) {
         const bool drawn = _static_shadows.fill(i, out, signature, [&](const glm::mat4& view_proj) {
@@ -357,6 +382,28 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
     }
 }
 
+GlProgram* Renderer::_mesh_variant(int flags) {
+    LazyProgram& p = _mesh[flags];
+    if (!p.tried()) ++_stats.programs_built;
+    return p.get();
+}
+
+int Renderer::_variant_flags(const Material& m, bool shadows, int fade_step) {
+    return (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) | (shadows && !m.unshaded ? SHADOWS : 0) |
+           (m.texture ? TEXTURE : 0) | (fade_step > 0 ? FADE : 0);
+}
+
+uint64_t Renderer::_draw_state_key(int flags, const Material& m) const {
+    // Besides the program, what _set_material changes: culling, the depth test and blending.
+    const uint64_t state = static_cast<uint64_t>(flags) | (m.two_sided ? 16u : 0u) | (m.depth_test ? 32u : 0u) |
+                           (m.transparency == Transparency::AlphaBlend ? 64u : 0u);
+    return static_cast<uint64_t>(_target_fbo) << 8 | state;
+}
+
+bool Renderer::_meet_draw_state(int flags, const Material& m) {
+    return _met_draw_states.insert(_draw_state_key(flags, m)).second;
+}
+
 void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
                                    const ShadowCascades& shadows) {
     const WorldEnvironment* env = wf.environment;
@@ -437,11 +484,10 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
         }
         for (const PassDraw& d : *list) {
             const Material& m = *d.group->material;
-            const int flags = (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) |
-                              (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0) |
-                              (d.group->fade_step > 0 ? FADE : 0);
-            GlProgram* want = _mesh[flags].get();
+            const int flags = _variant_flags(m, shadows.count > 0, d.group->fade_step);
+            GlProgram* want = _mesh_variant(flags);
             if (!want) continue;
+            if (_meet_draw_state(flags, m)) ++_stats.new_draw_states;
             if (!(prepared & (1 << flags))) {
                 _set_frame_uniforms(*want, wf, cam, shadows);
                 prepared |= 1 << flags;

@@ -87,15 +87,21 @@ void StaticShadowCache::_restore(int i) {
     sq.covered.reset();
 }
 
+bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t signature) const {
+    const Square& sq = _squares[i];
+    const glm::vec4 w = shadows.window[i];
+    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
+    return sq.drawn && sq.signature == signature && close(sq.texel, texel) && sq.z_near == shadows.z_near &&
+           sq.z_far == shadows.z_far && sq.light_view == shadows.light_view &&
+           texel_offset(sq.origin.x, w.x, texel.x, 2 * _margin) &&
+           texel_offset(sq.origin.y, w.z, texel.y, 2 * _margin);
+}
+
 bool StaticShadowCache::fill(int i, ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
     Square& sq = _squares[i];
     const glm::vec4 w = shadows.window[i];
     const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
-    const bool kept = sq.drawn && sq.signature == signature && close(sq.texel, texel) &&
-                      sq.z_near == shadows.z_near && sq.z_far == shadows.z_far &&
-                      sq.light_view == shadows.light_view &&
-                      texel_offset(sq.origin.x, w.x, texel.x, 2 * _margin) &&
-                      texel_offset(sq.origin.y, w.z, texel.y, 2 * _margin);
+    const bool kept = holds(i, shadows, signature);
     if (kept) {
         _restore(i);
     } else {

@@ -36,6 +36,8 @@ class StaticShadowCache {
     // Fills square `i` with the static casters' depth, drawing them only when the kept square no
     // longer serves, and points cascade `i` of `shadows` at the square. True when drawn.
     bool fill(int i, ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
+    // Whether square `i` still serves cascade `i` of `shadows`, so that fill would not draw.
+    bool holds(int i, const ShadowCascades& shadows, uint64_t casters_signature) const;
     // Draws moving casters into square `i` of the sampled atlas, remembering the tiles they cover.
     void draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw);
     void clear();
