@@ -94,13 +94,15 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 }
 
 bool Renderer::_init(std::string* error) {
-    const bool es = context_is_es();
-    _mesh[0] = std::make_unique<GlProgram>();
-    if (!_mesh[0]->build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
-        !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
-        !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
-        !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
-        return false;
+    if (!_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, context_is_es(), error)) return false;
+    for (int flags = 0; flags < VARIANTS; ++flags) {
+        std::string defines;
+        if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
+        if (flags & SHADOWS) defines += "#define SHADOWS\n";
+        if (flags & TEXTURE) defines += "#define TEXTURE\n";
+        if (flags & FADE) defines += "#define FADE\n";
+        _mesh.emplace_back(shaders::MESH_VS, shaders::MESH_FS, "variant " + std::to_string(flags), defines);
+    }
     glGenBuffers(1, &_instance_buffer);
     glGenVertexArrays(1, &_empty_vao);
 
@@ -270,7 +272,7 @@ ShadowCascades Renderer::_fit_shadows(const WorldFrame& wf, const CameraView& ca
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
-    if (out.count == 0 || !_static_shadows.ensure(res)) out.count = 0;
+    if (out.count == 0 || !_depth.get() || !_static_shadows.ensure(res)) out.count = 0;
     return out;
 }
 
@@ -284,7 +286,7 @@ void Renderer::_begin_depth_pass() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    _depth.use();
+    _depth.get()->use();
 }
 
 void Renderer::_shadow_pass(const WorldFrame& wf, ShadowCascades& out) {
@@ -313,7 +315,7 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
     }
     if (draws.empty()) return;
     _stream_instances(_scratch);
-    _depth.set("u_view_proj", view_proj);
+    _depth.get()->set("u_view_proj", view_proj);
     for (const PassDraw& d : draws) {
         const DrawGroup& g = *d.group;
         const GpuSurface& s =
@@ -328,18 +330,20 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
 
 void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     const ProceduralSky& sky = wf.environment->sky;
+    GlProgram* program = _sky.get();
+    if (!program) return;
     // At the far plane, drawn only where nothing nearer has been.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    _sky.use();
-    _sky.set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
-    _sky.set("u_top", to_linear(sky.top_color));
-    _sky.set("u_horizon", to_linear(sky.horizon_color));
-    _sky.set("u_ground_horizon", to_linear(sky.ground_horizon_color));
-    _sky.set("u_ground_bottom", to_linear(sky.ground_bottom_color));
+    program->use();
+    program->set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
+    program->set("u_top", to_linear(sky.top_color));
+    program->set("u_horizon", to_linear(sky.horizon_color));
+    program->set("u_ground_horizon", to_linear(sky.ground_horizon_color));
+    program->set("u_ground_bottom", to_linear(sky.ground_bottom_color));
     glBindVertexArray(_empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.draw_calls;
@@ -379,23 +383,9 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
 }
 
 GlProgram* Renderer::_mesh_variant(int flags) {
-    if (_mesh[flags]) return _mesh[flags].get();
-    if (_mesh_failed[flags]) return nullptr;
-    std::string defines;
-    if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
-    if (flags & SHADOWS) defines += "#define SHADOWS\n";
-    if (flags & TEXTURE) defines += "#define TEXTURE\n";
-    if (flags & FADE) defines += "#define FADE\n";
-    auto p = std::make_unique<GlProgram>();
-    std::string error;
-    ++_stats.programs_built;
-    if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
-        warn("shader variant " + std::to_string(flags) + " failed: " + error);
-        _mesh_failed[flags] = true;
-        return nullptr;
-    }
-    _mesh[flags] = std::move(p);
-    return _mesh[flags].get();
+    LazyProgram& p = _mesh[flags];
+    if (!p.tried()) ++_stats.programs_built;
+    return p.get();
 }
 
 int Renderer::_variant_flags(const Material& m, bool shadows, int fade_step) {

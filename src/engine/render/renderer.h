@@ -14,6 +14,7 @@
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_collect.h"
+#include "engine/render/shaders.h"
 #include "engine/render/shadow_cache.h"
 #include "engine/render/shadow_fit.h"
 
@@ -117,16 +118,19 @@ class Renderer {
 
     enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
     static int _variant_flags(const Material& m, bool shadows, int fade_step);
-    // Built on first use; null when the driver refused it.
+    // Built on first use (counted in the stats); null when the driver refused it.
     GlProgram* _mesh_variant(int flags);
     // A software rasteriser generates code for every shader and state combination it meets in a
     // target: true the first time this one is met in the bound target.
     bool _meet_draw_state(int flags, const Material& m);
     uint64_t _draw_state_key(int flags, const Material& m) const;
 
-    std::unique_ptr<GlProgram> _mesh[VARIANTS];
-    bool _mesh_failed[VARIANTS] = {};
-    GlProgram _depth, _sky, _flat;
+    // Only the interface's program is built at once: the others wait for the first draw that
+    // needs them. Mesh variants by their MeshVariant flags.
+    std::vector<LazyProgram> _mesh;
+    LazyProgram _depth{shaders::DEPTH_VS, shaders::DEPTH_FS, "depth"};
+    LazyProgram _sky{shaders::SKY_VS, shaders::SKY_FS, "sky"};
+    GlProgram _flat;
     GLuint _instance_buffer = 0;
     GLuint _flat_vao = 0, _flat_vbo = 0;
     GLuint _canvas_vao = 0, _canvas_vbo = 0;
