@@ -1,8 +1,12 @@
 // Round starts on every map, as the host sees them with eight bots: where the pawns stand when a
 // round begins (pairs closer than 2 units, pawns inside a wall, fence or prop) and what the host's
-// first drawn frame shows per role (the camera arm's length, and how far the view reaches ahead of
-// the pawn before it meets a wall, a fence or the map's edge). Each round is started by the phase clock, so the frame
-// measured is the one the game draws.
+// first drawn frame shows per role (the camera arm's length, how far the view reaches ahead of the
+// pawn before it meets a wall, a fence or the map's edge, whether the pawn's feet are in sight from
+// the camera, how much of the arm's ground path lies before any wall or fence, whether a bot
+// stands on that path between the camera and the pawn, and whether the camera stands inside the
+// fence). Each round is started by the phase
+// clock, so the frame measured is the one the game draws. The same for the waiting phase: the
+// first frame of a newly hosted game, once per game seed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -31,6 +35,7 @@ namespace {
 
 constexpr int BOTS = 8;
 constexpr int DRAWS_PER_ROLE = 20;
+constexpr int WAIT_DRAWS = 20;
 constexpr int MAX_ROUNDS = 200;
 constexpr double FRAME = 1.0 / 60.0;
 constexpr float PAIR_GAP = 2.0f;
@@ -38,6 +43,8 @@ constexpr float ARM_GOAL = 8.0f;
 constexpr float RAY_GOAL = 15.0f;
 constexpr float RAY_REACH = 300.0f;
 constexpr float INSIDE_DEPTH = 0.05f;
+// Closer than this to the arm's ground path, a pawn stands between the camera and the player.
+constexpr float PAWN_ASIDE = 1.2f;
 
 std::filesystem::path temp_dir() {
     static std::atomic<int> n{0};
@@ -54,24 +61,87 @@ bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm:
 }
 
 struct RoleFigures {
-    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0;
-    double arm_sum = 0.0;
+    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0, feet_seen = 0, cam_inside = 0, no_pawn_on_arm = 0;
+    double arm_sum = 0.0, arm_over_level_sum = 0.0;
+};
+
+// Pawn placements: how many sets of start points had a pair closer than PAIR_GAP, and how many
+// pawns stood in the level.
+struct Placements {
+    int sets = 0, sets_with_pair = 0, pawns = 0, pawns_inside = 0;
 };
 
 struct Starts {
-    int rounds = 0, rounds_with_pair = 0, pawns = 0, pawns_inside = 0;
-    RoleFigures role[2];
+    Placements rounds, waits;
+    RoleFigures role[2], wait;
 };
+
+// The camera as this frame draws it.
+void measure_view(game::World& world, RoleFigures& f) {
+    const game::CameraRig& cam = *world.cam;
+    const glm::vec3 arm_dir{std::cos(cam.pitch) * std::sin(cam.yaw), -std::sin(cam.pitch),
+                            std::cos(cam.pitch) * std::cos(cam.yaw)};
+    // How far the view reaches past the pawn: along the heading from the pivot to the first
+    // wall or fence, or to the map's edge, past which only the outside shows.
+    const glm::vec3 from = cam.global_position();
+    const glm::vec3 look{-std::sin(cam.yaw), 0.0f, -std::cos(cam.yaw)};
+    float ray = RAY_REACH;
+    const game::maps::Rect& b = world.house->bounds;
+    if (look.x > 1e-6f) ray = std::min(ray, (b.x + b.width - from.x) / look.x);
+    if (look.x < -1e-6f) ray = std::min(ray, (b.x - from.x) / look.x);
+    if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
+    if (look.z < -1e-6f) ray = std::min(ray, (b.z - from.z) / look.z);
+    ray = std::max(ray, 0.0f);
+    tob::CollisionWorld& physics = world.collision();
+    if (auto hit = physics.ray(from, from + look * ray, game::LAYER_LEVEL)) ray *= hit->fraction;
+    const glm::vec3 eye = from + arm_dir * cam.arm_length();
+    const glm::vec3 feet = world.me->position + glm::vec3(0.0f, 0.5f, 0.0f);
+    ++f.draws;
+    f.arm_sum += cam.arm_length();
+    const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
+    f.arm_ok += arm_ok;
+    f.ray_ok += ray_ok;
+    f.both_ok += arm_ok && ray_ok;
+    f.feet_seen += !physics.ray(eye, feet, game::LAYER_LEVEL);
+    // The share of the arm's ground path that lies on the pawn's side of every wall and fence.
+    const glm::vec3 flat_back = -look * cam.arm_length() * std::cos(cam.pitch);
+    auto over = physics.ray(from, from + flat_back, game::LAYER_LEVEL);
+    f.arm_over_level_sum += cam.arm_length() > 0.0f ? (over ? over->fraction : 1.0) : 0.0;
+    bool pawn_on_arm = false;
+    for (const auto& [id, bot] : world.bots->bots()) {
+        const glm::vec2 d{bot->position.x - from.x, bot->position.z - from.z};
+        const float along = -(d.x * look.x + d.y * look.z), aside = std::abs(d.x * look.z - d.y * look.x);
+        pawn_on_arm = pawn_on_arm || (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) &&
+                                      aside < PAWN_ASIDE);
+    }
+    f.no_pawn_on_arm += !pawn_on_arm;
+    f.cam_inside += eye.x > b.x && eye.x < b.x + b.width && eye.z > b.z && eye.z < b.z + b.depth;
+}
+
+void count_placement(game::World& world, Placements& out) {
+    std::vector<glm::vec3> at{world.me->position};
+    for (const auto& [id, bot] : world.bots->bots()) at.push_back(bot->position);
+    ++out.sets;
+    bool pair = false;
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j)
+            pair = pair || glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) < PAIR_GAP;
+    out.sets_with_pair += pair;
+    for (const glm::vec3& p : at) {
+        ++out.pawns;
+        out.pawns_inside += inside_level(*world.house, world.collision(), p);
+    }
+}
 
 class RoundStarts {
   public:
-    explicit RoundStarts(int map_id) : _network(_clock), _dir(temp_dir()) {
+    explicit RoundStarts(int map_id, uint64_t draw = 0) : _network(_clock), _dir(temp_dir()) {
         _clock.set_usec(1'000'000'000);
-        tob::global_rng().seed(uint64_t(map_id) * 131 + 7);
+        tob::global_rng().seed(uint64_t(map_id) * 131 + 7 + draw * 7919);
         net = _tree.root()->add<game::Net>(_network, _clock, _dir);
         net->game_port = 31700;
         game = _tree.root()->add<game::Game>(*net);
-        game->seed(uint64_t(map_id) * 977 + 3);
+        game->seed(uint64_t(map_id) * 977 + 3 + draw * 104729);
         game->map_choice = map_id;
         game->wait_time = 0.5;
         game->hide_time = 0.5;
@@ -86,12 +156,20 @@ class RoundStarts {
     }
     ~RoundStarts() { std::filesystem::remove_all(_dir); }
 
+    // The first frame drawn while waiting.
+    void wait_once(Starts& s) {
+        _clock.advance_sec(FRAME);
+        _tree.step(FRAME);
+        count_placement(*world, s.waits);
+        measure_view(*world, s.wait);
+    }
+
     Starts run() {
         for (int frames = 0; frames < MAX_ROUNDS * 200; ++frames) {
             _clock.advance_sec(FRAME);
             _tree.step(FRAME);
             if (_pending_view) _measure_view();
-            if (out.rounds >= MAX_ROUNDS ||
+            if (out.rounds.sets >= MAX_ROUNDS ||
                 (out.role[0].draws >= DRAWS_PER_ROLE && out.role[1].draws >= DRAWS_PER_ROLE))
                 break;
         }
@@ -107,49 +185,14 @@ class RoundStarts {
     void _on_phase() {
         if (game->round_id == _round_seen || game->phase != game::HIDE) return;
         _round_seen = game->round_id;
-        std::vector<glm::vec3> at{world->me->position};
-        for (const auto& [id, b] : world->bots->bots()) at.push_back(b->position);
-        ++out.rounds;
-        bool pair = false;
-        for (size_t i = 0; i < at.size(); ++i)
-            for (size_t j = i + 1; j < at.size(); ++j)
-                pair = pair || glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) < PAIR_GAP;
-        out.rounds_with_pair += pair;
-        for (const glm::vec3& p : at) {
-            ++out.pawns;
-            out.pawns_inside += inside_level(*world->house, world->collision(), p);
-        }
+        count_placement(*world, out.rounds);
         _pending_view = true;
     }
 
-    // The camera as this frame draws it.
     void _measure_view() {
         _pending_view = false;
-        const game::CameraRig& cam = *world->cam;
-        const int role = world->me->role;
-        RoleFigures& f = out.role[role == game::SEEKER ? 1 : 0];
-        if (f.draws >= DRAWS_PER_ROLE) return;
-        const glm::vec3 arm_dir{std::cos(cam.pitch) * std::sin(cam.yaw), -std::sin(cam.pitch),
-                                std::cos(cam.pitch) * std::cos(cam.yaw)};
-        // How far the view reaches past the pawn: along the heading from the pivot to the first
-        // wall or fence, or to the map's edge, past which only the outside shows.
-        const glm::vec3 from = cam.global_position();
-        const glm::vec3 look{-std::sin(cam.yaw), 0.0f, -std::cos(cam.yaw)};
-        float ray = RAY_REACH;
-        const game::maps::Rect& b = world->house->bounds;
-        if (look.x > 1e-6f) ray = std::min(ray, (b.x + b.width - from.x) / look.x);
-        if (look.x < -1e-6f) ray = std::min(ray, (b.x - from.x) / look.x);
-        if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
-        if (look.z < -1e-6f) ray = std::min(ray, (b.z - from.z) / look.z);
-        ray = std::max(ray, 0.0f);
-        if (auto hit = world->collision().ray(from, from + look * ray, game::LAYER_LEVEL))
-            ray *= hit->fraction;
-        ++f.draws;
-        f.arm_sum += cam.arm_length();
-        const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
-        f.arm_ok += arm_ok;
-        f.ray_ok += ray_ok;
-        f.both_ok += arm_ok && ray_ok;
+        RoleFigures& f = out.role[world->me->role == game::SEEKER ? 1 : 0];
+        if (f.draws < DRAWS_PER_ROLE) measure_view(*world, f);
     }
 
     tob::FakeClock _clock;
@@ -160,28 +203,41 @@ class RoundStarts {
     bool _pending_view = false;
 };
 
+void report(benchmark::State& state, const std::string& k, const RoleFigures& f) {
+    const double n = std::max(1, f.draws);
+    state.counters[k + "_draws"] = f.draws;
+    state.counters[k + "_arm_mean"] = f.arm_sum / n;
+    state.counters[k + "_arm_8"] = f.arm_ok / n;
+    state.counters[k + "_ray_15"] = f.ray_ok / n;
+    state.counters[k + "_view_ok"] = f.both_ok / n;
+    state.counters[k + "_feet_seen"] = f.feet_seen / n;
+    state.counters[k + "_cam_inside"] = f.cam_inside / n;
+    state.counters[k + "_arm_over_level"] = f.arm_over_level_sum / n;
+    state.counters[k + "_no_pawn_on_arm"] = f.no_pawn_on_arm / n;
+}
+
+void report(benchmark::State& state, const std::string& k, const Placements& p) {
+    state.counters[k + "s"] = p.sets;
+    state.counters[k + "_pair_within_2"] = double(p.sets_with_pair) / std::max(1, p.sets);
+    state.counters[k + "_inside_level"] = double(p.pawns_inside) / std::max(1, p.pawns);
+}
+
 void BM_RoundStarts(benchmark::State& state) {
     const int map = int(state.range(0));
     Starts s;
     for (auto _ : state) {
-        RoundStarts starts(map);
-        s = starts.run();
+        {
+            RoundStarts starts(map);
+            s = starts.run();
+        }
+        for (int d = 1; d <= WAIT_DRAWS; ++d) RoundStarts(map, uint64_t(d)).wait_once(s);
     }
     state.SetLabel(game::maps::get_map(map).name);
-    state.counters["rounds"] = s.rounds;
-    state.counters["pair_within_2"] = double(s.rounds_with_pair) / std::max(1, s.rounds);
-    state.counters["inside_level"] = double(s.pawns_inside) / std::max(1, s.pawns);
-    const char* names[2] = {"hider", "seeker"};
-    for (int r = 0; r < 2; ++r) {
-        const RoleFigures& f = s.role[r];
-        const double n = std::max(1, f.draws);
-        const std::string k = names[r];
-        state.counters[k + "_draws"] = f.draws;
-        state.counters[k + "_arm_mean"] = f.arm_sum / n;
-        state.counters[k + "_arm_8"] = f.arm_ok / n;
-        state.counters[k + "_ray_15"] = f.ray_ok / n;
-        state.counters[k + "_view_ok"] = f.both_ok / n;
-    }
+    report(state, "round", s.rounds);
+    report(state, "wait", s.waits);
+    report(state, "hider", s.role[0]);
+    report(state, "seeker", s.role[1]);
+    report(state, "wait", s.wait);
 }
 BENCHMARK(BM_RoundStarts)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -25,5 +25,6 @@ inline void time_frames(benchmark::State& state, tob::Renderer& renderer, const 
     state.counters["pairs_drawn"] = s.mesh_draws;
     state.counters["shadow_draws"] = s.shadow_draws;
     state.counters["instances"] = s.instances;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["submit_ms"] = benchmark::Counter(submit / static_cast<double>(state.iterations()));
 }

@@ -534,6 +534,21 @@ TEST_F(RenderStaticShadow, AreKeptWhileTheCameraMovesALittleAndRedrawnWhenItGoes
     }
 }
 
+TEST_F(RenderStaticShadow, AMovingCasterLeavesNoShadowWhereItWas) {
+    auto* pawn =
+        tree->root()->add<MeshInstance3D>(box_mesh({1, 1, 1}, colour_material({0.1f, 0.1f, 0.9f, 1})));
+    pawn->position = {-4.0f, 2.0f, -10.0f};
+    render();
+    // A step within a tile, across tiles, and far across the square.
+    for (float x : {-3.8f, -1.0f, 6.0f, -7.0f}) {
+        pawn->position.x = x;
+        const Image got = render();
+        EXPECT_EQ(renderer->stats().static_shadow_redraws, 0) << x;
+        EXPECT_EQ(differing(got, reference()), 0) << x;
+        render();  // the reference drew the cache away
+    }
+}
+
 TEST_F(RenderStaticShadow, AStaticCasterThatChangesIsDrawnAgainAndAMovingOneEveryFrame) {
     render();
     floating->position.x = 4.0f;

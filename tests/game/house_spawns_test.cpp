@@ -87,4 +87,32 @@ TEST(HouseSpawns, SlotsDependOnlyOnTheLevelPropsAndCounts) {
     }
 }
 
+// Somebody who joins a round under way cannot know who stood where at its start: its late slot
+// must be clear of every slot of any start (up to 24 hiders and two seekers), and of the level.
+TEST(HouseSpawns, LateSlotsKeepClearOfEveryStartSlot) {
+    for (int m = 0; m < maps::count(); ++m) {
+        LevelFixture level(m);
+        level.new_round(4242);
+        const House& h = *level.house;
+        const SpawnSlots& late = h.late_slots(24);
+        ASSERT_EQ(late.hiders.size(), 24u);
+        ASSERT_EQ(late.seekers.size(), 24u);
+        std::vector<glm::vec3> all = late.hiders;
+        all.insert(all.end(), late.seekers.begin(), late.seekers.end());
+        expect_clear_and_apart(level, all, h.def->name + " late");
+        for (int seekers : {0, 1, 2})
+            for (int hiders : {1, 7, 24}) {
+                const SpawnSlots& start = h.spawn_slots(hiders, seekers);
+                std::vector<glm::vec3> starts = start.hiders;
+                starts.insert(starts.end(), start.seekers.begin(), start.seekers.end());
+                for (const glm::vec3& a : all)
+                    for (const glm::vec3& b : starts)
+                        EXPECT_GE(glm::length(glm::vec2(a.x - b.x, a.z - b.z)), 2.0f)
+                            << h.def->name << " " << hiders << "/" << seekers;
+            }
+        // A seeker who leaves does not move the hiders' slots.
+        EXPECT_EQ(h.spawn_slots(9, 1).hiders, h.spawn_slots(9, 2).hiders) << h.def->name;
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/node3d.h"
 #include "engine/render/particles.h"
+#include "engine/render/view_cover.h"
 #include "engine/render/viewport3d.h"
 
 namespace tob {
@@ -15,6 +16,12 @@ size_t WorldFrame::instance_count() const {
     size_t n = 0;
     for (const auto& g : groups) n += g.transforms.size();
     return n;
+}
+
+glm::vec4 DrawGroup::world_sphere(const glm::mat4& m) const {
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return glm::vec4(glm::vec3(m * glm::vec4(center, 1.0f)), radius * scale);
 }
 
 const MaterialRef& SceneCollector::default_material() {
@@ -132,6 +139,8 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
         }
     } else if (auto* env = dynamic_cast<WorldEnvironment*>(n)) {
         if (!out.environment) out.environment = env;
+    } else if (auto* cover = dynamic_cast<ViewCover*>(n)) {
+        if (!out.cover) out.cover = cover;
     }
     for (const auto& c : n->children()) _walk(c.get(), world, out, false, still, fade);
 }

@@ -1,7 +1,7 @@
 #include "engine/render/shadow_cache.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,12 +20,10 @@ bool close(glm::vec2 a, glm::vec2 b) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::abs(a) * 1e-5f));
 }
 
-bool texel_offset(float from, float to, float texel, int limit, int& out) {
+bool texel_offset(float from, float to, float texel, int limit) {
     const float t = (to - from) / texel;
     const float whole = std::round(t);
-    if (std::abs(t - whole) > 0.01f || whole < 0.0f || whole > static_cast<float>(limit)) return false;
-    out = static_cast<int>(whole);
-    return true;
+    return std::abs(t - whole) <= 0.01f && whole >= 0.0f && whole <= static_cast<float>(limit);
 }
 
 }  // namespace
@@ -43,49 +41,118 @@ uint64_t casters_signature(const std::vector<DrawGroup>& casters) {
     return h;
 }
 
+bool StaticShadowCache::ensure(int resolution) {
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    // Where the driver's largest texture is too small for the whole margin, squares are redrawn
+    // more often instead.
+    const int margin = std::clamp(std::min(resolution * MARGIN_PER_8 / 8, (max_size / 2 - resolution) / 2), 0,
+                                  std::max(1, resolution * MARGIN_PER_8 / 8));
+    const int size = resolution + 2 * margin;
+    if (size != _size) clear();
+    _resolution = resolution;
+    _margin = margin;
+    _size = size;
+    return _untouched.ensure({2 * size, size}) && _sampled.ensure({2 * size, size});
+}
+
 void StaticShadowCache::clear() {
     for (Square& s : _squares) s.drawn = false;
 }
 
-bool StaticShadowCache::fill(int i, const ShadowCascades& shadows, int resolution, uint64_t signature,
-                             const DrawCasters& draw, GLuint atlas_fbo) {
+void StaticShadowCache::_copy(int i, glm::ivec2 from, glm::ivec2 to) {
+    const int x = i * _size;
+    glBlitFramebuffer(x + from.x, from.y, x + to.x, to.y, x + from.x, from.y, x + to.x, to.y,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
+void StaticShadowCache::_restore(int i) {
+    Square& sq = _squares[i];
+    if (sq.covered.none()) return;
+    const int tile = (_size + TILES - 1) / TILES;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _untouched.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
+    // One copy per run of covered tiles along a row.
+    for (int ty = 0; ty < TILES; ++ty)
+        for (int tx = 0; tx < TILES;) {
+            if (!sq.covered[ty * TILES + tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < TILES && sq.covered[ty * TILES + tx]) ++tx;
+            _copy(i, {start * tile, ty * tile},
+                  glm::min(glm::ivec2(tx * tile, (ty + 1) * tile), glm::ivec2(_size)));
+        }
+    sq.covered.reset();
+}
+
+bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t signature) const {
+    const Square& sq = _squares[i];
+    const glm::vec4 w = shadows.window[i];
+    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
+    return sq.drawn && sq.signature == signature && close(sq.texel, texel) && sq.z_near == shadows.z_near &&
+           sq.z_far == shadows.z_far && sq.light_view == shadows.light_view &&
+           texel_offset(sq.origin.x, w.x, texel.x, 2 * _margin) &&
+           texel_offset(sq.origin.y, w.z, texel.y, 2 * _margin);
+}
+
+bool StaticShadowCache::fill(int i, ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
     Square& sq = _squares[i];
     const glm::vec4 w = shadows.window[i];
-    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(resolution);
-    const int margin = std::max(1, resolution * MARGIN_PER_8 / 8);
-    const int size = resolution + 2 * margin;
-    glm::ivec2 at(0);
-    const bool kept = sq.drawn && sq.signature == signature && sq.size == size && close(sq.texel, texel) &&
-                      sq.z_near == shadows.z_near && sq.z_far == shadows.z_far &&
-                      sq.light_view == shadows.light_view &&
-                      texel_offset(sq.origin.x, w.x, texel.x, 2 * margin, at.x) &&
-                      texel_offset(sq.origin.y, w.z, texel.y, 2 * margin, at.y);
-    if (!kept) {
-        if (!sq.target.ensure({size, size})) {
-            sq.drawn = false;
-            return false;
-        }
+    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
+    const bool kept = holds(i, shadows, signature);
+    if (kept) {
+        _restore(i);
+    } else {
         sq.light_view = shadows.light_view;
         sq.z_near = shadows.z_near;
         sq.z_far = shadows.z_far;
         sq.texel = texel;
-        sq.size = size;
         sq.signature = signature;
-        sq.origin = glm::vec2(w.x, w.z) - texel * static_cast<float>(margin);
-        const glm::vec2 end = sq.origin + texel * static_cast<float>(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, sq.target.fbo());
-        glViewport(0, 0, size, size);
+        sq.origin = glm::vec2(w.x, w.z) - texel * static_cast<float>(_margin);
+        const glm::vec2 end = sq.origin + texel * static_cast<float>(_size);
+        sq.view_proj =
+            glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far) * sq.light_view;
+        glBindFramebuffer(GL_FRAMEBUFFER, _untouched.fbo());
+        glViewport(i * _size, 0, _size, _size);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(i * _size, 0, _size, _size);
         glClear(GL_DEPTH_BUFFER_BIT);
-        draw(glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far) * sq.light_view);
+        glDisable(GL_SCISSOR_TEST);
+        draw(sq.view_proj);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _untouched.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
+        _copy(i, glm::ivec2(0), glm::ivec2(_size));
+        sq.covered.reset();
         sq.drawn = true;
-        at = glm::ivec2(margin);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sq.target.fbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlas_fbo);
-    glBlitFramebuffer(at.x, at.y, at.x + resolution, at.y + resolution, i * resolution, 0,
-                      (i + 1) * resolution, resolution, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, atlas_fbo);
+    shadows.light_view_proj[i] = sq.view_proj;
+    shadows.lookup[i] = atlas_lookup(i, sq.view_proj);
     return !kept;
+}
+
+void StaticShadowCache::draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw) {
+    Square& sq = _squares[i];
+    const int tile = (_size + TILES - 1) / TILES;
+    bool any = false;
+    for (const DrawGroup& g : casters)
+        for (const glm::mat4& m : g.transforms) {
+            const glm::vec4 s = g.world_sphere(m);
+            const glm::vec2 p = glm::vec2(sq.light_view * glm::vec4(glm::vec3(s), 1.0f)) - sq.origin;
+            // A texel more on every side for the rasteriser's rounding.
+            const glm::ivec2 lo = glm::ivec2(glm::floor((p - s.w) / sq.texel)) - 1;
+            const glm::ivec2 hi = glm::ivec2(glm::floor((p + s.w) / sq.texel)) + 1;
+            if (hi.x < 0 || hi.y < 0 || lo.x >= _size || lo.y >= _size) continue;
+            const glm::ivec2 t0 = glm::max(lo, 0) / tile, t1 = glm::min(hi, _size - 1) / tile;
+            for (int ty = t0.y; ty <= t1.y; ++ty)
+                for (int tx = t0.x; tx <= t1.x; ++tx) sq.covered.set(ty * TILES + tx);
+            any = true;
+        }
+    if (!any) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
+    glViewport(i * _size, 0, _size, _size);
+    draw(sq.view_proj);
 }
 
 }  // namespace tob

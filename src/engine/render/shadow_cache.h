@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,35 +14,54 @@
 
 namespace tob {
 
-// The depth of a world's static shadow casters, per cascade, drawn once into a square a little
-// larger than the cascade and copied into the shadow atlas every frame. The square is drawn again
-// only when the static casters change, the light or depth range changes, or the cascade has moved
-// out of it; the cascades are snapped to whole texels, so a copied square matches a drawn one.
+// The sun's shadow atlas as the main pass samples it: per cascade a square a little larger than the
+// cascade, side by side. The static casters' depth is drawn into an untouched copy of the atlas and
+// kept while the static casters, the light and the depth range stay the same and the cascade stays
+// inside its square; the cascades are snapped to whole texels, so a kept square matches a drawn one.
+// Moving casters are drawn over the sampled atlas every frame, and the tiles they covered are put
+// back from the untouched copy before the next frame's are drawn, so nothing is copied or cleared
+// whole while the squares are kept.
 class StaticShadowCache {
   public:
     // Texels kept around the cascade on every side, per 8 texels of the cascade.
     static constexpr int MARGIN_PER_8 = 1;
+    // Tiles per side of a square, the grain of what moving casters covered.
+    static constexpr int TILES = 16;
 
     // Draws the casters in `draw` with the matrix it is given into whatever is bound and viewed.
     using DrawCasters = std::function<void(const glm::mat4& view_proj)>;
 
-    // Fills cascade `i` of `shadows` (its `resolution`-texel square in the atlas behind
-    // `atlas_fbo`) with the static casters' depth. True when the cache had to be drawn.
-    bool fill(int i, const ShadowCascades& shadows, int resolution, uint64_t casters_signature,
-              const DrawCasters& draw, GLuint atlas_fbo);
+    // Makes both atlases fit cascades of `resolution` texels; false when the driver refused them.
+    bool ensure(int resolution);
+    // Fills square `i` with the static casters' depth, drawing them only when the kept square no
+    // longer serves, and points cascade `i` of `shadows` at the square. True when drawn.
+    bool fill(int i, ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
+    // Whether square `i` still serves cascade `i` of `shadows`, so that fill would not draw.
+    bool holds(int i, const ShadowCascades& shadows, uint64_t casters_signature) const;
+    // Draws moving casters into square `i` of the sampled atlas, remembering the tiles they cover.
+    void draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw);
     void clear();
+
+    GLuint texture() const { return _sampled.texture(); }
+    glm::ivec2 size() const { return _sampled.size(); }
 
   private:
     struct Square {
-        ShadowAtlas target;
         glm::mat4 light_view{0.0f};
         float z_near = 0.0f, z_far = 0.0f;
         glm::vec2 texel{0.0f};
         glm::vec2 origin{0.0f};  // the light-space corner of the square's first texel
-        int size = 0;
+        glm::mat4 view_proj{1.0f};
         uint64_t signature = 0;
         bool drawn = false;
+        std::bitset<TILES * TILES> covered;  // tiles moving casters drew into since the last restore
     };
+    // Copies the square's covered tiles from the untouched atlas into the sampled one.
+    void _restore(int i);
+    void _copy(int i, glm::ivec2 from, glm::ivec2 to);
+
+    ShadowAtlas _untouched, _sampled;
+    int _resolution = 0, _margin = 0, _size = 0;
     Square _squares[2];
 };
 

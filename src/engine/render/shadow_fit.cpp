@@ -46,6 +46,12 @@ Aabb light_bounds(const glm::mat4& light_view, const glm::vec3* points, int n) {
 
 }  // namespace
 
+glm::mat4 atlas_lookup(int i, const glm::mat4& light_view_proj) {
+    const glm::mat4 to_atlas = glm::translate(glm::mat4(1.0f), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
+                               glm::scale(glm::mat4(1.0f), glm::vec3(0.25f, 0.5f, 0.5f));
+    return to_atlas * light_view_proj;
+}
+
 ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, float max_distance,
                                    int cascades, const Aabb& casters, int resolution) {
     ShadowCascades out;
@@ -114,9 +120,7 @@ ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, f
         out.split[i] = ranges[i + 1];
         out.window[i] = {x0, x1, y0, y1};
         out.light_view_proj[i] = glm::ortho(x0, x1, y0, y1, z_near, z_far) * light_view;
-        const glm::mat4 to_atlas = glm::translate(glm::mat4(1.0f), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
-                                   glm::scale(glm::mat4(1.0f), glm::vec3(0.25f, 0.5f, 0.5f));
-        out.lookup[i] = to_atlas * out.light_view_proj[i];
+        out.lookup[i] = atlas_lookup(i, out.light_view_proj[i]);
     }
     if (out.count == 1) out.split[1] = out.split[0];
     return out;

@@ -36,6 +36,9 @@ struct ShadowCascades {
     glm::vec4 window[2]{glm::vec4(0.0f), glm::vec4(0.0f)};
 };
 
+// Maps cascade `i`'s clip space, given by `light_view_proj`, to its half of the atlas.
+glm::mat4 atlas_lookup(int i, const glm::mat4& light_view_proj);
+
 // Fits the cascades to the camera's view up to `max_distance` and to the casters' bounds (world
 // space), snapped to whole texels of a `resolution`-texel square per cascade so that shadows hold
 // still while the camera moves. Orthographic views get one cascade over their whole depth.

@@ -82,8 +82,13 @@ class House : public tob::Node3D {
     glm::vec3 random_place(tob::Pcg32& rng) const;
     // Start points around the map's spawns, at least 2 apart and clear of the level and the props:
     // inside the spawn areas as far as they hold everybody clear, further out where they do not.
-    // The same on every peer for the same level and props.
+    // The same on every peer for the same level and props. Up to SEEKER_RESERVE seekers, the hiders'
+    // slots do not depend on the seekers' count, and k hiders' slots are the first k of any more's.
     const SpawnSlots& spawn_slots(int hiders, int seekers) const;
+    // Slots for those who begin a round already under way, `capacity` of each role: clear of every
+    // slot of any round's start with up to `capacity` hiders and SEEKER_RESERVE seekers.
+    const SpawnSlots& late_slots(int capacity) const;
+    static constexpr int SEEKER_RESERVE = 2;
     // Whether a disc of radius r on the ground at p reaches into the footprint of a placed prop (its
     // model's box or its collision box, whichever reaches further).
     bool overlaps_prop(const glm::vec3& p, float r) const;
@@ -147,8 +152,17 @@ class House : public tob::Node3D {
 
     tob::CollisionWorld& _world;
     tob::Node3D* _props_root = nullptr;
-    // Worked out once per prop layout and participant count.
-    mutable std::map<std::pair<int, int>, SpawnSlots> _slots;
+    // Worked out once per prop layout: the start slots per participant count, the late ones per
+    // capacity.
+    struct SlotCache {
+        std::map<std::pair<int, int>, SpawnSlots> starts;
+        std::map<int, SpawnSlots> late;
+        void clear() {
+            starts.clear();
+            late.clear();
+        }
+    };
+    mutable SlotCache _slots;
 };
 
 }  // namespace game

@@ -137,14 +137,30 @@ std::vector<glm::vec3> House::_fill_slots(const glm::vec2& centre, double spread
 
 const SpawnSlots& House::spawn_slots(int hiders, int seekers) const {
     const std::pair<int, int> key{std::max(hiders, 0), std::max(seekers, 0)};
-    auto it = _slots.find(key);
-    if (it != _slots.end()) return it->second;
+    auto it = _slots.starts.find(key);
+    if (it != _slots.starts.end()) return it->second;
     std::vector<glm::vec3> taken;
     SpawnSlots s;
-    // The seekers' smaller area goes first; the hiders keep their distance from it.
-    s.seekers = _fill_slots(def->seeker_spawn, SEEKER_SPREAD, key.second, taken);
+    // The seekers' smaller area goes first; the hiders keep their distance from it. A seeker who
+    // leaves must not move the hiders' slots under those still standing on them.
+    s.seekers = _fill_slots(def->seeker_spawn, SEEKER_SPREAD, std::max(key.second, SEEKER_RESERVE), taken);
+    s.seekers.resize(size_t(key.second));
     s.hiders = _fill_slots(def->hider_spawn, HIDER_SPREAD, key.first, taken);
-    return _slots.emplace(key, std::move(s)).first->second;
+    return _slots.starts.emplace(key, std::move(s)).first->second;
+}
+
+const SpawnSlots& House::late_slots(int capacity) const {
+    capacity = std::max(capacity, 0);
+    auto it = _slots.late.find(capacity);
+    if (it != _slots.late.end()) return it->second;
+    // The fullest start there can be: every start of fewer stands on a part of it.
+    const SpawnSlots& full = spawn_slots(capacity, SEEKER_RESERVE);
+    std::vector<glm::vec3> taken = full.seekers;
+    taken.insert(taken.end(), full.hiders.begin(), full.hiders.end());
+    SpawnSlots s;
+    s.seekers = _fill_slots(def->seeker_spawn, SEEKER_SPREAD, capacity, taken);
+    s.hiders = _fill_slots(def->hider_spawn, HIDER_SPREAD, capacity, taken);
+    return _slots.late.emplace(capacity, std::move(s)).first->second;
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 namespace tob {
 class App;
 class MeshInstance3D;
+class ViewCover;
 }  // namespace tob
 
 namespace game {
@@ -98,6 +99,8 @@ class World : private world_detail::Physics,
     // Server time of the last hint, or -100 before the first.
     double hint_time() const;
     tob::MeshInstance3D* marker() const { return _marker; }
+    // Hides a freshly built level until the renderer has it ready, then fades it in.
+    tob::ViewCover* cover() const { return _cover; }
 
     // What the local player asks of its world.
     std::optional<ActionTarget> action_target() const override { return target; }
@@ -123,7 +126,9 @@ class World : private world_detail::Physics,
     void _on_swung(int id);
     void _swish_at(int id);
     void _apply_bot_state(const BotState& b);
-    void _start_round();
+    // `late`: the round was under way before this screen heard of it.
+    void _start_round(bool late);
+    glm::vec3 _own_start_point() const;
     // Puts the player on its waiting slot, which a newcomer's arrival may have moved.
     void _go_to_wait_start();
     std::string _name_of(int id) const;
@@ -139,10 +144,12 @@ class World : private world_detail::Physics,
     Sfx* _sfx;
     HudFactory _make_hud;
     tob::Node* _hud_node = nullptr;
+    tob::ViewCover* _cover = nullptr;
     tob::MeshInstance3D* _marker = nullptr;
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;
     int _last_phase = -1;
+    bool _late_start = false;
     // The waiting slot the player was last put on, while it may still stand there.
     std::optional<glm::vec3> _wait_spot;
     tob::RateLimit _hints{HINTS_PER_SECOND};
