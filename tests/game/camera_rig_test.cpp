@@ -255,6 +255,19 @@ TEST_F(RigTest, OpenHeadingKeepsTheFeetInSightOverAFence) {
     EXPECT_FALSE(world.ray(pivot, pivot + ahead * 15.0f, 2)) << y;
 }
 
+// Another pawn standing just behind the player would come between the camera and the player: the
+// first view turns until its arm passes clear of it.
+TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {
+    make_rig();
+    const std::vector<glm::vec3> others{{0.0f, 0.3f, 3.0f}, {0.0f, 0.3f, -3.0f}};
+    const float y = rig->open_heading({0, 0, 0}, 0.0f, others);
+    const glm::vec3 back{std::sin(y), 0.0f, std::cos(y)};
+    for (const glm::vec3& o : others) {
+        const float along = glm::dot(o, back);
+        EXPECT_TRUE(along <= 0.0f || glm::length(o - back * along) >= CameraRig::PAWN_REACH) << y;
+    }
+}
+
 // On every map, from every start point of a full round, the chosen first view keeps a long arm
 // and looks into the level rather than at a fence.
 TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {

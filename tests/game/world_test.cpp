@@ -704,3 +704,34 @@ TEST_F(WorldTest, LateJoinersNeverStartOnSomebodyStillOnTheirSlot) {
     }
 }
 
+// With a full house of bots round the host's slot, the host's first view of every round and of the
+// waiting phase looks past them: none stands on the ground under the camera's arm.
+TEST_F(WorldTest, TheFirstViewLooksPastThePawnsAroundThePlayer) {
+    testpeers::Peer& h = start_host(8);
+    h.game->map_choice = 0;
+    h.game->hide_time = 0.5;
+    h.game->seek_time = 0.5;
+    h.game->result_time = 0.5;
+    h.game->host_begin(8);
+    Player host = open_world(h);
+    auto expect_clear_view = [&](const std::string& when) {
+        const CameraRig& cam = *host.world->cam;
+        const glm::vec3 back{std::sin(cam.yaw), 0.0f, std::cos(cam.yaw)};
+        const glm::vec3 me = host.world->me->position;
+        const float reach = cam.arm_length() * std::cos(cam.pitch);
+        for (const auto& [id, bot] : host.world->bots->bots()) {
+            const glm::vec3 d = bot->position - me;
+            const float along = d.x * back.x + d.z * back.z;
+            const float aside = std::abs(d.x * back.z - d.z * back.x);
+            EXPECT_FALSE(along > 0.0f && along < reach && aside < CameraRig::PAWN_REACH) << when << " bot " << id;
+        }
+    };
+    peers.step(FRAME);
+    expect_clear_view("waiting");
+    for (int round = 1; round <= 4; ++round) {
+        ASSERT_TRUE(run_until([&] { return h.game->round_id == round && h.game->phase == HIDE; }));
+        peers.step(FRAME);
+        expect_clear_view("round " + std::to_string(round));
+    }
+}
+

@@ -39,7 +39,7 @@ void CameraRig::snap() {
     _update_camera();
 }
 
-float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
+float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others) const {
     if (!_world) return preferred;
     const glm::vec3 pivot = feet + glm::vec3(0.0f, height, 0.0f);
     struct Pick {
@@ -63,12 +63,20 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
         const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open_ahead / OPEN_AHEAD);
         keep(closest, y, score);
         if (score < 1.0f) continue;
-        // How far the ground under the arm stays on the player's side of the level: a short arm
-        // shows the player's back filling the lower middle of the view, and an arm that reaches over
-        // a fence or a low wall shows it there instead, the nearer the player the larger.
+        // How far the ground under the arm stays clear on the player's side of the level: a short
+        // arm shows the player's back filling the lower middle of the view, and an arm that reaches
+        // over a fence, a low wall or another pawn shows that there instead, the nearer the player
+        // the larger.
         const float reach = arm * std::cos(pitch);
         auto over = _world->ray(pivot, pivot - ahead * reach, LAYER_LEVEL);
-        keep(open, y, over ? over->fraction * reach : reach);
+        float clear = over ? over->fraction * reach : reach;
+        for (const glm::vec3& o : others) {
+            const glm::vec2 d{o.x - feet.x, o.z - feet.z};
+            const float along = -(d.x * ahead.x + d.y * ahead.z);
+            const float aside = std::abs(d.x * ahead.z - d.y * ahead.x);
+            if (along > 0.0f && aside < PAWN_REACH) clear = std::min(clear, along);
+        }
+        keep(open, y, clear);
     }
     return (open ? open : closest)->yaw;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,9 @@ class CameraRig : public tob::Node3D {
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
     static constexpr int HEADINGS = 16;
+    // How close to a pawn the arm's ground path may pass before the pawn stands in the view of
+    // the player.
+    static constexpr float PAWN_REACH = 1.2f;
 
     // Without a collision world the arm never shortens.
     explicit CameraRig(const tob::CollisionWorld* world = nullptr);
@@ -57,10 +61,10 @@ class CameraRig : public tob::Node3D {
     void snap();
     // The heading (of sixteen) from which a player standing at `feet` sees the level: the arm keeps
     // OPEN_ARM and OPEN_AHEAD units lie open ahead; of those the one whose arm reaches furthest
-    // back before it is shortened or passes over a fence or a low wall, the nearest `preferred`
-    // among equals. Where none is open, the one that comes closest. Without a collision world,
-    // `preferred`.
-    float open_heading(const glm::vec3& feet, float preferred) const;
+    // back before it is shortened, passes over a fence or a low wall, or passes one of the pawns
+    // standing at `others`, the nearest `preferred` among equals. Where none is open, the one that
+    // comes closest. Without a collision world, `preferred`.
+    float open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others = {}) const;
 
     // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig
     // leaves the tree.

@@ -156,7 +156,7 @@ void World::_on_parts() {
 
 void World::_go_to_wait_start() {
     _wait_spot = wait_start_point(*house, _game, _net.my_id());
-    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING);
+    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING, wait_start_others(*house, _game, _net.my_id()));
 }
 
 void World::_on_phase() {
@@ -206,7 +206,7 @@ void World::_start_round(bool late) {
         _cover->cover();
     }
     const int role = _game.my_role();
-    me->start_round(role, _own_start_point());
+    me->start_round(role, _own_start_point(), round_start_others(*house, _game, _net.my_id()));
     bots->level_ready(*house);
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
