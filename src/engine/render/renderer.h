@@ -81,8 +81,9 @@ class Renderer {
     void _draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent);
     void _draw_viewports(const std::vector<Viewport3D*>& viewports);
     void _shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out);
-    // Depth of the casters in the list that fall inside the matrix's view, into the bound target.
-    void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj);
+    // Depth of the casters in the list that fall inside `cull`'s view, seen through `view_proj`,
+    // into the bound target.
+    void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& cull, const glm::mat4& view_proj);
     void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows, bool sky);
     void _draw_sky(const WorldFrame& wf, const CameraView& cam);
     void _draw_labels(const WorldFrame& wf, const CameraView& cam);
