@@ -1,8 +1,10 @@
 // Round starts on every map, as the host sees them with eight bots: where the pawns stand when a
 // round begins (pairs closer than 2 units, pawns inside a wall, fence or prop) and what the host's
 // first drawn frame shows per role (the camera arm's length, how far the view reaches ahead of the
-// pawn before it meets a wall, a fence or the map's edge, whether the pawn's legs are in sight from
-// the camera and whether the camera stands inside the fence). Each round is started by the phase
+// pawn before it meets a wall, a fence or the map's edge, whether the pawn's feet are in sight from
+// the camera, how much of the arm's ground path lies before any wall or fence, whether a bot
+// stands on that path between the camera and the pawn, and whether the camera stands inside the
+// fence). Each round is started by the phase
 // clock, so the frame measured is the one the game draws. The same for the waiting phase: the
 // first frame of a newly hosted game, once per game seed.
 #include <benchmark/benchmark.h>
@@ -41,6 +43,8 @@ constexpr float ARM_GOAL = 8.0f;
 constexpr float RAY_GOAL = 15.0f;
 constexpr float RAY_REACH = 300.0f;
 constexpr float INSIDE_DEPTH = 0.05f;
+// Closer than this to the arm's ground path, a pawn stands between the camera and the player.
+constexpr float PAWN_ASIDE = 1.2f;
 
 std::filesystem::path temp_dir() {
     static std::atomic<int> n{0};
@@ -57,8 +61,8 @@ bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm:
 }
 
 struct RoleFigures {
-    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0, legs_seen = 0, cam_inside = 0;
-    double arm_sum = 0.0;
+    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0, feet_seen = 0, cam_inside = 0, no_pawn_on_arm = 0;
+    double arm_sum = 0.0, arm_over_level_sum = 0.0;
 };
 
 // Pawn placements: how many sets of start points had a pair closer than PAIR_GAP, and how many
@@ -91,14 +95,26 @@ void measure_view(game::World& world, RoleFigures& f) {
     tob::CollisionWorld& physics = world.collision();
     if (auto hit = physics.ray(from, from + look * ray, game::LAYER_LEVEL)) ray *= hit->fraction;
     const glm::vec3 eye = from + arm_dir * cam.arm_length();
-    const glm::vec3 legs = world.me->position + glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 feet = world.me->position + glm::vec3(0.0f, 0.5f, 0.0f);
     ++f.draws;
     f.arm_sum += cam.arm_length();
     const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
     f.arm_ok += arm_ok;
     f.ray_ok += ray_ok;
     f.both_ok += arm_ok && ray_ok;
-    f.legs_seen += !physics.ray(eye, legs, game::LAYER_LEVEL);
+    f.feet_seen += !physics.ray(eye, feet, game::LAYER_LEVEL);
+    // The share of the arm's ground path that lies on the pawn's side of every wall and fence.
+    const glm::vec3 flat_back = -look * cam.arm_length() * std::cos(cam.pitch);
+    auto over = physics.ray(from, from + flat_back, game::LAYER_LEVEL);
+    f.arm_over_level_sum += cam.arm_length() > 0.0f ? (over ? over->fraction : 1.0) : 0.0;
+    bool pawn_on_arm = false;
+    for (const auto& [id, bot] : world.bots->bots()) {
+        const glm::vec2 d{bot->position.x - from.x, bot->position.z - from.z};
+        const float along = -(d.x * look.x + d.y * look.z), aside = std::abs(d.x * look.z - d.y * look.x);
+        pawn_on_arm = pawn_on_arm || (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) &&
+                                      aside < PAWN_ASIDE);
+    }
+    f.no_pawn_on_arm += !pawn_on_arm;
     f.cam_inside += eye.x > b.x && eye.x < b.x + b.width && eye.z > b.z && eye.z < b.z + b.depth;
 }
 
@@ -194,8 +210,10 @@ void report(benchmark::State& state, const std::string& k, const RoleFigures& f)
     state.counters[k + "_arm_8"] = f.arm_ok / n;
     state.counters[k + "_ray_15"] = f.ray_ok / n;
     state.counters[k + "_view_ok"] = f.both_ok / n;
-    state.counters[k + "_legs_seen"] = f.legs_seen / n;
+    state.counters[k + "_feet_seen"] = f.feet_seen / n;
     state.counters[k + "_cam_inside"] = f.cam_inside / n;
+    state.counters[k + "_arm_over_level"] = f.arm_over_level_sum / n;
+    state.counters[k + "_no_pawn_on_arm"] = f.no_pawn_on_arm / n;
 }
 
 void report(benchmark::State& state, const std::string& k, const Placements& p) {

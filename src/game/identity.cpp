@@ -4,9 +4,9 @@
 
 namespace game {
 
-void use_game_font() {
+void use_game_font(const std::filesystem::path& cache) {
     // U+AC00 ("가"): fontconfig counts a face as Korean on a few Hangul jamo alone.
-    tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00'});
+    tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00', cache});
 }
 
 }  // namespace game

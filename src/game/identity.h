@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string_view>
 
 namespace game {
@@ -9,6 +10,9 @@ inline constexpr std::string_view GAME_TITLE = "Tobbelin";
 inline constexpr std::string_view DATA_FOLDER = "tobbelin";
 
 // Asks the engine for a Korean font, NanumSquareRound first. Call before anything draws text.
-void use_game_font();
+// `cache` is where the font found is remembered between starts (nowhere when empty).
+void use_game_font(const std::filesystem::path& cache = {});
+// The file in the data folder that remembers the font between starts.
+inline constexpr std::string_view FONT_CACHE = "font.cache";
 
 }  // namespace game

@@ -87,6 +87,25 @@ TEST_F(AppPump, APadPluggedInIsOpenedAndItsButtonsAndSticksArrive) {
     EXPECT_EQ(app->pads(), 1u);
 }
 
+TEST(AppAfterFirstFrame, WorkWaitsForTheSecondFrameAndRunsOnceInOrder) {
+    Tree tree;
+    FakeClock clock;
+    App app(tree, {}, &clock);
+    std::vector<int> ran;
+    app.after_first_frame([&] { ran.push_back(1); });
+    app.after_first_frame([&] {
+        ran.push_back(2);
+        app.after_first_frame([&] { ran.push_back(3); });
+    });
+    app.frame();
+    EXPECT_TRUE(ran.empty());
+    app.frame();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    app.after_first_frame([&] { ran.push_back(4); });
+    app.frame();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST(PadStick, RestsInsideTheDeadZoneAndReachesOneAtTheRim) {
     InputState in;
     struct Case {

@@ -222,10 +222,26 @@ TEST_F(RigTest, OpenHeadingAvoidsWallsAheadAndBehind) {
     EXPECT_FLOAT_EQ(rig->open_heading({30, 0, 0}, 0.0f), 0.0f);
 }
 
+// A wall not far behind leaves an arm just long enough, with the player's back filling the lower
+// middle of the view; turned along the wall, the arm keeps its whole length.
+TEST_F(RigTest, OpenHeadingPrefersTheLongestArm) {
+    make_rig();
+    add_box({0.0f, 10.0f, 9.0f}, {80.0f, 20.0f, 1.0f}, 2);
+    const float y = rig->open_heading({0, 0, 0}, 0.0f);
+    player->position = {0.0f, 0.0f, 0.0f};
+    rig->yaw = y;
+    rig->snap();
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist) << y;
+    rig->yaw = 0.0f;
+    rig->snap();
+    EXPECT_LT(rig->arm_length(), 12.0f) << "the wall must stand in the way of the preferred heading";
+    EXPECT_GE(rig->arm_length(), 8.0f);
+}
+
 // A fence behind the player that the arm reaches over stands between the camera and the player's
-// legs, across the lower middle of the view: the first view turns until the arm stays on the
-// player's side of it, still with a long arm and open ground ahead.
-TEST_F(RigTest, OpenHeadingKeepsTheLegsInSightOverAFence) {
+// feet, across the lower middle of the view: the first view turns until the fence hides nothing
+// of the player, still with a long arm and open ground ahead.
+TEST_F(RigTest, OpenHeadingKeepsTheFeetInSightOverAFence) {
     make_rig();
     add_box({0.0f, 2.5f, 6.0f}, {80.0f, 5.0f, 1.0f}, 2);
     const float y = rig->open_heading({0, 0, 0}, 0.0f);
@@ -234,9 +250,22 @@ TEST_F(RigTest, OpenHeadingKeepsTheLegsInSightOverAFence) {
     auto arm_hit = world.sweep_sphere(pivot, pivot + back * rig->dist, 0.5f, 2);
     const float arm = arm_hit ? arm_hit->fraction * rig->dist - 0.4f : rig->dist;
     EXPECT_GE(arm, 8.0f) << y;
-    EXPECT_FALSE(world.ray(pivot + back * arm, {0.0f, 1.0f, 0.0f}, 2)) << y;
+    EXPECT_FALSE(world.ray(pivot + back * arm, {0.0f, 0.5f, 0.0f}, 2)) << y;
     const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
     EXPECT_FALSE(world.ray(pivot, pivot + ahead * 15.0f, 2)) << y;
+}
+
+// Another pawn standing just behind the player would come between the camera and the player: the
+// first view turns until its arm passes clear of it.
+TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {
+    make_rig();
+    const std::vector<glm::vec3> others{{0.0f, 0.3f, 3.0f}, {0.0f, 0.3f, -3.0f}};
+    const float y = rig->open_heading({0, 0, 0}, 0.0f, others);
+    const glm::vec3 back{std::sin(y), 0.0f, std::cos(y)};
+    for (const glm::vec3& o : others) {
+        const float along = glm::dot(o, back);
+        EXPECT_TRUE(along <= 0.0f || glm::length(o - back * along) >= CameraRig::PAWN_REACH) << y;
+    }
 }
 
 // On every map, from every start point of a full round, the chosen first view keeps a long arm

@@ -35,6 +35,8 @@ class Gamepad : public ::testing::Test {
         program = std::make_unique<Program>(std::vector<std::string>{}, nullptr);
         pad = std::make_unique<tob::testing::VirtualPad>();
         ASSERT_TRUE(pad->plugged()) << SDL_GetError();
+        // The app looks for pads once its first frame is out.
+        program->app().frame();
         program->app().frame();
         ASSERT_EQ(program->app().pads(), 1u);
     }

@@ -13,6 +13,7 @@
 #include "engine/platform/screenshot.h"
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view_cover.h"
 #include "engine/ui/ui_root.h"
 #include "game/session/game.h"
 #include "game/ui/fps_display.h"
@@ -104,6 +105,9 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     }
 
     Shot shoot(const std::string& name) {
+        // The level shows once the renderer has it ready behind the cover; here with no fade.
+        world->cover()->fade_seconds = 0.0;
+        for (int i = 0; i < 50 && !world->cover()->ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
         ui.update();
         tob::Canvas canvas;

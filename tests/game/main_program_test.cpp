@@ -13,6 +13,7 @@
 #include "game/ui/fps_display.h"
 #include "game/shell/program.h"
 #include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
 #include "game/session/net.h"
 #include "game/world/world.h"
 
@@ -51,6 +52,17 @@ TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) 
     // The menu with no dialog open ends the program on the back request.
     p.app().back_requested.emit();
     EXPECT_FALSE(p.app().frame());
+}
+
+TEST_F(ProgramStart, TheFirstFrameShowsTheMenuBeforeItsPreviewWhichTheSecondDraws) {
+    Program p({}, nullptr);
+    auto* menu = dynamic_cast<Menu*>(p.main().current());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->preview_view()->visible);
+    p.app().frame();
+    EXPECT_FALSE(menu->preview_view()->visible);
+    p.app().frame();
+    EXPECT_TRUE(menu->preview_view()->visible);
 }
 
 TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMessage) {

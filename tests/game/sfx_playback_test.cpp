@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "audio_loopback.h"
 #include "engine/core/node3d.h"
 #include "engine/core/tree.h"
@@ -167,6 +169,26 @@ TEST_F(SfxPlayback, PositionalPlayerGoesWithItsParent) {
     steps(1);
     EXPECT_EQ(tree.root()->child_count(), 0u);
     EXPECT_EQ(peak(render(2000)), 0.0f);
+}
+
+TEST(SfxBeside, MadeOnAThreadPlaysTheSameSoundsAtTheVolumeSetMeanwhile) {
+    tob::AudioDevice device = mono_loopback(Sfx::RATE);
+    // The device is handed over only when the test says so: the volume is surely set before the
+    // sounds are done.
+    std::promise<void> go;
+    Sfx sfx(Sfx::Beside{[&device, wait = go.get_future().share()] {
+        wait.wait();
+        return device;
+    }});
+    sfx.set_volume(50, false);
+    go.set_value();
+    ASSERT_TRUE(sfx.device().is_loopback());
+    const auto made = Sfx::synthesize();
+    for (size_t i = 0; i < Sfx::NAMES.size(); ++i)
+        EXPECT_EQ(sfx.stream(Sfx::NAMES[i])->samples(), made[i]) << Sfx::NAMES[i];
+    const auto& swish = sfx.stream("swish")->samples();
+    sfx.play("swish");
+    EXPECT_NEAR(peak(device.render(swish.size())), 0.25f * peak(swish), 1e-4f);
 }
 
 TEST(SfxWithoutDevice, PlaysSilentlyAndStillCleansUp) {

@@ -149,20 +149,28 @@ TEST_F(BotQueriesTest, ARecentlyMovedHiderAfterAHintOutweighsFourProps) {
     EXPECT_NEAR(double(player) / draws, 1.0 / 3.0, 0.015);
 }
 
-// The level changes what a hiding pawn weighs against four props: after a hint and a recent move
-// 1+1+4 of 10 at "쉬움", 2+6+4 of 16 at "보통", 3+9+4 of 20 at "어려움".
-TEST_F(BotQueriesTest, TheBotLevelSetsTheWeightOfHidingAndMovingPawns) {
+// The level, and at "쉬움" the game's map, set what a hiding pawn weighs against four props: after
+// a hint and a recent move its own weight, the moved weight and the hint's 4, against the props' 4.
+TEST_F(BotQueriesTest, TheBotLevelAndTheMapSetTheWeightOfHidingAndMovingPawns) {
     const glm::vec3 c = four_chairs_then_a_hint();
     peers.run(1.0);
     pawns = {{HOST, c + glm::vec3(0, 0, -4), props::BOX, HIDER, now() - 0.5}};
-    const std::pair<BotLevel, double> levels[] = {
-        {BotLevel::EASY, 0.6}, {BotLevel::NORMAL, 0.75}, {BotLevel::HARD, 0.8}};
-    for (auto [level, share] : levels) {
+    const std::pair<BotLevel, int> cases[] = {{BotLevel::EASY, 0},
+                                              {BotLevel::EASY, 1},
+                                              {BotLevel::EASY, 8},
+                                              {BotLevel::NORMAL, 8},
+                                              {BotLevel::HARD, 0}};
+    for (auto [level, map] : cases) {
         host.net->bot_level = level;
+        game.map_id = map;
+        const BotSkill& s = bot_skill(level, map);
+        const double pawn = s.pawn_weight + s.moved_weight + 4.0;
         tob::Pcg32 rng(4);
         int player = 0, draws = 20000;
-        for (int i = 0; i < draws; ++i) player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
-        EXPECT_NEAR(double(player) / draws, share, 0.015) << bot_level_name(level);
+        for (int i = 0; i < draws; ++i)
+            player += bots->pick_candidate(c, rng)->kind == BotCandidate::Kind::Pawn;
+        EXPECT_NEAR(double(player) / draws, pawn / (pawn + 4.0), 0.015)
+            << bot_level_name(level) << " " << maps::get_map(map).name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
+#include "engine/render/view_cover.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/pawn_visual.h"
@@ -375,6 +376,35 @@ TEST_F(WorldTest, TwoRoundsOnOneMapRebuildOnlyTheProps) {
     for (size_t i = 0; i < fresh.props.size(); ++i) EXPECT_EQ(level->props[i].pos, fresh.props[i].pos) << i;
 }
 
+TEST_F(WorldTest, EveryLevelBuiltIsCoveredUntilTheRendererHasItReady) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    tob::ViewCover& cover = *host.world->cover();
+    // As a renderer does once the level would draw without first-time work.
+    auto shown = [&] {
+        cover.set_ready();
+        return run_until([&] { return cover.opacity() == 0.0f; }, 1.0);
+    };
+    EXPECT_EQ(cover.opacity(), 1.0f);
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+
+    // The first round goes to another map than the waiting one; a round on the same map has new props.
+    ASSERT_TRUE(run_until([&] { return h.game->phase == HIDE; }));
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+    h.game->map_choice = host.world->house->map_id;
+    h.game->new_round_now();
+    peers.step(FRAME);
+    EXPECT_FALSE(cover.ready());
+    ASSERT_TRUE(shown());
+
+    // A phase that builds nothing leaves the view as it is.
+    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    EXPECT_TRUE(cover.ready());
+    EXPECT_EQ(cover.opacity(), 0.0f);
+}
+
 TEST_F(WorldTest, AHintSparklesEveryHiderAndTellsEachSideItsOwnText) {
     testpeers::Peer& h = start_host(0);
     h.game->hint_every = 1.0;
@@ -671,6 +701,37 @@ TEST_F(WorldTest, LateJoinersNeverStartOnSomebodyStillOnTheirSlot) {
             const glm::vec3 d = players[a].world->me->position - players[b].world->me->position;
             EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
         }
+    }
+}
+
+// With a full house of bots round the host's slot, the host's first view of every round and of the
+// waiting phase looks past them: none stands on the ground under the camera's arm.
+TEST_F(WorldTest, TheFirstViewLooksPastThePawnsAroundThePlayer) {
+    testpeers::Peer& h = start_host(8);
+    h.game->map_choice = 0;
+    h.game->hide_time = 0.5;
+    h.game->seek_time = 0.5;
+    h.game->result_time = 0.5;
+    h.game->host_begin(8);
+    Player host = open_world(h);
+    auto expect_clear_view = [&](const std::string& when) {
+        const CameraRig& cam = *host.world->cam;
+        const glm::vec3 back{std::sin(cam.yaw), 0.0f, std::cos(cam.yaw)};
+        const glm::vec3 me = host.world->me->position;
+        const float reach = cam.arm_length() * std::cos(cam.pitch);
+        for (const auto& [id, bot] : host.world->bots->bots()) {
+            const glm::vec3 d = bot->position - me;
+            const float along = d.x * back.x + d.z * back.z;
+            const float aside = std::abs(d.x * back.z - d.z * back.x);
+            EXPECT_FALSE(along > 0.0f && along < reach && aside < CameraRig::PAWN_REACH) << when << " bot " << id;
+        }
+    };
+    peers.step(FRAME);
+    expect_clear_view("waiting");
+    for (int round = 1; round <= 4; ++round) {
+        ASSERT_TRUE(run_until([&] { return h.game->round_id == round && h.game->phase == HIDE; }));
+        peers.step(FRAME);
+        expect_clear_view("round " + std::to_string(round));
     }
 }
 

@@ -95,9 +95,9 @@ bool App::open(const WindowConfig& config) {
         warn(std::string("no video (") + SDL_GetError() + "); running without a window");
         return false;
     }
-    // Pads are a bonus: without them the keyboard, the mouse and the touch screen still play. Those
-    // already plugged in arrive as "added" events with the first frame.
-    _sdl_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Pads are a bonus: without them the keyboard, the mouse and the touch screen still play. Looking
+    // for them waits for the first frame; those already plugged in arrive as "added" events then.
+    after_first_frame([this] { _sdl_pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; });
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (tob::is_mobile() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     const std::vector<GlFlavour> flavours = tob::is_mobile()
@@ -328,13 +328,27 @@ void App::_draw() {
     if (!_swap_waits) _frame_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+void App::after_first_frame(std::function<void()> work) {
+    if (_drew_first_frame)
+        work();
+    else
+        _after_first_frame.push_back(std::move(work));
+}
+
 bool App::frame() {
+    if (!_after_first_frame.empty() && _drew_first_frame) {
+        // Moved out first: work that asks for more has it run at once.
+        auto work = std::move(_after_first_frame);
+        _after_first_frame.clear();
+        for (auto& w : work) w();
+    }
     const int64_t now = _clock->now_usec();
     const double dt = _last_frame_usec < 0 ? 0.0 : static_cast<double>(now - _last_frame_usec) / 1e6;
     _last_frame_usec = now;
     _poll();
     _tree.step(std::clamp(dt, 0.0, MAX_FRAME_DT));
     _draw();
+    _drew_first_frame = true;
     return !_tree.quit_requested();
 }
 

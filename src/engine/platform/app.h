@@ -30,6 +30,7 @@ struct WindowConfig {
 // The application: SDL, the window, the GL 3.3 core context, the input pump and the frame loop.
 //
 // One frame (frame()):
+//   0. from the second frame on, once: run the work that was left for after the first frame;
 //   1. poll the platform's events into `input()` (raising `event`, `back_requested` and quitting
 //      on a window close);
 //   2. step the tree by the real time since the previous frame (at most MAX_FRAME_DT);
@@ -64,6 +65,9 @@ class App {
 
     // Runs frames until the tree asks to quit; returns the exit code the tree was given.
     int run();
+    // Leaves `work` for the start of the second frame, so that the first one is shown sooner (at
+    // once when the first frame has been drawn already). In the order given.
+    void after_first_frame(std::function<void()> work);
     // One frame; false once the tree has been asked to quit.
     bool frame();
 
@@ -152,6 +156,8 @@ class App {
     void* _frame_fence = nullptr;  // the last swapped frame, where the swap does not wait for it
     bool _sdl_video = false;
     bool _sdl_pads = false;
+    bool _drew_first_frame = false;
+    std::vector<std::function<void()>> _after_first_frame;
     std::map<int32_t, _SDL_GameController*> _pads;  // by joystick instance id
     bool _captured = false;
     glm::ivec2 _size;

@@ -1,5 +1,7 @@
 #include "engine/render/gl_program.h"
 
+#include "engine/core/log.h"
+
 namespace tob {
 
 std::string glsl_prelude(bool es) {
@@ -83,6 +85,23 @@ GLint GlProgram::loc(const char* uniform) {
     const GLint l = glGetUniformLocation(_id, uniform);
     _locs.emplace(uniform, l);
     return l;
+}
+
+LazyProgram::LazyProgram(std::string_view vertex_src, std::string_view fragment_src, std::string name,
+                         std::string defines)
+    : _vertex(vertex_src), _fragment(fragment_src), _name(std::move(name)), _defines(std::move(defines)) {}
+
+GlProgram* LazyProgram::get() {
+    if (_program || _failed) return _program.get();
+    auto p = std::make_unique<GlProgram>();
+    std::string error;
+    if (!p->build(_vertex, _fragment, context_is_es(), &error, _defines)) {
+        warn("shader " + _name + " failed: " + error);
+        _failed = true;
+        return nullptr;
+    }
+    _program = std::move(p);
+    return _program.get();
 }
 
 }  // namespace tob

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,23 @@ class GlProgram {
   private:
     GLuint _id = 0;
     std::unordered_map<std::string, GLint> _locs;
+};
+
+// A program built the first time it is asked for, so that a start compiles only what its first
+// frames draw. Null, with the driver's log said once on standard error, when the driver refuses it.
+class LazyProgram {
+  public:
+    LazyProgram(std::string_view vertex_src, std::string_view fragment_src, std::string name,
+                std::string defines = {});
+    GlProgram* get();
+    // Whether get() has been asked before (and so built it or failed).
+    bool tried() const { return _program || _failed; }
+
+  private:
+    std::string_view _vertex, _fragment;
+    std::string _name, _defines;
+    std::unique_ptr<GlProgram> _program;
+    bool _failed = false;
 };
 
 }  // namespace tob

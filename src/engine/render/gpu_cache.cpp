@@ -75,6 +75,7 @@ const std::vector<GpuSurface>& GpuCache::mesh(const MeshRef& m) {
         e.surfaces.clear();
         for (const Surface& src : m->surfaces) e.surfaces.push_back(upload(src.vertices, src.indices));
         ++_uploads;
+        ++_mesh_uploads;
     }
     return e.surfaces;
 }
@@ -91,6 +92,7 @@ const GpuSurface& GpuCache::mesh_whole(const MeshRef& m) {
         }
         e.whole = upload(vertices, indices);
         ++_uploads;
+        ++_mesh_uploads;
     }
     return e.whole;
 }

@@ -42,6 +42,7 @@ class GpuCache {
 
     size_t mesh_count() const { return _meshes.size(); }
     size_t uploads() const { return _uploads; }
+    size_t mesh_uploads() const { return _mesh_uploads; }
 
   private:
     struct MeshEntry {
@@ -62,6 +63,7 @@ class GpuCache {
     std::unordered_map<const Mesh*, MeshEntry> _meshes;
     std::unordered_map<const Image*, TextureEntry> _textures[2];
     size_t _uploads = 0;
+    size_t _mesh_uploads = 0;
 };
 
 // Binds the vertex layout of a surface (attributes 0 to 2) and an instance matrix stream starting

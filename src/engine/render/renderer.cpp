@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/shaders.h"
+#include "engine/render/view_cover.h"
 #include "engine/render/viewport3d.h"
 #include "engine/text/font.h"
 
@@ -93,13 +94,15 @@ std::unique_ptr<Renderer> Renderer::create(std::string* error) {
 }
 
 bool Renderer::_init(std::string* error) {
-    const bool es = context_is_es();
-    _mesh[0] = std::make_unique<GlProgram>();
-    if (!_mesh[0]->build(shaders::MESH_VS, shaders::MESH_FS, es, error) ||
-        !_depth.build(shaders::DEPTH_VS, shaders::DEPTH_FS, es, error) ||
-        !_sky.build(shaders::SKY_VS, shaders::SKY_FS, es, error) ||
-        !_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, es, error))
-        return false;
+    if (!_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, context_is_es(), error)) return false;
+    for (int flags = 0; flags < VARIANTS; ++flags) {
+        std::string defines;
+        if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
+        if (flags & SHADOWS) defines += "#define SHADOWS\n";
+        if (flags & TEXTURE) defines += "#define TEXTURE\n";
+        if (flags & FADE) defines += "#define FADE\n";
+        _mesh.emplace_back(shaders::MESH_VS, shaders::MESH_FS, "variant " + std::to_string(flags), defines);
+    }
     glGenBuffers(1, &_instance_buffer);
     glGenVertexArrays(1, &_empty_vao);
 
@@ -150,16 +153,25 @@ Image Renderer::read_window(glm::ivec2 size) {
 
 void Renderer::draw(const FrameDesc& frame) {
     _stats = {};
+    const size_t mesh_uploads = _cache.mesh_uploads();
     const glm::ivec2 size = glm::max(frame.size, glm::ivec2(1));
     WorldFrame wf;
     _collector.collect(frame.world, wf);
-    _draw_viewports(wf.viewports);
+    ViewCover* cover = wf.cover && wf.cover->opacity() > 0.0f ? wf.cover : nullptr;
+    const bool covered = cover && cover->opacity() >= 1.0f;
+    if (!covered) _draw_viewports(wf.viewports);
 
     const float scale = std::clamp(frame.render_scale, 0.1f, 1.0f);
     const bool scaled =
         scale < 0.999f && _scaled.ensure(glm::max(glm::ivec2(glm::vec2(size) * scale), glm::ivec2(1)), 1);
     const glm::ivec2 size3d = scaled ? _scaled.size() : size;
-    _draw_world_frame(wf, scaled ? _scaled.draw_fbo() : 0, size3d, false);
+    const GLuint target = scaled ? _scaled.draw_fbo() : 0;
+    if (covered) {
+        if (!cover->ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_ready();
+        _clear(target, size3d, glm::vec4(cover->color, 1.0f));
+    } else {
+        _draw_world_frame(wf, target, size3d, false);
+    }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled.draw_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -168,8 +180,10 @@ void Renderer::draw(const FrameDesc& frame) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
+    if (cover && !covered) _draw_cover(frame, *cover);
     _draw_overlays(frame);
     _cache.collect();
+    _stats.mesh_uploads = static_cast<int>(_cache.mesh_uploads() - mesh_uploads);
 }
 
 Image Renderer::render_image(Node* world, glm::ivec2 size, bool transparent_background, int samples) {
@@ -209,25 +223,31 @@ void Renderer::_draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 si
     CameraView cam;
     if (wf.camera) {
         cam = camera_view(wf, size);
-        if (wf.sun && wf.sun->shadow_enabled && shadows_enabled) _shadow_pass(wf, cam, shadows);
+        shadows = _fit_shadows(wf, cam);
+        if (shadows.count > 0) _shadow_pass(wf, shadows);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glm::vec4 clear(0.0f);
     if (!transparent && env)
         clear = env->background == Background::Color ? glm::vec4(env->background_color, 1.0f)
                                                      : glm::vec4(env->sky.horizon_color, 1.0f);
     else if (!transparent)
         clear = glm::vec4(0, 0, 0, 1);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _clear(fbo, size, clear);
     if (!wf.camera) return;
     _mesh_pass(wf, cam, shadows, !transparent && env && env->background == Background::Sky);
     _draw_labels(wf, cam);
+}
+
+void Renderer::_clear(GLuint fbo, glm::ivec2 size, glm::vec4 colour) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    _target_fbo = fbo;
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.r, colour.g, colour.b, colour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
@@ -236,7 +256,9 @@ void Renderer::_stream_instances(const std::vector<glm::mat4>& data) {
                  GL_STREAM_DRAW);
 }
 
-void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out) {
+ShadowCascades Renderer::_fit_shadows(const WorldFrame& wf, const CameraView& cam) {
+    ShadowCascades out;
+    if (!wf.sun || !wf.sun->shadow_enabled || !shadows_enabled) return out;
     // While moving casters stay inside the static ones' bounds (pawns in a level), the cascades'
     // depth range holds still and the static depth stays valid.
     Aabb casters{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
@@ -250,10 +272,11 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     const int res = std::clamp(shadow_resolution, 64, 4096);
     out = fit_shadow_cascades(cam, wf.sun_direction, wf.sun->shadow_max_distance, wf.sun->shadow_cascades,
                               casters, res);
-    if (out.count == 0 || !_static_shadows.ensure(res)) {
-        out.count = 0;
-        return;
-    }
+    if (out.count == 0 || !_depth.get() || !_static_shadows.ensure(res)) out.count = 0;
+    return out;
+}
+
+void Renderer::_begin_depth_pass() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -263,7 +286,11 @@ void Renderer::_shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowC
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    _depth.use();
+    _depth.get()->use();
+}
+
+void Renderer::_shadow_pass(const WorldFrame& wf, ShadowCascades& out) {
+    _begin_depth_pass();
     const uint64_t signature = casters_signature(wf.static_casters);
     StaticShadowCache::DrawCasters draw_static;
     if (!wf.static_casters.empty())
@@ -293,7 +320,7 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
     }
     if (draws.empty()) return;
     _stream_instances(_scratch);
-    _depth.set("u_view_proj", view_proj);
+    _depth.get()->set("u_view_proj", view_proj);
     for (const PassDraw& d : draws) {
         const DrawGroup& g = *d.group;
         const GpuSurface& s =
@@ -308,18 +335,20 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
 
 void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
     const ProceduralSky& sky = wf.environment->sky;
+    GlProgram* program = _sky.get();
+    if (!program) return;
     // At the far plane, drawn only where nothing nearer has been.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    _sky.use();
-    _sky.set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
-    _sky.set("u_top", to_linear(sky.top_color));
-    _sky.set("u_horizon", to_linear(sky.horizon_color));
-    _sky.set("u_ground_horizon", to_linear(sky.ground_horizon_color));
-    _sky.set("u_ground_bottom", to_linear(sky.ground_bottom_color));
+    program->use();
+    program->set("u_inv_view_proj", glm::inverse(cam.projection_matrix() * cam.view()));
+    program->set("u_top", to_linear(sky.top_color));
+    program->set("u_horizon", to_linear(sky.horizon_color));
+    program->set("u_ground_horizon", to_linear(sky.ground_horizon_color));
+    program->set("u_ground_bottom", to_linear(sky.ground_bottom_color));
     glBindVertexArray(_empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.draw_calls;
@@ -362,22 +391,25 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
 }
 
 GlProgram* Renderer::_mesh_variant(int flags) {
-    if (_mesh[flags]) return _mesh[flags].get();
-    if (_mesh_failed[flags]) return nullptr;
-    std::string defines;
-    if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
-    if (flags & SHADOWS) defines += "#define SHADOWS\n";
-    if (flags & TEXTURE) defines += "#define TEXTURE\n";
-    if (flags & FADE) defines += "#define FADE\n";
-    auto p = std::make_unique<GlProgram>();
-    std::string error;
-    if (!p->build(shaders::MESH_VS, shaders::MESH_FS, context_is_es(), &error, defines)) {
-        warn("shader variant " + std::to_string(flags) + " failed: " + error);
-        _mesh_failed[flags] = true;
-        return nullptr;
-    }
-    _mesh[flags] = std::move(p);
-    return _mesh[flags].get();
+    LazyProgram& p = _mesh[flags];
+    if (!p.tried()) ++_stats.programs_built;
+    return p.get();
+}
+
+int Renderer::_variant_flags(const Material& m, bool shadows, int fade_step) {
+    return (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) | (shadows && !m.unshaded ? SHADOWS : 0) |
+           (m.texture ? TEXTURE : 0) | (fade_step > 0 ? FADE : 0);
+}
+
+uint64_t Renderer::_draw_state_key(int flags, const Material& m) const {
+    // Besides the program, what _set_material changes: culling, the depth test and blending.
+    const uint64_t state = static_cast<uint64_t>(flags) | (m.two_sided ? 16u : 0u) | (m.depth_test ? 32u : 0u) |
+                           (m.transparency == Transparency::AlphaBlend ? 64u : 0u);
+    return static_cast<uint64_t>(_target_fbo) << 8 | state;
+}
+
+bool Renderer::_meet_draw_state(int flags, const Material& m) {
+    return _met_draw_states.insert(_draw_state_key(flags, m)).second;
 }
 
 void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const CameraView& cam,
@@ -463,11 +495,10 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
         }
         for (const PassDraw& d : *list) {
             const Material& m = *d.group->material;
-            const int flags = (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) |
-                              (shadows.count > 0 && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0) |
-                              (d.group->fade_step > 0 ? FADE : 0);
+            const int flags = _variant_flags(m, shadows.count > 0, d.group->fade_step);
             GlProgram* want = _mesh_variant(flags);
             if (!want) continue;
+            if (_meet_draw_state(flags, m)) ++_stats.new_draw_states;
             if (!(prepared & (1 << flags))) {
                 _set_frame_uniforms(*want, wf, cam, shadows);
                 prepared |= 1 << flags;

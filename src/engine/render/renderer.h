@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,12 +14,14 @@
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_collect.h"
+#include "engine/render/shaders.h"
 #include "engine/render/shadow_cache.h"
 #include "engine/render/shadow_fit.h"
 
 namespace tob {
 
 class Font;
+class ViewCover;
 class Viewport3D;
 
 // Counts of the last frame, for benchmarks and tests.
@@ -27,8 +30,12 @@ struct RenderStats {
     int mesh_draws = 0;             // instanced draws of the main passes
     int shadow_draws = 0;           // instanced draws into the shadow map
     int static_shadow_redraws = 0;  // cascades whose static casters were drawn again
-    int instances = 0;              // mesh instances drawn in the main passes
-    int64_t triangles = 0;          // triangles of the main passes' draws
+    // First-time work, which a world's preparation behind a ViewCover does ahead of its first frame.
+    int programs_built = 0;   // shader programs compiled and linked
+    int new_draw_states = 0;  // draws in a shader and state combination new to their target
+    int mesh_uploads = 0;     // meshes copied to the GPU
+    int instances = 0;        // mesh instances drawn in the main passes
+    int64_t triangles = 0;    // triangles of the main passes' draws
     int labels = 0;
     int canvas_batches = 0;
     int viewports = 0;
@@ -46,7 +53,8 @@ struct FrameDesc {
 };
 
 // The forward renderer on OpenGL 3.3 core or OpenGL ES 3.0. It owns every GPU object it makes and
-// uploads the CPU data it is handed (meshes, images) the first time it draws them.
+// uploads the CPU data it is handed (meshes, images) the first time it draws them. A world behind
+// a ViewCover is not drawn: the frame shows the cover and does a piece of that first-time work.
 class Renderer {
   public:
     // Null when no usable GL context is current; `error` says why.
@@ -79,8 +87,15 @@ class Renderer {
 
     // Draws one gathered world into `fbo`, `size` pixels.
     void _draw_world_frame(const WorldFrame& wf, GLuint fbo, glm::ivec2 size, bool transparent);
+    // Binds `fbo` as the target of the world's draws and clears all of it.
+    void _clear(GLuint fbo, glm::ivec2 size, glm::vec4 colour);
     void _draw_viewports(const std::vector<Viewport3D*>& viewports);
-    void _shadow_pass(const WorldFrame& wf, const CameraView& cam, ShadowCascades& out);
+    // The cascades the frame's sun casts into, none without shadows.
+    ShadowCascades _fit_shadows(const WorldFrame& wf, const CameraView& cam);
+    // Fills the atlas of `shadows` and points its cascades at it.
+    void _shadow_pass(const WorldFrame& wf, ShadowCascades& shadows);
+    // The state every depth draw into the shadow atlas uses.
+    void _begin_depth_pass();
     // Depth of the casters in the list that fall inside `cull`'s view, seen through `view_proj`,
     // into the bound target.
     void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& cull, const glm::mat4& view_proj);
@@ -94,13 +109,29 @@ class Renderer {
                              const ShadowCascades& shadows);
     GLuint _image_texture(const std::shared_ptr<const Image>& img, bool linear, bool* premultiplied);
 
-    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
-    // Built on first use; null when the driver refused it.
-    GlProgram* _mesh_variant(int flags);
+    // One piece of the first-time work of drawing `wf` into `fbo` (renderer_cover.cpp); true
+    // when none was left.
+    bool _prepare(const WorldFrame& wf, const CameraView& cam, GLuint fbo);
+    bool _prepare_resources(const WorldFrame& wf, bool shadows);
+    bool _prepare_static_shadows(const WorldFrame& wf, ShadowCascades& shadows);
+    bool _warm_draw_states(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows);
+    void _draw_cover(const FrameDesc& frame, const ViewCover& cover);
 
-    std::unique_ptr<GlProgram> _mesh[VARIANTS];
-    bool _mesh_failed[VARIANTS] = {};
-    GlProgram _depth, _sky, _flat;
+    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
+    static int _variant_flags(const Material& m, bool shadows, int fade_step);
+    // Built on first use (counted in the stats); null when the driver refused it.
+    GlProgram* _mesh_variant(int flags);
+    // A software rasteriser generates code for every shader and state combination it meets in a
+    // target: true the first time this one is met in the bound target.
+    bool _meet_draw_state(int flags, const Material& m);
+    uint64_t _draw_state_key(int flags, const Material& m) const;
+
+    // Only the interface's program is built at once: the others wait for the first draw that
+    // needs them. Mesh variants by their MeshVariant flags.
+    std::vector<LazyProgram> _mesh;
+    LazyProgram _depth{shaders::DEPTH_VS, shaders::DEPTH_FS, "depth"};
+    LazyProgram _sky{shaders::SKY_VS, shaders::SKY_FS, "sky"};
+    GlProgram _flat;
     GLuint _instance_buffer = 0;
     GLuint _flat_vao = 0, _flat_vbo = 0;
     GLuint _canvas_vao = 0, _canvas_vbo = 0;
@@ -112,6 +143,8 @@ class Renderer {
     RenderTarget _offscreen;
     std::unordered_map<const Image*, ViewportTarget> _viewports;
     int _viewport_depth = 0;  // views inside views, drawn innermost first
+    GLuint _target_fbo = 0;   // what the world being drawn goes into
+    std::unordered_set<uint64_t> _met_draw_states;
     // A rasteriser on the CPU resolves multisampled views slowly and builds fresh code for the
     // resolve on every start: there embedded views are drawn without multisampling.
     bool _software = false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/node3d.h"
 #include "engine/render/particles.h"
+#include "engine/render/view_cover.h"
 #include "engine/render/viewport3d.h"
 
 namespace tob {
@@ -138,6 +139,8 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
         }
     } else if (auto* env = dynamic_cast<WorldEnvironment*>(n)) {
         if (!out.environment) out.environment = env;
+    } else if (auto* cover = dynamic_cast<ViewCover*>(n)) {
+        if (!out.cover) out.cover = cover;
     }
     for (const auto& c : n->children()) _walk(c.get(), world, out, false, still, fade);
 }

@@ -14,6 +14,7 @@
 
 namespace tob {
 
+class ViewCover;
 class Viewport3D;
 
 // Every instance of one surface of one mesh with one material: a single instanced draw. Shadow
@@ -51,6 +52,7 @@ struct WorldFrame {
     std::vector<DrawGroup> static_casters;  // under a static node
     std::vector<LabelDraw> labels;
     std::vector<Viewport3D*> viewports;  // embedded worlds met on the way, not entered
+    ViewCover* cover = nullptr;          // the first visible one
 
     size_t instance_count() const;
 };

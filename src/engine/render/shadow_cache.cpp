@@ -102,7 +102,7 @@ void StaticShadowCache::_place(int i, const ShadowCascades& shadows, uint64_t si
     sq.covered.reset();
 }
 
-bool StaticShadowCache::_kept(int i, const ShadowCascades& shadows, uint64_t signature) const {
+bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t signature) const {
     const Square& sq = _squares[i];
     const glm::vec4 w = shadows.window[i];
     const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
@@ -112,23 +112,11 @@ bool StaticShadowCache::_kept(int i, const ShadowCascades& shadows, uint64_t sig
            texel_offset(sq.origin.y, w.z, texel.y, 2 * _margin);
 }
 
-int StaticShadowCache::fill(ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
-    int drawn = 0;
-    if (!draw) {
-        // Nothing static: one clear of the whole atlas is queued with the frame's drawing, where
-        // copies or a clear of part of it would be drawn or waited for.
-        glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
-        glClear(GL_DEPTH_BUFFER_BIT);
-        for (int i = 0; i < shadows.count; ++i) {
-            _place(i, shadows, signature);
-            _squares[i].drawn = false;
-        }
-    }
-    for (int i = 0; i < shadows.count && draw; ++i) {
-        if (_kept(i, shadows, signature)) {
-            _restore(i);
-            continue;
-        }
+bool StaticShadowCache::fill(int i, ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
+    const bool kept = holds(i, shadows, signature);
+    if (kept) {
+        _restore(i);
+    } else {
         _place(i, shadows, signature);
         glBindFramebuffer(GL_FRAMEBUFFER, _untouched.fbo());
         glViewport(i * _size, 0, _size, _size);
@@ -141,10 +129,27 @@ int StaticShadowCache::fill(ShadowCascades& shadows, uint64_t signature, const D
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
         _copy(i, glm::ivec2(0), glm::ivec2(_size));
         _squares[i].drawn = true;
-        ++drawn;
     }
-    for (int i = 0; i < shadows.count; ++i) shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
-    return drawn;
+    shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
+    return !kept;
+}
+
+int StaticShadowCache::fill(ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
+    if (draw) {
+        int drawn = 0;
+        for (int i = 0; i < shadows.count; ++i) drawn += fill(i, shadows, signature, draw) ? 1 : 0;
+        return drawn;
+    }
+    // Nothing static: one clear of the whole atlas is queued with the frame's drawing, where
+    // copies or a clear of part of it would be drawn or waited for.
+    glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < shadows.count; ++i) {
+        _place(i, shadows, signature);
+        _squares[i].drawn = false;
+        shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
+    }
+    return 0;
 }
 
 void StaticShadowCache::draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw) {

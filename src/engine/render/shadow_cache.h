@@ -37,6 +37,10 @@ class StaticShadowCache {
     // that no longer serve, and points the cascades' lookups in `shadows` at the squares. Returns
     // how many squares were drawn. An empty `draw` means there are no static casters.
     int fill(ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
+    // The same for square `i` alone, with static casters to draw. True when drawn.
+    bool fill(int i, ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
+    // Whether square `i` still serves cascade `i` of `shadows`, so that fill would not draw.
+    bool holds(int i, const ShadowCascades& shadows, uint64_t casters_signature) const;
     // Draws moving casters into square `i` of the sampled atlas, remembering the tiles they cover.
     void draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw);
     void clear();
@@ -56,8 +60,6 @@ class StaticShadowCache {
         bool drawn = false;
         std::bitset<TILES * TILES> covered;  // tiles moving casters drew into since the last restore
     };
-    // Whether square `i` as drawn still serves the cascade.
-    bool _kept(int i, const ShadowCascades& shadows, uint64_t signature) const;
     // Fits square `i` around the cascade, forgetting what it held.
     void _place(int i, const ShadowCascades& shadows, uint64_t signature);
     // Copies the square's covered tiles from the untouched atlas into the sampled one.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/text/font_cache.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace tob {
@@ -137,12 +138,6 @@ class FreeTypeFont final : public Font {
     GlyphAtlas _atlas;
 };
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator==(const FontFile&) const = default;
-};
-
 constexpr size_t MAX_FACES = 4;
 
 Font::Request& font_request() {
@@ -178,9 +173,18 @@ std::optional<FontFile> requested_file(FcPattern* match) {
     return FontFile{reinterpret_cast<const char*>(file), index};
 }
 
+bool is_family(FcPattern* match, const std::string& family) {
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+    return false;
+}
+
 // The requested families first when installed, then other faces of the language as fallbacks.
-std::vector<FontFile> requested_fonts(FcConfig* cfg) {
+// `preferred` says whether the first face is of the first family asked for (or none was asked for).
+std::vector<FontFile> requested_fonts(FcConfig* cfg, bool& preferred) {
     std::vector<FontFile> files;
+    preferred = font_request().families.empty();
     auto add = [&](std::optional<FontFile> f) {
         if (f && files.size() < MAX_FACES && std::find(files.begin(), files.end(), *f) == files.end())
             files.push_back(*f);
@@ -189,7 +193,9 @@ std::vector<FontFile> requested_fonts(FcConfig* cfg) {
     for (const std::string& family : font_request().families) {
         FcPattern* pat = requested_pattern(cfg, &family);
         if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+            const bool first = files.empty() && &family == &font_request().families.front();
             add(requested_file(match));
+            if (first && !files.empty()) preferred = is_family(match, family);
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pat);
@@ -208,7 +214,8 @@ std::vector<FontFile> requested_fonts(FcConfig* cfg) {
     return files;
 }
 
-std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files) {
+// Null when no face opens, or with `all` when any does not.
+std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return nullptr;
     std::vector<FT_Face> faces;
@@ -220,7 +227,8 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files) {
         else
             FT_Done_Face(face);
     }
-    if (faces.empty()) {
+    if (faces.empty() || (all && faces.size() != files.size())) {
+        for (FT_Face f : faces) FT_Done_Face(f);
         FT_Done_FreeType(lib);
         return nullptr;
     }
@@ -230,25 +238,48 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files) {
 }  // namespace
 
 std::shared_ptr<Font> Font::load(const std::string& path, int face_index) {
-    return open_faces({FontFile{path, face_index}});
+    return open_faces({FontFile{path, face_index}}, true);
 }
 
 void Font::request(Request r) {
     font_request() = std::move(r);
 }
 
-std::shared_ptr<Font> Font::system_default() {
-    static std::weak_ptr<Font> shared;
-    if (auto f = shared.lock()) return f;
-    std::shared_ptr<Font> font;
+namespace {
+
+// Names the request in the cache, so that a cache made for another one is not used.
+std::string request_key(const Font::Request& r) {
+    std::string key;
+    for (const std::string& f : r.families) key += f + ",";
+    char must_have[16];
+    std::snprintf(must_have, sizeof must_have, "%X", static_cast<unsigned>(r.must_have));
+    return key + "|" + r.lang + "|" + must_have;
+}
+
+std::shared_ptr<Font> look_up(const Font::Request& r, const std::string& key) {
+    std::vector<FontFile> files;
+    bool preferred = false;
     // A configuration of our own, dropped once the files are known: the library's shared one
     // would stay allocated for the whole run.
     if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
-        font = open_faces(requested_fonts(cfg));
+        files = requested_fonts(cfg, preferred);
         FcConfigDestroy(cfg);
     }
+    auto font = open_faces(files, false);
+    if (font && preferred && !r.cache.empty()) font_cache::write(r.cache, key, files);
+    return font;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::system_default() {
+    static std::weak_ptr<Font> shared;
+    if (auto f = shared.lock()) return f;
+    const Request& r = font_request();
+    const std::string key = request_key(r);
+    std::shared_ptr<Font> font = r.cache.empty() ? nullptr : open_faces(font_cache::read(r.cache, key), true);
+    if (!font) font = look_up(r, key);
     if (!font) {
-        const auto& r = font_request();
         warn("no font found" + (r.lang.empty() ? std::string() : " for language " + r.lang) +
              "; no text will be drawn");
         return nullptr;

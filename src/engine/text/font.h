@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,10 +42,15 @@ class Font {
     // What the program wants of its font, said once at start-up before any text is drawn: the
     // families to try first, the language every face must cover, and a character that proves it
     // (fontconfig's language sets are coarse). Without a request any scalable face serves.
+    // `cache` is the file where the lookup's result is remembered between starts (none when
+    // empty): the next start opens those faces without asking fontconfig, as long as each file is
+    // unchanged. Only a result led by the first family asked for is remembered, so that one
+    // installed later is not missed.
     struct Request {
         std::vector<std::string> families;
         std::string lang;
         char32_t must_have = 0;
+        std::filesystem::path cache;
     };
     static void request(Request r);
     // The program's font as requested, found through fontconfig. Null, with a message on standard

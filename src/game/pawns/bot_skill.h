@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+
+#include "game/level/maps.h"
 #include "game/session/settings.h"
 
 namespace game {
@@ -11,16 +14,36 @@ struct BotSkill {
     double roam_near_hider;  // share of roam goals drawn around a real hider
     double hint_chance;      // chance to walk to a hint within 40
     float sight_range;       // how far an undisguised hider is seen
+
+    bool operator==(const BotSkill&) const = default;
 };
 
-inline constexpr BotSkill BOT_EASY{1.0, 1.0, 0.0, 0.2, 10.0f};
 inline constexpr BotSkill BOT_NORMAL{2.0, 6.0, 0.3, 0.5, 18.0f};
 inline constexpr BotSkill BOT_HARD{3.0, 9.0, 0.5, 0.8, 24.0f};
 
-constexpr const BotSkill& bot_skill(BotLevel level) {
+// "쉬움" by map id. How well a level hides its players differs so much that one set of values
+// left the hiders winning nine rounds in ten on one level and not three on another; each level's
+// values give bot hiders about even odds against them. On "집" even the normal seekers lose about
+// half their rounds, so its easy seekers are the normal ones.
+inline constexpr std::array<BotSkill, maps::MAP_COUNT> BOT_EASY_BY_MAP{{
+    {2.0, 6.0, 0.3, 0.5, 18.0f},      // 집
+    {1.3, 2.5, 0.1, 0.3, 12.0f},      // 학교
+    {1.15, 1.75, 0.05, 0.25, 11.0f},  // 마트
+    {1.25, 2.25, 0.08, 0.28, 12.0f},  // 공원
+    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 해변
+    {0.8, 0.7, 0.0, 0.15, 9.0f},      // 캠핑장
+    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 겨울 마을
+    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 농장
+    {0.6, 0.3, 0.0, 0.1, 7.0f},       // 우주 정거장
+}};
+
+// The seekers' skill at a level on a map (ids taken modulo the map count, as everywhere).
+constexpr const BotSkill& bot_skill(BotLevel level, int map_id) {
     switch (level) {
-        case BotLevel::EASY:
-            return BOT_EASY;
+        case BotLevel::EASY: {
+            const int k = map_id % maps::MAP_COUNT;
+            return BOT_EASY_BY_MAP[size_t(k < 0 ? k + maps::MAP_COUNT : k)];
+        }
         case BotLevel::HARD:
             return BOT_HARD;
         case BotLevel::NORMAL:

@@ -39,13 +39,19 @@ void CameraRig::snap() {
     _update_camera();
 }
 
-float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
+float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others) const {
     if (!_world) return preferred;
     const glm::vec3 pivot = feet + glm::vec3(0.0f, height, 0.0f);
-    const glm::vec3 legs = feet + glm::vec3(0.0f, LEGS_HEIGHT, 0.0f);
-    float best = preferred, best_score = -1.0f;
-    std::optional<float> open_over_fence;
-    // Nearest the preferred heading first: 0, +1, -1, +2, -2 ... steps of a sixteenth turn.
+    struct Pick {
+        float yaw, rank;
+    };
+    // The best open view so far, and whatever comes closest to one.
+    std::optional<Pick> open, closest;
+    auto keep = [](std::optional<Pick>& p, float yaw, float rank) {
+        if (!p || rank > p->rank) p = Pick{yaw, rank};
+    };
+    // Nearest the preferred heading first, so that it wins a tie: 0, +1, -1, +2, -2 ... steps of a
+    // sixteenth turn.
     for (int k = 0; k < HEADINGS; ++k) {
         const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
         const float y = preferred + float(step) * 2.0f * PI / float(HEADINGS);
@@ -53,21 +59,26 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred) const {
         const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
         const float arm = _swept_arm(pivot, back);
         auto wall = _world->ray(pivot, pivot + ahead * OPEN_AHEAD, LAYER_LEVEL);
-        const float open = wall ? wall->fraction * OPEN_AHEAD : OPEN_AHEAD;
-        const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open / OPEN_AHEAD);
-        if (score >= 1.0f) {
-            // An arm that reaches over a fence or a low wall puts it between the camera and the
-            // player's legs, across the lower middle of the view.
-            if (!_world->ray(pivot + back * arm, legs, LAYER_LEVEL)) return y;
-            if (!open_over_fence) open_over_fence = y;
-            continue;
+        const float open_ahead = wall ? wall->fraction * OPEN_AHEAD : OPEN_AHEAD;
+        const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open_ahead / OPEN_AHEAD);
+        keep(closest, y, score);
+        if (score < 1.0f) continue;
+        // How far the ground under the arm stays clear on the player's side of the level: a short
+        // arm shows the player's back filling the lower middle of the view, and an arm that reaches
+        // over a fence, a low wall or another pawn shows that there instead, the nearer the player
+        // the larger.
+        const float reach = arm * std::cos(pitch);
+        auto over = _world->ray(pivot, pivot - ahead * reach, LAYER_LEVEL);
+        float clear = over ? over->fraction * reach : reach;
+        for (const glm::vec3& o : others) {
+            const glm::vec2 d{o.x - feet.x, o.z - feet.z};
+            const float along = -(d.x * ahead.x + d.y * ahead.z);
+            const float aside = std::abs(d.x * ahead.z - d.y * ahead.x);
+            if (along > 0.0f && aside < PAWN_REACH) clear = std::min(clear, along);
         }
-        if (score > best_score) {
-            best_score = score;
-            best = y;
-        }
+        keep(open, y, clear);
     }
-    return open_over_fence.value_or(best);
+    return (open ? open : closest)->yaw;
 }
 
 float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {

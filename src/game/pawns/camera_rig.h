@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -28,9 +29,10 @@ class CameraRig : public tob::Node3D {
     // A round's first view should show the level: an arm at least this long, and this much open
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
-    // The height above the feet that the first view keeps in sight past any fence.
-    static constexpr float LEGS_HEIGHT = 1.0f;
     static constexpr int HEADINGS = 16;
+    // How close to a pawn the arm's ground path may pass before the pawn stands in the view of
+    // the player.
+    static constexpr float PAWN_REACH = 1.2f;
 
     // Without a collision world the arm never shortens.
     explicit CameraRig(const tob::CollisionWorld* world = nullptr);
@@ -57,11 +59,12 @@ class CameraRig : public tob::Node3D {
 
     // Puts the pivot on the target at once and fits the arm to where it now is.
     void snap();
-    // The heading nearest `preferred` (of sixteen) from which a player standing at `feet` sees the
-    // level: the arm keeps OPEN_ARM, OPEN_AHEAD units lie open ahead, and no fence or low wall the
-    // arm reaches over hides the player's legs. Where none does, the nearest that meets the first
-    // two; else the one that comes closest. Without a collision world, `preferred`.
-    float open_heading(const glm::vec3& feet, float preferred) const;
+    // The heading (of sixteen) from which a player standing at `feet` sees the level: the arm keeps
+    // OPEN_ARM and OPEN_AHEAD units lie open ahead; of those the one whose arm reaches furthest
+    // back before it is shortened, passes over a fence or a low wall, or passes one of the pawns
+    // standing at `others`, the nearest `preferred` among equals. Where none is open, the one that
+    // comes closest. Without a collision world, `preferred`.
+    float open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others = {}) const;
 
     // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig
     // leaves the tree.

@@ -102,15 +102,15 @@ void PlayerLocal::set_role(int r) {
     if (r == SEEKER && form >= 0) set_form(-1);
 }
 
-void PlayerLocal::start_round(int r, const glm::vec3& pos) {
+void PlayerLocal::start_round(int r, const glm::vec3& pos, std::span<const glm::vec3> others) {
     set_role(r);
     set_form(-1);
     frozen = r == SEEKER && _game.phase == HIDE;
-    stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING);
+    stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING, others);
 }
 
-void PlayerLocal::stand_at(const glm::vec3& pos, float preferred) {
-    _yaw = cam ? cam->open_heading(pos, preferred) : preferred;
+void PlayerLocal::stand_at(const glm::vec3& pos, float preferred, std::span<const glm::vec3> others) {
+    _yaw = cam ? cam->open_heading(pos, preferred, others) : preferred;
     if (visual) visual->set_yaw(_yaw);
     if (cam) cam->yaw = _yaw;
     teleport(pos);

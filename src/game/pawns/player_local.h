@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -74,11 +75,12 @@ class PlayerLocal : public tob::CharacterBody3D {
 
     void set_form(int t);
     void set_role(int r);
-    void start_round(int r, const glm::vec3& pos);
+    // `others`: where the other pawns start, which the first view should not look through.
+    void start_round(int r, const glm::vec3& pos, std::span<const glm::vec3> others = {});
     void teleport(const glm::vec3& pos);
-    // Teleports to pos facing, with the camera behind, the heading nearest `preferred` from which
-    // the level shows (the camera's first view of a round or a waiting slot).
-    void stand_at(const glm::vec3& pos, float preferred);
+    // Teleports to pos facing, with the camera behind, the heading from which the level shows
+    // best (the camera's first view of a round or a waiting slot), `preferred` among equals.
+    void stand_at(const glm::vec3& pos, float preferred, std::span<const glm::vec3> others = {});
     // The headings a round's first view prefers: seekers face the other way from hiders.
     static constexpr float HIDER_HEADING = 0.0f, SEEKER_HEADING = PI;
     void action();

@@ -12,6 +12,7 @@
 #include "game/shell/auto_mode.h"
 #include "game/shell/command_line.h"
 #include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
 #include "game/session/net.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
@@ -25,7 +26,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
       _options(tob::user_data_dir(DATA_FOLDER)),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
-    use_game_font();
+    use_game_font(tob::user_data_dir(DATA_FOLDER) / FONT_CACHE);
     _app.open({std::string(GAME_TITLE)});
     _app.interface_input = [this](const tob::InputEvent& e) {
         _ui.set_window_size(_app.window_size());
@@ -60,6 +61,7 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
     _fps = _tree.root()->add<FpsDisplay>(&_clock);
+    _show_menu_before_its_preview();
 
     _options.changed.connect([this](const Options& o) { _apply(o); });
     _app.fullscreen_toggled.connect([this](bool on) {
@@ -68,6 +70,16 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
         _options.set(o);
     });
     _apply(_options.get());
+}
+
+void Program::_show_menu_before_its_preview() {
+    auto* menu = dynamic_cast<Menu*>(_main->current());
+    if (!menu || !menu->preview_view()) return;
+    tob::Node* view = menu->preview_view();
+    view->visible = false;
+    _app.after_first_frame([view, alive = tob::LifetimeRef(view->lifetime())] {
+        if (const auto there = alive.lock(); there && *there) view->visible = true;
+    });
 }
 
 void Program::_apply(const Options& o) {

@@ -24,8 +24,9 @@ class Game;
 class Net;
 class NetHostFinder;
 
-// The whole running game, built in start-up order: the clock and the transports, the options, Sfx, the tree
-// and the window, the interface and the renderer, then Net and Game, and last the screen holder.
+// The whole running game, built in start-up order: the clock and the transports, the options, Sfx (whose
+// device and sounds are made on a thread beside the rest of the start), the tree and the window, the
+// interface and the renderer, then Net and Game, and last the screen holder.
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
@@ -53,12 +54,15 @@ class Program {
   private:
     // Makes the sound, the window and the picture follow the options.
     void _apply(const Options& o);
+    // The menu's first frame goes out without its character preview, whose first draw builds the
+    // 3D shaders; the preview is drawn from the second frame on.
+    void _show_menu_before_its_preview();
 
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
     std::unique_ptr<tob::DatagramNetwork> _datagrams;
     OptionsStore _options;
-    Sfx _sfx;
+    Sfx _sfx{Sfx::Beside{}};
     tob::Tree _tree;
     tob::App _app;
     tob::UiRoot _ui;

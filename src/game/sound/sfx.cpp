@@ -119,30 +119,47 @@ std::vector<std::vector<int16_t>> Sfx::synthesize() {
     return out;
 }
 
-Sfx::Sfx(tob::AudioDevice device) : _device(std::move(device)) {
-    _players.reserve(POOL_SIZE);
-    for (size_t i = 0; i < POOL_SIZE; ++i) _players.push_back(std::make_unique<tob::AudioPlayer>(_device));
-    const auto sounds = synthesize();
+Sfx::Sounds::Sounds(tob::AudioDevice d) : device(std::move(d)) {
+    players.reserve(POOL_SIZE);
+    for (size_t i = 0; i < POOL_SIZE; ++i) players.push_back(std::make_unique<tob::AudioPlayer>(device));
+    const auto made = synthesize();
     for (size_t i = 0; i < NAMES.size(); ++i)
-        _streams.emplace(std::string(NAMES[i]), _device.create_buffer(sounds[i], RATE));
+        streams.emplace(std::string(NAMES[i]), device.create_buffer(made[i], RATE));
+}
+
+Sfx::Sfx(tob::AudioDevice device) : _made(std::make_unique<Sounds>(std::move(device))) {}
+
+Sfx::Sfx(Beside beside)
+    : _making(std::async(std::launch::async, [open = std::move(beside.open)] {
+          return std::make_unique<Sounds>(open());
+      })) {}
+
+Sfx::Sounds& Sfx::_sounds() const {
+    if (!_made) {
+        _made = _making.get();
+        _made->device.set_master_gain(_master);
+    }
+    return *_made;
 }
 
 std::shared_ptr<const tob::AudioBuffer> Sfx::stream(std::string_view sound) const {
-    const auto it = _streams.find(sound);
-    return it == _streams.end() ? nullptr : it->second;
+    const auto& streams = _sounds().streams;
+    const auto it = streams.find(sound);
+    return it == streams.end() ? nullptr : it->second;
 }
 
 void Sfx::set_volume(int percent, bool mute) {
     const float p = std::clamp(percent, 0, 100) / 100.0f;
     // Loudness follows the square of the amplitude more closely than the amplitude itself.
     _master = mute ? 0.0f : p * p;
-    _device.set_master_gain(_master);
+    // Sounds still being made take the gain when they are done.
+    if (_made) _made->device.set_master_gain(_master);
 }
 
 void Sfx::play(std::string_view sound, double vol_db) {
     auto buffer = stream(sound);
     if (!buffer) return;
-    tob::AudioPlayer& player = *_players[_idx];
+    tob::AudioPlayer& player = *_sounds().players[_idx];
     _idx = (_idx + 1) % POOL_SIZE;
     player.play(std::move(buffer), vol_db);
 }
@@ -151,7 +168,7 @@ void Sfx::play_at(std::string_view sound, const glm::vec3& pos, tob::Node* paren
     auto buffer = stream(sound);
     if (!buffer || !parent || parent->is_queued_for_deletion() || !parent->tree()) return;
     if (!_positional.take(parent->tree()->time())) return;
-    auto* player = parent->add<tob::AudioPlayer3D>(_device);
+    auto* player = parent->add<tob::AudioPlayer3D>(_sounds().device);
     player->buffer = std::move(buffer);
     player->reference_distance = POSITIONAL_REFERENCE;
     player->max_distance = POSITIONAL_MAX;
@@ -162,7 +179,7 @@ void Sfx::play_at(std::string_view sound, const glm::vec3& pos, tob::Node* paren
 }
 
 tob::AudioListener* Sfx::listen_in(tob::Node* root) const {
-    return root ? root->add<tob::AudioListener>(_device) : nullptr;
+    return root ? root->add<tob::AudioListener>(_sounds().device) : nullptr;
 }
 
 }  // namespace game

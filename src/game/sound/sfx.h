@@ -2,8 +2,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +24,10 @@ namespace game {
 
 // Every sound of the game, synthesised once at start and played by name: flat through a pool of
 // ten players used in turn, or at a point in the world through a player of its own.
+//
+// Made Beside, the device is opened and the sounds are synthesised on a thread of their own while
+// the caller goes on (the program draws its first frame meanwhile); the first call that needs them
+// waits for that thread, and nothing else touches the sound library before.
 class Sfx {
   public:
     static constexpr int RATE = 22050;
@@ -35,8 +42,15 @@ class Sfx {
     static constexpr std::array<std::string_view, 10> NAMES = {"win",   "ding",  "round", "click", "poof",
                                                                "swish", "catch", "wrong", "hint",  "whistle"};
 
+    struct Beside {
+        std::function<tob::AudioDevice()> open = [] { return tob::AudioDevice(); };
+    };
+
     // Synthesises every sound. Without a usable device everything still works and stays silent.
     explicit Sfx(tob::AudioDevice device = tob::AudioDevice());
+    explicit Sfx(Beside beside);
+    Sfx(const Sfx&) = delete;
+    Sfx& operator=(const Sfx&) = delete;
 
     // Plays the sound flat at `vol_db` (0 = as made, -6 about half the amplitude); an unknown name
     // plays nothing. The eleventh call cuts off the sound started ten calls before it.
@@ -56,7 +70,7 @@ class Sfx {
 
     // The buffer of a sound, or null for an unknown name.
     std::shared_ptr<const tob::AudioBuffer> stream(std::string_view sound) const;
-    const tob::AudioDevice& device() const { return _device; }
+    const tob::AudioDevice& device() const { return _sounds().device; }
 
     // The samples of every sound, in the order of NAMES.
     static std::vector<std::vector<int16_t>> synthesize();
@@ -64,14 +78,22 @@ class Sfx {
     static std::vector<int16_t> to_pcm16(std::span<const double> values);
 
   private:
+    struct Sounds {
+        explicit Sounds(tob::AudioDevice d);
+        tob::AudioDevice device;
+        std::map<std::string, std::shared_ptr<const tob::AudioBuffer>, std::less<>> streams;
+        std::vector<std::unique_ptr<tob::AudioPlayer>> players;
+    };
+    // The device and the sounds, once the thread that made them is done.
+    Sounds& _sounds() const;
+
     static std::vector<double> _sweep(double f0, double f1, double dur, double vol, double vibrato = 0.0);
     static std::vector<double> _notes(std::span<const double> freqs, std::span<const double> durs,
                                       double vol);
     static std::vector<double> _noise(double dur, double vol, int bright);
 
-    tob::AudioDevice _device;
-    std::map<std::string, std::shared_ptr<const tob::AudioBuffer>, std::less<>> _streams;
-    std::vector<std::unique_ptr<tob::AudioPlayer>> _players;
+    mutable std::future<std::unique_ptr<Sounds>> _making;
+    mutable std::unique_ptr<Sounds> _made;
     size_t _idx = 0;
     float _master = 1.0f;
     tob::RateLimit _positional{POSITIONAL_PER_SECOND};

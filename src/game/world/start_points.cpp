@@ -37,22 +37,48 @@ Rank rank_of(const Game& game, int id, Pred counts) {
     return r;
 }
 
-}  // namespace
-
-glm::vec3 round_start_point(const House& house, const Game& game, int id) {
+// The slots of the round `id` starts in, as the participants' counts and its own role choose them.
+const SpawnSlots& round_slots(const House& house, const Game& game, int id) {
     const int role = game.role_of(id);
     const Rank mine = rank_of(game, id, [&](int pid) { return game.role_of(pid) == role; });
     // The other role's count as everybody sees it; this id, if it is no participant, is not in it.
     int others = 0;
     for (const auto& [pid, p] : game.parts) others += game.role_of(pid) != role;
-    const SpawnSlots& s =
-        role == SEEKER ? house.spawn_slots(others, mine.of) : house.spawn_slots(mine.of, others);
+    return role == SEEKER ? house.spawn_slots(others, mine.of) : house.spawn_slots(mine.of, others);
+}
+
+const SpawnSlots& wait_slots(const House& house, const Game& game, int id) {
+    return house.spawn_slots(rank_of(game, id, [](int) { return true; }).of, 0);
+}
+
+std::vector<glm::vec3> all_but(const SpawnSlots& s, const glm::vec3& mine) {
+    std::vector<glm::vec3> out;
+    for (const auto* list : {&s.hiders, &s.seekers})
+        for (const glm::vec3& p : *list)
+            if (p != mine) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+glm::vec3 round_start_point(const House& house, const Game& game, int id) {
+    const int role = game.role_of(id);
+    const Rank mine = rank_of(game, id, [&](int pid) { return game.role_of(pid) == role; });
+    const SpawnSlots& s = round_slots(house, game, id);
     return (role == SEEKER ? s.seekers : s.hiders)[size_t(mine.index)];
 }
 
 glm::vec3 wait_start_point(const House& house, const Game& game, int id) {
     const Rank mine = rank_of(game, id, [](int) { return true; });
-    return house.spawn_slots(mine.of, 0).hiders[size_t(mine.index)];
+    return wait_slots(house, game, id).hiders[size_t(mine.index)];
+}
+
+std::vector<glm::vec3> round_start_others(const House& house, const Game& game, int id) {
+    return all_but(round_slots(house, game, id), round_start_point(house, game, id));
+}
+
+std::vector<glm::vec3> wait_start_others(const House& house, const Game& game, int id) {
+    return all_but(wait_slots(house, game, id), wait_start_point(house, game, id));
 }
 
 glm::vec3 late_start_point(const House& house, const Game& game, int id) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 namespace game {
@@ -16,5 +18,8 @@ glm::vec3 wait_start_point(const House& house, const Game& game, int id);
 // slot of its role, clear of everybody's start slot whoever began the round. The n-th participant
 // of the table takes late slot n, so joiners who come one after another stand apart too.
 glm::vec3 late_start_point(const House& house, const Game& game, int id);
+// Where everybody but `id` starts a round or waits: the pawns a first view should not look through.
+std::vector<glm::vec3> round_start_others(const House& house, const Game& game, int id);
+std::vector<glm::vec3> wait_start_others(const House& house, const Game& game, int id);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/platform/app.h"
 #include "engine/render/scene.h"
+#include "engine/render/view_cover.h"
 #include "game/angles.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/avatar.h"
@@ -37,6 +38,8 @@ constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 constexpr float MOVING_SPEED = 1.0f;
 // How far a waiting player may drift from its slot (settling onto the floor) and still stand on it.
 constexpr float WAIT_SPOT_REACH = 0.5f;
+// What shows while a new level is made ready to draw: as dark as the menu, so nothing flashes.
+constexpr glm::vec3 LOADING_COLOUR{0.02f, 0.03f, 0.03f};
 
 // The map id as the level stores it.
 int wrapped_map(int id) {
@@ -52,6 +55,8 @@ World::World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud)
 }
 
 void World::ready() {
+    _cover = add<tob::ViewCover>();
+    _cover->color = LOADING_COLOUR;
     env = add<WorldEnv>();
     env->_setup_env();
     _load_map(_game.map_id);
@@ -120,6 +125,7 @@ void World::_load_map(int id) {
     house->build_static(id);
     house->build_props(_game.map_seed);
     env->_apply_sky(house->def->sky.value_or("day"));
+    _cover->cover();
 }
 
 void World::_on_parts() {
@@ -150,7 +156,7 @@ void World::_on_parts() {
 
 void World::_go_to_wait_start() {
     _wait_spot = wait_start_point(*house, _game, _net.my_id());
-    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING);
+    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING, wait_start_others(*house, _game, _net.my_id()));
 }
 
 void World::_on_phase() {
@@ -193,12 +199,14 @@ void World::_start_round(bool late) {
     // slot its peer id would have had.
     _late_start = late;
     _wait_spot.reset();
-    if (wrapped_map(house->map_id) != wrapped_map(_game.map_id))
+    if (wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
         _load_map(_game.map_id);
-    else
+    } else {
         house->build_props(_game.map_seed);
+        _cover->cover();
+    }
     const int role = _game.my_role();
-    me->start_round(role, _own_start_point());
+    me->start_round(role, _own_start_point(), round_start_others(*house, _game, _net.my_id()));
     bots->level_ready(*house);
     for (auto& [id, pawn] : remotes) pawn->set_form(-1);
     hud->round_intro(role, house->def->name);
@@ -303,6 +311,8 @@ void World::debug_topdown(int id) {
     _load_map(id);
     bots->level_ready(*house);
     _hud_node->visible = false;
+    // The pictures of the maps want the view at once; a long frame does not matter there.
+    _cover->visible = false;
     auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(house->bounds)));
     top->name = "topdown";
     top->make_current();

@@ -21,6 +21,7 @@
 namespace tob {
 class App;
 class MeshInstance3D;
+class ViewCover;
 }  // namespace tob
 
 namespace game {
@@ -98,6 +99,8 @@ class World : private world_detail::Physics,
     // Server time of the last hint, or -100 before the first.
     double hint_time() const;
     tob::MeshInstance3D* marker() const { return _marker; }
+    // Hides a freshly built level until the renderer has it ready, then fades it in.
+    tob::ViewCover* cover() const { return _cover; }
 
     // What the local player asks of its world.
     std::optional<ActionTarget> action_target() const override { return target; }
@@ -141,6 +144,7 @@ class World : private world_detail::Physics,
     Sfx* _sfx;
     HudFactory _make_hud;
     tob::Node* _hud_node = nullptr;
+    tob::ViewCover* _cover = nullptr;
     tob::MeshInstance3D* _marker = nullptr;
     glm::vec3 _marker_colour{-1.0f};
     int _round_seen = -1;

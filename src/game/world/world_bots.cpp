@@ -131,7 +131,7 @@ void WorldBots::process(double dt) {
 }
 
 const BotSkill& WorldBots::skill() const {
-    return bot_skill(_net.bot_level);
+    return bot_skill(_net.bot_level, _game.map_id);
 }
 
 double WorldBots::server_time() const {

@@ -1,0 +1,18 @@
+#include "engine/render/view_cover.h"
+
+#include <algorithm>
+
+namespace tob {
+
+void ViewCover::cover() {
+    _opacity = 1.0f;
+    _ready = false;
+}
+
+void ViewCover::process(double dt) {
+    if (!_ready || _opacity <= 0.0f) return;
+    const double step = fade_seconds > 0.0 ? dt / fade_seconds : 1.0;
+    _opacity = std::max(0.0f, _opacity - static_cast<float>(step));
+}
+
+}  // namespace tob

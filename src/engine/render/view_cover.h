@@ -1,0 +1,32 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/node.h"
+
+namespace tob {
+
+// A plain colour in place of its world's 3D view while the renderer gets the world ready to draw,
+// so that nobody sees it half drawn nor waits through one long frame for it. While it covers, each
+// frame does one piece of the work the world's first drawn frame would have done (Renderer::draw);
+// once none is left the view fades in. The interface is drawn above it as ever.
+class ViewCover : public Node {
+  public:
+    glm::vec3 color{0.0f};
+    double fade_seconds = 0.3;
+
+    // Covers the view again, until the renderer has it ready.
+    void cover();
+    // 1 while covering, falling to 0 as the view fades in.
+    float opacity() const { return _opacity; }
+    bool ready() const { return _ready; }
+    // Said by the renderer when the next frame of the world has no first-time work left.
+    void set_ready() { _ready = true; }
+
+    void process(double dt) override;
+
+  private:
+    float _opacity = 0.0f;
+    bool _ready = true;
+};
+
+}  // namespace tob
