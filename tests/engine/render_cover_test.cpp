@@ -126,4 +126,22 @@ TEST_F(RenderCover, TheViewFadesInFromTheCoverOnceReady) {
     EXPECT_TRUE(near_colour(ground_pixel(frame()), GROUND));
 }
 
+// No GL needed: nothing here is drawn.
+TEST(ViewCover, AWorldThatNeverGetsReadyIsShownAfterTheLongestCover) {
+    ViewCover cover;
+    cover.longest_cover_seconds = 1.0;
+    cover.fade_seconds = 1.2;
+    cover.cover();
+    cover.process(0.6);
+    EXPECT_EQ(cover.opacity(), 1.0f);
+    EXPECT_FALSE(cover.ready());
+    cover.process(0.6);
+    EXPECT_TRUE(cover.ready());
+    EXPECT_FLOAT_EQ(cover.opacity(), 0.5f) << "and it fades in from there";
+    cover.cover();
+    EXPECT_EQ(cover.opacity(), 1.0f) << "covering again starts the wait anew";
+    cover.process(0.6);
+    EXPECT_FALSE(cover.ready());
+}
+
 }  // namespace

@@ -115,4 +115,24 @@ TEST(HouseSpawns, LateSlotsKeepClearOfEveryStartSlot) {
     }
 }
 
+// The seekers' spawns lie in corners of the map, where a start near the fence shows the fence
+// across the lower part of the first view: inside its area, a lone seeker starts as far from the
+// map's edge as the area allows, further than its centre.
+TEST(HouseSpawns, ALoneSeekerStartsInTheAreaFarthestFromTheFence) {
+    auto edge = [](const House& h, glm::vec2 p) {
+        const maps::Rect& b = h.bounds;
+        return std::min({p.x - b.x, p.y - b.z, b.x + b.width - p.x, b.z + b.depth - p.y});
+    };
+    for (int m = 0; m < maps::count(); ++m) {
+        LevelFixture level(m);
+        level.new_round(2024);
+        const House& h = *level.house;
+        const glm::vec3 first = h.spawn_slots(4, 1).seekers[0];
+        EXPECT_LE(std::abs(first.x - h.def->seeker_spawn.x), 3.0f) << h.def->name;
+        EXPECT_LE(std::abs(first.z - h.def->seeker_spawn.y), 3.0f) << h.def->name;
+        EXPECT_GT(edge(h, {first.x, first.z}), edge(h, h.def->seeker_spawn) + 1.0f) << h.def->name;
+    }
+}
+
 }  // namespace
+

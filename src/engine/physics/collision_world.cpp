@@ -11,8 +11,22 @@ namespace tob {
 using bullet::to_bt;
 using bullet::to_glm;
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, about
+// 4.4 MiB written through at construction; queries hold a few at a time, and past its pool Bullet
+// takes them from the heap.
+btDefaultCollisionConstructionInfo small_pools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 struct CollisionWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{small_pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

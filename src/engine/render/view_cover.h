@@ -13,6 +13,9 @@ class ViewCover : public Node {
   public:
     glm::vec3 color{0.0f};
     double fade_seconds = 0.3;
+    // The view fades in after this long however far the renderer got: a world that never stops
+    // changing, or no renderer at all, is still shown.
+    double longest_cover_seconds = 2.0;
 
     // Covers the view again, until the renderer has it ready.
     void cover();
@@ -27,6 +30,7 @@ class ViewCover : public Node {
   private:
     float _opacity = 0.0f;
     bool _ready = true;
+    double _covered_for = 0.0;
 };
 
 }  // namespace tob

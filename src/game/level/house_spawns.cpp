@@ -21,18 +21,23 @@ constexpr double CLEARANCE = 1.2;
 constexpr double EDGE_MARGIN = 2.0;
 // The widest an area grows when the level leaves too little room.
 constexpr double MAX_SPREAD = 60.0;
+// Inside its area a slot this far from the map's edge or further is as good as any: nearer, the
+// fence comes into the first view (the camera's arm reaches about 15 units back over the ground).
+constexpr double EDGE_VIEW = 15.0;
 // Level pieces that stand between these heights block an avatar.
 constexpr float AVATAR_TOP = 5.0f, STEP_HEIGHT = 0.3f;
 
 struct Candidate {
     double x, z;
     double ring;  // half the width of the smallest square around the centre that holds it
+    double edge;  // distance to the map's edge, up to EDGE_VIEW, within the area; else 0
     double d2;    // squared distance to the centre
 };
 
-// Lattice points around `c` out to MAX_SPREAD, those of the area first, then ring by ring, each
-// group nearest first. The lattice is placed to fit as many points as it can into the area.
-std::vector<Candidate> candidates(const glm::vec2& c, double spread) {
+// Lattice points around `c` out to MAX_SPREAD, those of the area first, farthest from the map's
+// edge first, then ring by ring, each group nearest first. The lattice is placed to fit as many
+// points as it can into the area.
+std::vector<Candidate> candidates(const glm::vec2& c, double spread, const maps::Rect& bounds) {
     const double centred = 2.0 * std::floor(spread / LATTICE) + 1.0;
     const double shifted = 2.0 * std::floor(spread / LATTICE + 0.5);
     const double offset = shifted > centred ? LATTICE / 2.0 : 0.0;
@@ -43,10 +48,14 @@ std::vector<Candidate> candidates(const glm::vec2& c, double spread) {
             const double dx = offset + i * LATTICE, dz = offset + j * LATTICE;
             const double ring = std::max(std::abs(dx), std::abs(dz));
             if (ring > MAX_SPREAD) continue;
-            out.push_back({c.x + dx, c.y + dz, ring <= spread ? 0.0 : ring, dx * dx + dz * dz});
+            const double x = c.x + dx, z = c.y + dz;
+            const double edge = std::min({x - bounds.x, z - bounds.z, double(bounds.x) + bounds.width - x,
+                                          double(bounds.z) + bounds.depth - z, EDGE_VIEW});
+            out.push_back({x, z, ring <= spread ? 0.0 : ring, ring <= spread ? edge : 0.0, dx * dx + dz * dz});
         }
     std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
         if (a.ring != b.ring) return a.ring < b.ring;
+        if (a.edge != b.edge) return a.edge > b.edge;
         if (a.d2 != b.d2) return a.d2 < b.d2;
         if (a.x != b.x) return a.x < b.x;
         return a.z < b.z;
@@ -113,7 +122,7 @@ std::vector<glm::vec3> House::_fill_slots(const glm::vec2& centre, double spread
                                           std::vector<glm::vec3>& taken) const {
     std::vector<glm::vec3> out;
     if (count <= 0) return out;
-    const std::vector<Candidate> all = candidates(centre, spread);
+    const std::vector<Candidate> all = candidates(centre, spread, bounds);
     // First only points in the open space of the spawn point itself; then anywhere clear.
     for (int pass = 0; pass < 2 && int(out.size()) < count; ++pass) {
         for (const Candidate& c : all) {
