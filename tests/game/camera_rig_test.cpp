@@ -268,6 +268,17 @@ TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {
     }
 }
 
+// A prop right behind the player (a chair, a shelf) would hide it from the camera: the first view
+// turns until the camera sees the player's middle past every prop.
+TEST_F(RigTest, OpenHeadingLooksPastAPropBehindThePlayer) {
+    make_rig();
+    add_box({0.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 1.0f}, 1);
+    const float y = rig->open_heading({0, 0, 0}, 0.0f);
+    const glm::vec3 pivot{0.0f, rig->height, 0.0f};
+    const glm::vec3 back{std::cos(rig->pitch) * std::sin(y), -std::sin(rig->pitch), std::cos(rig->pitch) * std::cos(y)};
+    EXPECT_FALSE(world.ray(pivot + back * rig->dist, {0.0f, rig->height * 0.5f, 0.0f}, 1)) << y;
+}
+
 // Where pawns stand under every open arm (a crowded start), the first view still takes the arm that
 // reaches furthest back over the level, rather than a short one whose pawn stands a little further.
 TEST_F(RigTest, AmongPawnsOnEverySideTheLongestArmStillWins) {

@@ -71,8 +71,10 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<
         auto over = _world->ray(pivot, pivot - ahead * reach, LAYER_LEVEL);
         const float clear = over ? over->fraction * reach : reach;
         keep(open, y, clear);
-        // Another pawn on that ground stands between the camera and the player.
-        bool pawn_on_arm = false;
+        // Another pawn on that ground, or a prop between the camera and the player's middle,
+        // stands in front of the player.
+        const glm::vec3 middle = feet + glm::vec3(0.0f, height * 0.5f, 0.0f);
+        bool pawn_on_arm = _world->ray(pivot + back * arm, middle, LAYER_PROPS).has_value();
         for (const glm::vec3& o : others) {
             const glm::vec2 d{o.x - feet.x, o.z - feet.z};
             const float along = -(d.x * ahead.x + d.y * ahead.z);
