@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/physics/collision_world.h"
 #include "game/pawns/bot.h"
 #include "game/session/game.h"
+#include "game/level/ground_box.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
@@ -33,9 +36,11 @@ struct RoundStats {
     int catches = 0;
     int hiders = 0;
     int reached_spot = 0;    // hiders already hidden when the seeking began
-    int hidden_at_seek = 0;  // hiders disguised after the first tick of the seeking phase
-    int overlapping = 0;     // of those, disguises sunk more than a unit into a placed prop
-    int touching = 0;        // of those, disguises whose footprint meets a placed prop's at all
+    int hidden_at_seek = 0;  // hiders disguised within the first second of the seeking
+    // Of those, disguises whose footprint reaches more than a unit into that of a placed prop, of
+    // another disguise or of a wall; and those whose footprint meets one of them at all.
+    int overlapping = 0;
+    int touching = 0;
     double longest_stuck = 0.0;
     double stuck_total = 0.0;  // stuck seconds of all bots together
     double seek_length = 0.0;  // seconds from the start of the seeking to the round's end
@@ -47,6 +52,8 @@ class BotArena {
     // Moving less than this in a second while steering toward a waypoint counts as stuck.
     static constexpr float STUCK_SPEED = 1.5f;
     static constexpr float OVERLAP = 1.0f;
+    // Hiders that step aside before they disguise may still be on their way this long.
+    static constexpr int DISGUISE_TICKS = 60;
 
     BotArena(int map_id, int bot_count, uint64_t seed, game::BotLevel level = game::BotLevel::NORMAL)
         : _network(_clock), _dir(_temp_dir()) {
@@ -75,10 +82,12 @@ class BotArena {
         _clock.advance_sec(TICK);
         _tree.step(TICK);
         _watch_stuck();
-        if (before == game::HIDE && game->phase == game::SEEK)
-            _first_seek_tick = true;
-        else if (_first_seek_tick)
+        if (before == game::HIDE && game->phase == game::SEEK) {
+            _seek_ticks = 0;
+            _measured.clear();
+        } else if (game->phase == game::SEEK && ++_seek_ticks <= DISGUISE_TICKS) {
             _count_hidden();
+        }
     }
     // Plays until `n` rounds have ended or `limit` seconds passed; false when time ran out.
     bool play_rounds(size_t n, double limit) {
@@ -96,21 +105,23 @@ class BotArena {
     game::WorldBots* bots = nullptr;
     std::vector<RoundStats> finished;
 
-    // Whether the model boxes of two types, standing at a and b turned by their yaws, overlap on the
-    // ground (separating axes).
-    static bool footprints_meet(int ta, glm::vec3 a, float ya, int tb, glm::vec3 b, float yb) {
-        const glm::vec2 ha = glm::vec2(game::props::size(ta).x, game::props::size(ta).z) * 0.5f;
-        const glm::vec2 hb = glm::vec2(game::props::size(tb).x, game::props::size(tb).z) * 0.5f;
-        // A yaw turns +x toward -z.
-        const glm::vec2 ax[4] = {{std::cos(ya), -std::sin(ya)}, {std::sin(ya), std::cos(ya)},
-                                 {std::cos(yb), -std::sin(yb)}, {std::sin(yb), std::cos(yb)}};
-        const glm::vec2 d(b.x - a.x, b.z - a.z);
-        for (const glm::vec2& n : ax) {
-            const float ra = ha.x * std::abs(glm::dot(n, ax[0])) + ha.y * std::abs(glm::dot(n, ax[1]));
-            const float rb = hb.x * std::abs(glm::dot(n, ax[2])) + hb.y * std::abs(glm::dot(n, ax[3]));
-            if (std::abs(glm::dot(d, n)) >= ra + rb) return false;
-        }
-        return true;
+    // The footprint of a type's model standing at pos, turned by yaw.
+    static game::GroundBox model_box(int type, const glm::vec3& pos, float yaw) {
+        const glm::vec3 s = game::props::size(type);
+        return {{pos.x, pos.z}, glm::vec2(s.x, s.z) * 0.5f, yaw};
+    }
+    // The deepest a hidden bot's disguise reaches into a placed prop, another disguise or a wall.
+    float deepest_overlap(const game::Bot& b) const {
+        const game::GroundBox mine = model_box(b.form, b.position, b.yaw());
+        float deepest = -std::numeric_limits<float>::max();
+        for (const game::PropRecord& p : house->props)
+            deepest = std::max(deepest, mine.overlap(model_box(p.type, p.pos, p.yaw)));
+        for (const auto& [id, other] : bots->bots())
+            if (other != &b && other->form >= 0)
+                deepest = std::max(deepest, mine.overlap(model_box(other->form, other->position, other->yaw())));
+        for (const game::Block& w : house->blocks)
+            if (house->_blocks_avatar(w)) deepest = std::max(deepest, mine.overlap({w.centre, w.half, 0.0f}));
+        return deepest;
     }
 
   private:
@@ -155,20 +166,15 @@ class BotArena {
             finished.push_back(_round);
         }
     }
+    // Each hider once, when it has disguised.
     void _count_hidden() {
-        _first_seek_tick = false;
         for (const auto& [id, b] : bots->bots()) {
-            if (b->state() != "hidden" || b->form < 0) continue;
+            if (b->role != game::HIDER || b->state() != "hidden" || b->form < 0 || !_measured.insert(id).second)
+                continue;
             ++_round.hidden_at_seek;
-            const float r = game::props::radius(b->form);
-            bool sunk = false, touch = false;
-            for (const game::PropRecord& p : house->props) {
-                const glm::vec2 apart(p.pos.x - b->position.x, p.pos.z - b->position.z);
-                sunk = sunk || glm::length(apart) < r + p.radius - OVERLAP;
-                touch = touch || footprints_meet(b->form, b->position, b->yaw(), p.type, p.pos, p.yaw);
-            }
-            _round.overlapping += sunk;
-            _round.touching += touch;
+            const float depth = deepest_overlap(*b);
+            _round.overlapping += depth > OVERLAP;
+            _round.touching += depth > 0.0f;
         }
     }
     // Every second, a bot that steered all along but covered less than STUCK_SPEED has been stuck
@@ -210,7 +216,8 @@ class BotArena {
     int _round_seen = -1;
     NoPawns _no_pawns;
     double _seek_start = 0.0;
-    bool _first_seek_tick = false;
+    int _seek_ticks = 0;
+    std::set<int> _measured;  // hiders of this round already measured
     RoundStats _round;
     std::map<int, Watch> _stuck;
 };

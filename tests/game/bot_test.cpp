@@ -45,9 +45,9 @@ struct FakeBotWorld : BotWorld {
         rng.randf();
         return place;
     }
-    std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to) const override { return {to}; }
+    std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to, int) const override { return {to}; }
     bool line_clear(const glm::vec3&, const glm::vec3&) const override { return true; }
-    float room_at(const glm::vec3& p) const override {
+    float room_at(const glm::vec3& p, int) const override {
         float room = 100.0f;
         for (const auto& q : props) room = std::min(room, std::max(glm::length(p - q.pos) - q.radius, 0.0f));
         return room;
@@ -215,6 +215,26 @@ TEST_F(BotTest, AHiderStillWalkingWhenSeekingBeginsDisguisesWhereItStands) {
     EXPECT_EQ(bot->state(), "hidden");
     EXPECT_TRUE(bot->path().empty());
     EXPECT_EQ(bot->form, props::CHAIR);
+}
+
+// Caught walking by the seeking right beside a prop, where no disguise would keep out of it: the
+// bot first steps to the nearest place with room, then disguises there within a second.
+TEST_F(BotTest, AHiderCaughtWalkingWhereNoDisguiseFitsStepsAsideFirst) {
+    level.props = {{BotCandidate::Kind::Prop, props::CHAIR, 0, {-20.0f, 0.0f, 0.0f}, 1.5f}};
+    level.types = {props::CHAIR};
+    set_phase(HIDE);
+    bot->start_round(HIDER, {-18.0f, 0.3f, 0.0f});
+    ASSERT_LT(level.room_at(bot->position, BOT), Bot::reach_of(props::BUCKET));
+    set_phase(SEEK);
+    double t = 0.0;
+    while (bot->state() == "go" && t < 2.0) {
+        tick();
+        t += TICK;
+    }
+    EXPECT_EQ(bot->state(), "hidden");
+    EXPECT_LT(t, 1.0);
+    ASSERT_GE(bot->form, 0);
+    EXPECT_GE(level.room_at(bot->position, BOT), Bot::reach_of(bot->form));
 }
 
 TEST_F(BotTest, SeekersStandStillWhileHidersHideAndRoamInTheFirstSeekingTick) {

@@ -2,12 +2,37 @@
 
 #include <algorithm>
 
+#include "game/catalog/props.h"
+#include "game/level/ground_box.h"
 #include "game/level/maps.h"
+#include "game/pawns/player_local.h"
 #include "house_fixture.h"
 
 using game::House;
 
 namespace {
+
+// How close a walk along the points from `from` comes to the collision box of a prop or to the
+// square of a round obstacle, sampled every tenth of a unit.
+float closest_approach(const House& h, glm::vec3 from, const std::vector<glm::vec3>& points,
+                       const std::vector<game::RoundObstacle>& others) {
+    float closest = 1e9f;
+    for (const glm::vec3& to : points) {
+        const int steps = int(glm::distance(from, to) * 10.0f) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const glm::vec3 q = glm::mix(from, to, float(i) / float(steps));
+            for (const game::PropRecord& r : h.props) {
+                const glm::vec3 s = game::props::collide_size(r.type);
+                const game::GroundBox box({r.pos.x, r.pos.z}, glm::vec2(s.x, s.z) * 0.5f, r.yaw);
+                closest = std::min(closest, box.distance({q.x, q.z}));
+            }
+            for (const game::RoundObstacle& o : others)
+                closest = std::min(closest, game::GroundBox(o.centre, glm::vec2(o.radius), 0.0f).distance({q.x, q.z}));
+        }
+        from = to;
+    }
+    return closest;
+}
 
 std::vector<int> sorted(std::vector<int> v) {
     std::sort(v.begin(), v.end());
@@ -64,6 +89,45 @@ TEST(HouseNav, LongTripsInSightStillUseTheGraph) {
     const auto p = h.path(from, to);
     EXPECT_GT(p.size(), 1u);
     EXPECT_EQ(p.front(), h.astar.point_position(100));
+}
+
+// Across the living room, 28 apart in clear sight, with something in the way: the walk goes around
+// it at more than an avatar's radius, also where props stand too close together to pass between.
+TEST(HouseNav, ATripPastPropsOrDisguisedPawnsGoesAroundThem) {
+    using namespace game::props;
+    const glm::vec3 from(-38, 0.5f, -18), to(-10, 0.5f, -18);
+    auto prop = [](int t, float x, float z, float yaw) {
+        return game::PropRecord{t, {x, 0.0f, z}, yaw, radius(t), nullptr};
+    };
+    struct Case {
+        const char* what;
+        std::vector<game::PropRecord> props;
+        std::vector<game::RoundObstacle> others;
+    } cases[] = {
+        {"a sofa across", {prop(SOFA, -24, -18, 0.0f)}, {}},
+        {"a turned shelf", {prop(SHELF, -24, -17, 0.7f)}, {}},
+        // A chair a unit from each side of a table: nobody fits between them.
+        {"a table among chairs",
+         {prop(TABLE, -24, -18, 0.0f), prop(CHAIR, -24, -22.6f, 0.0f), prop(CHAIR, -24, -13.4f, 3.14f),
+          prop(CHAIR, -29.95f, -18, 1.57f), prop(CHAIR, -18.05f, -18, -1.57f)},
+         {}},
+        {"a disguised pawn", {}, {{{-24.0f, -18.5f}, 2.4f}}},
+    };
+    const float avatar = game::PlayerLocal::shape_for(-1).radius;
+    for (const Case& c : cases) {
+        LevelFixture level(0);
+        House& h = *level.house;
+        h.props = c.props;
+        const auto p = h.path(from, to, c.others);
+        ASSERT_FALSE(p.empty()) << c.what;
+        EXPECT_EQ(p.back(), to) << c.what;
+        EXPECT_GT(closest_approach(h, from, p, c.others), avatar) << c.what;
+        glm::vec3 at = from;
+        for (const auto& q : p) {
+            EXPECT_TRUE(h._walk_line_clear(at, q)) << c.what;
+            at = q;
+        }
+    }
 }
 
 TEST(HouseNav, NodeOfPrefersTheNearestNodeInSight) {

@@ -174,6 +174,21 @@ TEST_F(BotQueriesTest, TheBotLevelAndTheMapSetTheWeightOfHidingAndMovingPawns) {
     }
 }
 
+// A disguised pawn stands where a prop would: it takes room from everybody else's disguise and
+// walks go around it, but not its own; an undisguised pawn takes no room.
+TEST_F(BotQueriesTest, DisguisedPawnsTakeRoomAndAreWalkedAround) {
+    house->props.clear();
+    const glm::vec3 c = at(house->_room_center(0));
+    pawns = {{OTHER0, c, props::BOX, HIDER, 0}, {OTHER1, c + glm::vec3(0, 0, -8), -1, HIDER, 0}};
+    const float reach = Bot::reach_of(props::BOX);
+    EXPECT_NEAR(bots->room_at(c + glm::vec3(4, 0, 0), OTHER1), 4.0f - reach, 1e-4f);
+    EXPECT_GT(bots->room_at(c, OTHER0), 10.0f);
+    EXPECT_GT(bots->room_at(c + glm::vec3(0, 0, -8), OTHER0), 10.0f);
+    const glm::vec3 from = c + glm::vec3(-10, 0, 0), to = c + glm::vec3(10, 0, 0);
+    EXPECT_GT(bots->path(from, to, OTHER1).size(), 1u);
+    EXPECT_EQ(bots->path(from, to, OTHER0), std::vector<glm::vec3>{to});
+}
+
 TEST_F(BotQueriesTest, InTheYardOnlyPawnsAndPropsWithin22AreCandidates) {
     glm::vec3 y = at(house->def->yard[0]);
     house->props.clear();
@@ -350,7 +365,8 @@ TEST_F(ChaseTest, AHiderInClearSightIsChasedAndStruckAt3point5) {
     EXPECT_GT(caught_at, 3.0f) << "struck as soon as it came within reach";
 }
 
-// Whole rounds of bots only, one on every map at every level.
+// Whole rounds of bots only, one on every map at every level: every hider is disguised within the
+// first second of the seeking, its disguise clear of everything around it.
 TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
     for (int map = 0; map < maps::count(); ++map)
         for (BotLevel level : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
@@ -362,6 +378,7 @@ TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
             EXPECT_EQ(r.map_id, map);
             EXPECT_GT(r.hiders, 0);
             EXPECT_EQ(r.hidden_at_seek, r.hiders) << what;
+            EXPECT_EQ(r.touching, 0) << what << ": a disguise meets a prop, another disguise or a wall";
             // A wedged bot tries a new path, then gives its goal up, within about a second.
             EXPECT_LE(r.longest_stuck, 3.0) << what;
         }

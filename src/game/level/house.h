@@ -36,6 +36,13 @@ struct Block {
     float bottom = 0.0f, top = 0.0f;
 };
 
+// Something round that stands in a walker's way for a while, outside the level's own list: a
+// disguised pawn.
+struct RoundObstacle {
+    glm::vec2 centre{0.0f};  // (x, z)
+    float radius = 0.0f;
+};
+
 // Where the participants of a round start, slot k for the k-th of each role.
 struct SpawnSlots {
     std::vector<glm::vec3> hiders, seekers;
@@ -91,8 +98,10 @@ class House : public tob::Node3D {
     float room_at(const glm::vec3& p) const;
     // Inside a room: that room's props, however far. In the yard: yard props within `radius`.
     std::vector<PropRecord> props_in_area(const glm::vec3& p, float radius) const;
-    // Points to walk through from `from` to `to`, ending with `to`.
-    std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const;
+    // Points to walk through from `from` to `to`, ending with `to`: through the doors and along the
+    // yard, and around the placed props and the `others` in the way.
+    std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to,
+                                const std::vector<RoundObstacle>& others = {}) const;
 
     glm::vec2 _room_center(int i) const;
 
@@ -116,6 +125,10 @@ class House : public tob::Node3D {
     bool _walk_line_clear(const glm::vec3& a, const glm::vec3& b) const;
     // The graph node from which to enter the graph at p; -1 when the graph is empty.
     int _node_of(const glm::vec3& p) const;
+    // The points walked from `from`, with corner points added wherever a leg would run into a
+    // placed prop's collision box or one of `others`.
+    std::vector<glm::vec3> _around_obstacles(const glm::vec3& from, const std::vector<glm::vec3>& points,
+                                             const std::vector<RoundObstacle>& others) const;
 
     bool _free_spot(const glm::vec3& p, double r, const glm::vec2& centre) const;
     bool _clear_of_yard_paths(const glm::vec3& p, double r) const;

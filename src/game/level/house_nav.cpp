@@ -65,8 +65,9 @@ int House::_node_of(const glm::vec3& p) const {
     return nodes.front().id;
 }
 
-std::vector<glm::vec3> House::path(const glm::vec3& from, const glm::vec3& to) const {
-    if (glm::distance(from, to) < DIRECT_TRIP && _walk_line_clear(from, to)) return {to};
+std::vector<glm::vec3> House::path(const glm::vec3& from, const glm::vec3& to,
+                                   const std::vector<RoundObstacle>& others) const {
+    if (glm::distance(from, to) < DIRECT_TRIP && _walk_line_clear(from, to)) return _around_obstacles(from, {to}, others);
     const int a = _node_of(from), b = _node_of(to);
     std::vector<glm::vec3> out;
     if (a >= 0 && b >= 0) {
@@ -76,7 +77,7 @@ std::vector<glm::vec3> House::path(const glm::vec3& from, const glm::vec3& to) c
             out.push_back(astar.point_position(a));
     }
     out.push_back(to);
-    return out;
+    return _around_obstacles(from, out, others);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/ground_box.h"
 #include "game/level/house.h"
 #include "game/catalog/props.h"
 
@@ -47,13 +48,8 @@ namespace {
 // Distance from ground point p to the footprint of a placed prop: its model's box or its collision
 // box, whichever reaches further, turned by its yaw.
 float to_prop(const glm::vec3& p, const PropRecord& q) {
-    const glm::vec3 half = glm::max(props::size(q.type), props::collide_size(q.type)) * 0.5f;
-    const float c = std::cos(q.yaw), s = std::sin(q.yaw);
-    const float dx = p.x - q.pos.x, dz = p.z - q.pos.z;
-    // Into the prop's own frame.
-    const float lx = c * dx - s * dz, lz = s * dx + c * dz;
-    const float ox = std::max(std::abs(lx) - half.x, 0.0f), oz = std::max(std::abs(lz) - half.z, 0.0f);
-    return std::sqrt(ox * ox + oz * oz);
+    const glm::vec3 size = glm::max(props::size(q.type), props::collide_size(q.type));
+    return GroundBox({q.pos.x, q.pos.z}, glm::vec2(size.x, size.z) * 0.5f, q.yaw).distance({p.x, p.z});
 }
 }  // namespace
 
@@ -68,9 +64,7 @@ float House::room_at(const glm::vec3& p) const {
     for (const PropRecord& q : props) room = std::min(room, to_prop(p, q));
     for (const Block& b : blocks) {
         if (!_blocks_avatar(b)) continue;
-        const float ox = std::max(std::abs(p.x - b.centre.x) - b.half.x, 0.0f);
-        const float oz = std::max(std::abs(p.z - b.centre.y) - b.half.y, 0.0f);
-        room = std::min(room, std::sqrt(ox * ox + oz * oz));
+        room = std::min(room, GroundBox(b.centre, b.half, 0.0f).distance({p.x, p.z}));
     }
     return room;
 }

@@ -72,6 +72,7 @@ void Bot::start_round(int r, const glm::vec3& pos) {
     _cand.reset();
     _flee_decided = false;
     _wait_t = 0.0;
+    _steps_aside = 0;
     if (r == HIDER) {
         _plan_hiding();
         _state = "go";
@@ -102,7 +103,7 @@ void Bot::_plan_hiding() {
         }
         if (room >= reach_of(form) + SPOT_AIR) break;
     }
-    _path = _world.path(position, spot);
+    _path = _path_to(spot);
 }
 
 int Bot::_plan_disguise(const BotCandidate& q) {
@@ -130,7 +131,7 @@ glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
         bool inside = p.x >= b.x + SPOT_MARGIN && p.x < b.x + b.width - SPOT_MARGIN &&
                       p.z >= b.z + SPOT_MARGIN && p.z < b.z + b.depth - SPOT_MARGIN;
         if (!inside || _world.room_of(p) != q_room) continue;
-        const float r = _world.room_at(p);
+        const float r = _world.room_at(p, pawn_id);
         if (r > room) {
             room = r;
             spot = p;
@@ -141,7 +142,7 @@ glm::vec3 Bot::_spot_beside(const BotCandidate& q, int form, float& room) {
 }
 
 int Bot::_fitting_form(int planned) const {
-    const float room = _world.room_at(position);
+    const float room = _world.room_at(position, pawn_id);
     if (reach_of(planned) <= room) return planned;
     // Where the plan does not fit (stopped short, or caught walking by the seeking), the largest
     // type of the area that does, else the smallest there is.
@@ -154,11 +155,30 @@ int Bot::_fitting_form(int planned) const {
     return best >= 0 ? best : smallest;
 }
 
+std::optional<glm::vec3> Bot::_place_with_room(float need) const {
+    const int area = _world.room_of(position);
+    std::optional<glm::vec3> roomiest;
+    float most = _world.room_at(position, pawn_id);
+    for (float r = ASIDE_STEP; r <= ASIDE_RANGE; r += ASIDE_STEP)
+        for (int i = 0; i < ASIDE_DIRECTIONS; ++i) {
+            const float a = float(i) * 2.0f * PI / float(ASIDE_DIRECTIONS);
+            const glm::vec3 p = position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * r;
+            if (_world.room_of(p) != area || !_world.line_clear(position, p)) continue;
+            const float room = _world.room_at(p, pawn_id);
+            if (room >= need) return p;
+            if (room > most) {
+                most = room;
+                roomiest = p;
+            }
+        }
+    return roomiest;
+}
+
 void Bot::on_hint(const glm::vec3& pos) {
     if (role != SEEKER || _game.phase != SEEK) return;
     bool accept = _chance() < _world.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
-    _path = _world.path(position, pos);
+    _path = _path_to(pos);
     _state = "roam";
     _cand.reset();
 }
@@ -234,7 +254,7 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
     if (m != glm::vec3(0.0f) && stuck) {
         // First a new path from here to the same goal; stuck again, give the goal up.
         if (!_replanned && !_path.empty()) {
-            _path = _world.path(position, _path.back());
+            _path = _path_to(_path.back());
             _replanned = true;
         } else {
             _path.clear();
@@ -257,9 +277,19 @@ void Bot::_enter_hidden() {
 
 void Bot::_hider(double dt) {
     if (_state == "go") {
-        if (!_path.empty() && _game.phase != SEEK) return;
+        // Stepping aside goes on into the seeking: it is short, and disguising sooner would sink
+        // the disguise into what the bot stands against.
+        if (!_path.empty() && (_game.phase != SEEK || _steps_aside > 0)) return;
+        const int form = _fitting_form(_goal_form);
+        if (_steps_aside < ASIDE_TRIES && _world.room_at(position, pawn_id) < reach_of(form)) {
+            ++_steps_aside;
+            if (auto to = _place_with_room(reach_of(_goal_form) + SPOT_AIR)) {
+                _path = _path_to(*to);
+                return;
+            }
+        }
         _path.clear();
-        set_form(_fitting_form(_goal_form));
+        set_form(form);
         _yaw = float(_random_angle());
         _enter_hidden();
     } else if (_state == "hidden") {
@@ -271,14 +301,14 @@ void Bot::_hider(double dt) {
                 double a = _random_angle();
                 const glm::vec3 to = position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * SHUFFLE_STEP;
                 // Never into a neighbouring prop.
-                if (_world.room_at(to) >= reach_of(form)) _path = {to};
+                if (_world.room_at(to, pawn_id) >= reach_of(form)) _path = {to};
             }
         }
         double d = _world.nearest_seeker_dist(position);
         if (d < FLEE_NEAR && !_flee_decided) {
             _flee_decided = true;
             if (_chance() < FLEE_CHANCE) {
-                _path = _world.path(position, _world.random_place(_rng));
+                _path = _path_to(_world.random_place(_rng));
                 _state = "flee";
             }
         } else if (d > FLEE_REARM) {
@@ -291,7 +321,7 @@ void Bot::_hider(double dt) {
 
 void Bot::_roam_to_seek_destination() {
     _state = "roam";
-    _path = _world.path(position, _world.seek_destination(_rng));
+    _path = _path_to(_world.seek_destination(_rng));
 }
 
 void Bot::_seeker(double dt) {

@@ -44,6 +44,12 @@ class Bot : public tob::CharacterBody3D {
     static constexpr int SPOT_TRIES = 8;
     // Air between a hidden bot's disguise and the nearest prop or wall.
     static constexpr float SPOT_AIR = 0.3f;
+    // A bot that ends its walk where no disguise fits (wedged on the way, or caught walking by the
+    // seeking) first steps aside to the nearest place with room, looking this far around.
+    static constexpr float ASIDE_RANGE = 8.0f;
+    static constexpr float ASIDE_STEP = 1.0f;
+    static constexpr int ASIDE_DIRECTIONS = 12;
+    static constexpr int ASIDE_TRIES = 3;
     static constexpr double KEEP_PLANNED_TYPE = 0.7;
     static constexpr float LARGEST_HEIGHT = 9.5f;
     static constexpr float LARGEST_SIDE = 9.0f;
@@ -97,6 +103,9 @@ class Bot : public tob::CharacterBody3D {
     // The spot beside q for a disguise of type `form`, and how much room it has.
     glm::vec3 _spot_beside(const BotCandidate& q, int form, float& room);
     int _fitting_form(int planned) const;
+    // The nearest place in sight and in the bot's area with `need` of room; else the roomiest one
+    // seen, if any has more than where the bot stands.
+    std::optional<glm::vec3> _place_with_room(float need) const;
     void _hider(double dt);
     void _seeker(double dt);
     void _search();
@@ -108,6 +117,8 @@ class Bot : public tob::CharacterBody3D {
     void _move(double dt, const glm::vec3& m);
     void _enter_hidden();
     void _roam_to_seek_destination();
+    // The level's path from here to `to`, around the props and the other disguised pawns.
+    std::vector<glm::vec3> _path_to(const glm::vec3& to) const { return _world.path(position, to, pawn_id); }
     void _place_solid();
     double _chance() { return _rng.randf(); }
     double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
@@ -131,6 +142,7 @@ class Bot : public tob::CharacterBody3D {
     bool _steered_all = true;      // every tick since the last check steered
     bool _steered_before = false;  // and every tick of the check before
     bool _replanned = false;
+    int _steps_aside = 0;
     bool _flee_decided = false;
     double _wait_t = 0.0;
     bool _wants_move = false;

@@ -41,11 +41,13 @@ class BotWorld {
     virtual int room_of(const glm::vec3& p) const = 0;
     virtual maps::Rect bounds() const = 0;
     virtual glm::vec3 random_place(tob::Pcg32& rng) const = 0;
-    virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const = 0;
+    // Points to walk through to `to`, around the props and the disguised pawns other than `self`.
+    virtual std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to, int self) const = 0;
     // Whether nothing of the static level stands between the two points.
     virtual bool line_clear(const glm::vec3& a, const glm::vec3& b) const = 0;
-    // How far a ground point is from the nearest prop, wall, fence or solid (0 inside one).
-    virtual float room_at(const glm::vec3& p) const = 0;
+    // How far a ground point is from the nearest prop, wall, fence, solid or disguised pawn other
+    // than `self` (0 inside one); a disguised pawn fills the reach of its form.
+    virtual float room_at(const glm::vec3& p, int self) const = 0;
     // The types of the props in the area of p (its room, or the yard around it), most common first.
     virtual std::vector<int> types_near(const glm::vec3& p) const = 0;
 

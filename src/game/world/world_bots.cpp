@@ -5,6 +5,7 @@
 #include "engine/physics/collision_world.h"
 #include "game/collision_layers.h"
 #include "game/pawns/bot.h"
+#include "game/pawns/player_local.h"
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/session/net.h"
@@ -168,14 +169,24 @@ glm::vec3 WorldBots::random_place(tob::Pcg32& rng) const {
     return h ? h->random_place(rng) : glm::vec3(0.0f, 0.5f, 0.0f);
 }
 
-std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& to) const {
+std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& to, int self) const {
     House* h = _house();
-    return h ? h->path(from, to) : std::vector<glm::vec3>{to};
+    if (!h) return {to};
+    std::vector<RoundObstacle> disguised;
+    for (const PawnSnapshot& p : _all_pawns())
+        if (p.id != self && p.form >= 0) disguised.push_back({{p.pos.x, p.pos.z}, PlayerLocal::shape_for(p.form).radius});
+    return h->path(from, to, disguised);
 }
 
-float WorldBots::room_at(const glm::vec3& p) const {
+float WorldBots::room_at(const glm::vec3& p, int self) const {
     House* h = _house();
-    return h ? h->room_at(p) : House::MAX_ROOM;
+    float room = h ? h->room_at(p) : House::MAX_ROOM;
+    for (const PawnSnapshot& other : _all_pawns()) {
+        if (other.id == self || other.form < 0) continue;
+        const float apart = glm::length(glm::vec2(other.pos.x - p.x, other.pos.z - p.z));
+        room = std::min(room, std::max(apart - Bot::reach_of(other.form), 0.0f));
+    }
+    return room;
 }
 
 std::vector<int> WorldBots::types_near(const glm::vec3& p) const {

@@ -68,8 +68,8 @@ class WorldBots : public tob::Node, public BotWorld {
     int room_of(const glm::vec3& p) const override;
     maps::Rect bounds() const override;
     glm::vec3 random_place(tob::Pcg32& rng) const override;
-    std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to) const override;
-    float room_at(const glm::vec3& p) const override;
+    std::vector<glm::vec3> path(const glm::vec3& from, const glm::vec3& to, int self) const override;
+    float room_at(const glm::vec3& p, int self) const override;
     std::vector<int> types_near(const glm::vec3& p) const override;
 
     double nearest_seeker_dist(const glm::vec3& pos) const override;
