@@ -268,6 +268,23 @@ TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {
     }
 }
 
+// Where pawns stand under every open arm (a crowded start), the first view still takes the arm that
+// reaches furthest back over the level, rather than a short one whose pawn stands a little further.
+TEST_F(RigTest, AmongPawnsOnEverySideTheLongestArmStillWins) {
+    make_rig();
+    add_box({0.0f, 10.0f, 9.0f}, {80.0f, 20.0f, 1.0f}, 2);
+    std::vector<glm::vec3> others;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * PI / 4.0f, r = i == 0 ? 4.0f : 2.5f;
+        others.push_back({std::sin(a) * r, 0.3f, std::cos(a) * r});
+    }
+    const float y = rig->open_heading({0, 0, 0}, 0.0f, others);
+    player->position = {0.0f, 0.0f, 0.0f};
+    rig->yaw = y;
+    rig->snap();
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist) << y;
+}
+
 // On every map, from every start point of a full round, the chosen first view keeps a long arm
 // and looks into the level rather than at a fence.
 TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {
