@@ -3,8 +3,8 @@
 // first drawn frame shows per role (the camera arm's length, how far the view reaches ahead of the
 // pawn before it meets a wall, a fence or the map's edge, whether the pawn's feet are in sight from
 // the camera, how much of the arm's ground path lies before any wall or fence, whether a bot
-// stands on that path between the camera and the pawn, and whether the camera stands inside the
-// fence). Each round is started by the phase
+// stands on that path between the camera and the pawn, whether a prop stands between the camera
+// and the pawn's middle, and whether the camera stands inside the fence). Each round is started by the phase
 // clock, so the frame measured is the one the game draws. The same for the waiting phase: the
 // first frame of a newly hosted game, once per game seed.
 #include <benchmark/benchmark.h>
@@ -61,7 +61,8 @@ bool inside_level(const game::House& h, tob::CollisionWorld& physics, const glm:
 }
 
 struct RoleFigures {
-    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0, feet_seen = 0, cam_inside = 0, no_pawn_on_arm = 0;
+    int draws = 0, arm_ok = 0, ray_ok = 0, both_ok = 0, feet_seen = 0, cam_inside = 0, no_pawn_on_arm = 0,
+        no_prop_in_front = 0;
     double arm_sum = 0.0, arm_over_level_sum = 0.0;
 };
 
@@ -115,6 +116,8 @@ void measure_view(game::World& world, RoleFigures& f) {
                                       aside < PAWN_ASIDE);
     }
     f.no_pawn_on_arm += !pawn_on_arm;
+    const glm::vec3 middle = world.me->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);
+    f.no_prop_in_front += !physics.ray(eye, middle, game::LAYER_PROPS);
     f.cam_inside += eye.x > b.x && eye.x < b.x + b.width && eye.z > b.z && eye.z < b.z + b.depth;
 }
 
@@ -214,6 +217,7 @@ void report(benchmark::State& state, const std::string& k, const RoleFigures& f)
     state.counters[k + "_cam_inside"] = f.cam_inside / n;
     state.counters[k + "_arm_over_level"] = f.arm_over_level_sum / n;
     state.counters[k + "_no_pawn_on_arm"] = f.no_pawn_on_arm / n;
+    state.counters[k + "_no_prop_in_front"] = f.no_prop_in_front / n;
 }
 
 void report(benchmark::State& state, const std::string& k, const Placements& p) {

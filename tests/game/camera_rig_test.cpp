@@ -19,6 +19,11 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
 
+// Where the rig's arm points from the pivot at heading `yaw`.
+glm::vec3 arm_direction(const CameraRig& rig, float yaw) {
+    return {std::cos(rig.pitch) * std::sin(yaw), -std::sin(rig.pitch), std::cos(rig.pitch) * std::cos(yaw)};
+}
+
 struct RigTest : ::testing::Test {
     // Before the tree: a rig still dragging when the tree goes releases the pointer into it.
     std::vector<bool> captures;
@@ -246,7 +251,7 @@ TEST_F(RigTest, OpenHeadingKeepsTheFeetInSightOverAFence) {
     add_box({0.0f, 2.5f, 6.0f}, {80.0f, 5.0f, 1.0f}, 2);
     const float y = rig->open_heading({0, 0, 0}, 0.0f);
     const glm::vec3 pivot{0.0f, rig->height, 0.0f};
-    const glm::vec3 back{std::cos(rig->pitch) * std::sin(y), -std::sin(rig->pitch), std::cos(rig->pitch) * std::cos(y)};
+    const glm::vec3 back = arm_direction(*rig, y);
     auto arm_hit = world.sweep_sphere(pivot, pivot + back * rig->dist, 0.5f, 2);
     const float arm = arm_hit ? arm_hit->fraction * rig->dist - 0.4f : rig->dist;
     EXPECT_GE(arm, 8.0f) << y;
@@ -268,6 +273,34 @@ TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {
     }
 }
 
+// A prop right behind the player (a chair, a shelf) would hide it from the camera: the first view
+// turns until the camera sees the player's middle past every prop.
+TEST_F(RigTest, OpenHeadingLooksPastAPropBehindThePlayer) {
+    make_rig();
+    add_box({0.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 1.0f}, 1);
+    const float y = rig->open_heading({0, 0, 0}, 0.0f);
+    const glm::vec3 pivot{0.0f, rig->height, 0.0f};
+    const glm::vec3 back = arm_direction(*rig, y);
+    EXPECT_FALSE(world.ray(pivot + back * rig->dist, {0.0f, rig->height * 0.5f, 0.0f}, 1)) << y;
+}
+
+// Where pawns stand under every open arm (a crowded start), the first view still takes the arm that
+// reaches furthest back over the level, rather than a short one whose pawn stands a little further.
+TEST_F(RigTest, AmongPawnsOnEverySideTheLongestArmStillWins) {
+    make_rig();
+    add_box({0.0f, 10.0f, 9.0f}, {80.0f, 20.0f, 1.0f}, 2);
+    std::vector<glm::vec3> others;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * PI / 4.0f, r = i == 0 ? 4.0f : 2.5f;
+        others.push_back({std::sin(a) * r, 0.3f, std::cos(a) * r});
+    }
+    const float y = rig->open_heading({0, 0, 0}, 0.0f, others);
+    player->position = {0.0f, 0.0f, 0.0f};
+    rig->yaw = y;
+    rig->snap();
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist) << y;
+}
+
 // On every map, from every start point of a full round, the chosen first view keeps a long arm
 // and looks into the level rather than at a fence.
 TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {
@@ -282,8 +315,7 @@ TEST(RigFirstView, EveryStartPointOfEveryMapShowsTheLevel) {
                 for (const glm::vec3& p : role == 1 ? s.seekers : s.hiders) {
                     const float y = rig.open_heading(p, role == 1 ? PI : 0.0f);
                     const glm::vec3 pivot = p + glm::vec3(0.0f, rig.height, 0.0f);
-                    const glm::vec3 back{std::cos(rig.pitch) * std::sin(y), -std::sin(rig.pitch),
-                                         std::cos(rig.pitch) * std::cos(y)};
+                    const glm::vec3 back = arm_direction(rig, y);
                     auto arm_hit = level.world.sweep_sphere(pivot, pivot + back * rig.dist, 0.5f, 2);
                     const float arm = arm_hit ? arm_hit->fraction * rig.dist - 0.4f : rig.dist;
                     const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};

@@ -61,6 +61,28 @@ TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndTheNextSaveReplacesThem) {
     }
 }
 
+// A line nobody could read (a hand edit gone wrong, bytes from a broken disk) costs only itself:
+// the name, the character and the options on the other lines stay, and the next save keeps them.
+TEST_F(SettingsTest, AnUnreadableLineIsLeftOutAndTheRestOfTheFileStays) {
+    const std::string broken[] = {
+        "\x01\x02garbage ===", "mute = maybe", "show_fps = \"unterminated", "= 5", "volume = 40 40",
+        "[[[", "\xFF\xFE", "[options",
+    };
+    for (const std::string& line : broken) {
+        write_raw("[options]\nvolume = 40\n" + line + "\nquality = 'low'\n" + line +
+                  "\nshow_fps = true\n[player]\nname = '철수'\nchar = 3\n");
+        const Options o = load_options(dir);
+        EXPECT_EQ(o.volume, 40) << line;
+        EXPECT_EQ(o.quality, Quality::LOW) << line;
+        EXPECT_TRUE(o.show_fps) << line;
+        EXPECT_EQ(load_settings(dir).name, "철수") << line;
+        EXPECT_EQ(load_settings(dir).char_, 3) << line;
+        ASSERT_TRUE(save_bot_level(dir, BotLevel::HARD));
+        EXPECT_EQ(load_options(dir).volume, 40) << line;
+        EXPECT_EQ(load_settings(dir).name, "철수") << line;
+    }
+}
+
 TEST_F(SettingsTest, KeysOfTheWrongTypeFallBackOneByOne) {
     write_raw("[player]\nname = 5\nchar = 4\n");
     EXPECT_EQ(load_settings(dir).name, "");

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_device.h"
 
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,10 @@ std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool
 
 AudioDevice::AudioDevice(const std::string& device_name) {
     ALCdevice* dev = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
-    _ctx = finish_open(dev, nullptr, false, 0);
+    // No effect sends: nothing here uses effects, and every voice the library keeps would carry
+    // their mixing state.
+    const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    _ctx = finish_open(dev, attrs, false, 0);
 }
 
 AudioDevice::AudioDevice(const LoopbackFormat& format) {
@@ -54,6 +58,8 @@ AudioDevice::AudioDevice(const LoopbackFormat& format) {
                             format.rate,
                             ALC_HRTF_SOFT,
                             ALC_FALSE,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
                             0};
     _ctx = finish_open(dev, attrs, true, format.channels == 1 ? 1 : 2);
 }

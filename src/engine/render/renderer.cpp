@@ -292,20 +292,25 @@ void Renderer::_begin_depth_pass() {
 void Renderer::_shadow_pass(const WorldFrame& wf, ShadowCascades& out) {
     _begin_depth_pass();
     const uint64_t signature = casters_signature(wf.static_casters);
+    StaticShadowCache::DrawCasters draw_static;
+    if (!wf.static_casters.empty())
+        draw_static = [&](const glm::mat4& view_proj) {
+            _draw_casters(wf.static_casters, view_proj, view_proj);
+        };
+    _stats.static_shadow_redraws += _static_shadows.fill(out, signature, draw_static);
     for (int i = 0; i < out.count; ++i) {
-        const bool drawn = _static_shadows.fill(i, out, signature, [&](const glm::mat4& view_proj) {
-            _draw_casters(wf.static_casters, view_proj);
+        // Moving casters are drawn anew every frame: only what reaches the cascade itself.
+        _static_shadows.draw_moving(i, wf.casters, [&](const glm::mat4& view_proj) {
+            _draw_casters(wf.casters, out.light_view_proj[i], view_proj);
         });
-        _stats.static_shadow_redraws += drawn ? 1 : 0;
-        _static_shadows.draw_moving(
-            i, wf.casters, [&](const glm::mat4& view_proj) { _draw_casters(wf.casters, view_proj); });
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }
 
-void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj) {
-    const Planes planes(view_proj);
+void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& cull,
+                             const glm::mat4& view_proj) {
+    const Planes planes(cull);
     std::vector<PassDraw> draws;
     _scratch.clear();
     for (const DrawGroup& g : list) {
@@ -353,7 +358,10 @@ void Renderer::_draw_sky(const WorldFrame& wf, const CameraView& cam) {
 
 void Renderer::_set_material(GlProgram& p, const Material& m) {
     p.set("u_albedo", glm::vec4(to_linear(glm::vec3(m.albedo)), m.albedo.a));
-    p.set("u_roughness", m.roughness);
+    const float gloss = 1.0f - std::clamp(m.roughness, 0.0f, 1.0f);
+    const float power = std::exp2(10.0f * gloss + 1.0f);
+    p.set("u_spec_power", power);
+    p.set("u_spec_scale", 0.04f * gloss * (power + 8.0f) / 8.0f);
     p.set("u_emission", to_linear(m.emission) * m.emission_energy);
     p.set("u_unshaded", m.unshaded ? 1 : 0);
     p.set("u_blend", m.transparency == Transparency::AlphaBlend ? 1 : 0);
@@ -418,8 +426,11 @@ void Renderer::_set_frame_uniforms(GlProgram& p, const WorldFrame& wf, const Cam
     p.set("u_texture", 0);
     p.set("u_shadow_map", 1);
     if (shadows.count == 0) return;
-    p.set("u_shadow_mat0", shadows.lookup[0]);
-    p.set("u_shadow_mat1", shadows.lookup[1]);
+    p.set("u_shadow_view", shadows.light_view);
+    p.set("u_shadow_scale0", shadows.lookup[0].scale);
+    p.set("u_shadow_offset0", shadows.lookup[0].offset);
+    p.set("u_shadow_scale1", shadows.lookup[1].scale);
+    p.set("u_shadow_offset1", shadows.lookup[1].offset);
     p.set("u_shadow_split", shadows.split[0]);
     p.set("u_shadow_far", shadows.count == 2 ? shadows.split[1] : shadows.split[0]);
     p.set("u_shadow_texel", glm::vec2(shadows.texel_world[0], shadows.texel_world[1]));

@@ -34,8 +34,8 @@ struct RenderStats {
     int programs_built = 0;   // shader programs compiled and linked
     int new_draw_states = 0;  // draws in a shader and state combination new to their target
     int mesh_uploads = 0;     // meshes copied to the GPU
-    int instances = 0;              // mesh instances drawn in the main passes
-    int64_t triangles = 0;          // triangles of the main passes' draws
+    int instances = 0;        // mesh instances drawn in the main passes
+    int64_t triangles = 0;    // triangles of the main passes' draws
     int labels = 0;
     int canvas_batches = 0;
     int viewports = 0;
@@ -96,8 +96,9 @@ class Renderer {
     void _shadow_pass(const WorldFrame& wf, ShadowCascades& shadows);
     // The state every depth draw into the shadow atlas uses.
     void _begin_depth_pass();
-    // Depth of the casters in the list that fall inside the matrix's view, into the bound target.
-    void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& view_proj);
+    // Depth of the casters in the list that fall inside `cull`'s view, seen through `view_proj`,
+    // into the bound target.
+    void _draw_casters(const std::vector<DrawGroup>& list, const glm::mat4& cull, const glm::mat4& view_proj);
     void _mesh_pass(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows, bool sky);
     void _draw_sky(const WorldFrame& wf, const CameraView& cam);
     void _draw_labels(const WorldFrame& wf, const CameraView& cam);

@@ -60,8 +60,9 @@ bool Renderer::_prepare_static_shadows(const WorldFrame& wf, ShadowCascades& sha
     for (int i = 0; i < shadows.count; ++i) {
         if (_static_shadows.holds(i, shadows, signature)) continue;
         _begin_depth_pass();
-        _static_shadows.fill(i, shadows, signature,
-                             [&](const glm::mat4& view_proj) { _draw_casters(wf.static_casters, view_proj); });
+        _static_shadows.fill(i, shadows, signature, [&](const glm::mat4& view_proj) {
+            _draw_casters(wf.static_casters, view_proj, view_proj);
+        });
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindVertexArray(0);
         ++_stats.static_shadow_redraws;

@@ -44,7 +44,8 @@ in vec3 v_normal;
 in vec2 v_uv;
 in float v_depth;
 uniform vec4 u_albedo;
-uniform float u_roughness;
+uniform float u_spec_power;  // the highlight's sharpness and its energy-keeping scale, per material
+uniform float u_spec_scale;
 uniform vec3 u_emission;
 uniform int u_unshaded;
 uniform int u_blend;
@@ -55,8 +56,11 @@ uniform vec3 u_sun_color;
 uniform vec3 u_sun_dir;  // the way the light travels
 uniform vec3 u_camera_pos;
 uniform sampler2DShadow u_shadow_map;
-uniform mat4 u_shadow_mat0;
-uniform mat4 u_shadow_mat1;
+uniform mat4 u_shadow_view;     // the light's view; each cascade's box scales and moves it
+uniform vec3 u_shadow_scale0;
+uniform vec3 u_shadow_offset0;
+uniform vec3 u_shadow_scale1;
+uniform vec3 u_shadow_offset1;
 uniform float u_shadow_split;
 uniform float u_shadow_far;
 uniform vec2 u_shadow_texel;   // world size of one texel per cascade
@@ -76,22 +80,23 @@ float dither_threshold() {
 #endif
 
 #ifdef SHADOWS
+// Every value is picked rather than branched to: a rasteriser on the CPU runs both sides of a
+// branch that differs between pixels, and pays for the masks on top.
 float sun_visibility(vec3 n, float ndl) {
-    if (v_depth > u_shadow_far) return 1.0;
-    // Pick the cascade's values first and look up once: both sides of a branch would be run.
     bool near = v_depth < u_shadow_split;
-    mat4 mat = near ? u_shadow_mat0 : u_shadow_mat1;
     float texel = near ? u_shadow_texel.x : u_shadow_texel.y;
     float margin = u_shadow_atlas.x * 2.0;
     vec2 range = near ? vec2(margin, 0.5 - margin) : vec2(0.5 + margin, 1.0 - margin);
     // Pushing the lookup out along the normal keeps lit faces free of acne.
     vec3 p = v_world + n * texel * (1.5 + 2.0 * (1.0 - ndl));
-    vec4 s = mat * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w;
+    // The cascades share the light's view and differ only in their boxes: one product, and
+    // picking a box is cheaper than picking a whole matrix.
+    vec3 c = (u_shadow_view * vec4(p, 1.0)).xyz * (near ? u_shadow_scale0 : u_shadow_scale1) +
+             (near ? u_shadow_offset0 : u_shadow_offset1);
     // One comparison lookup: the sampler's bilinear filter already blends four texels' results.
-    float vis = c.z >= 1.0 ? 1.0 : texture(u_shadow_map, vec3(clamp(c.x, range.x, range.y), c.y, c.z));
+    float vis = texture(u_shadow_map, vec3(clamp(c.x, range.x, range.y), c.y, c.z));
     float fade = clamp((u_shadow_far - v_depth) / (u_shadow_far * 0.1), 0.0, 1.0);
-    return mix(1.0, vis, fade);
+    return c.z >= 1.0 || v_depth > u_shadow_far ? 1.0 : mix(1.0, vis, fade);
 }
 #endif
 
@@ -118,15 +123,14 @@ void main() {
         vec3 l = -u_sun_dir;
         float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOWS
-        float vis = ndl > 0.0 ? sun_visibility(n, ndl) : 1.0;
+        // Where the sun does not reach, ndl is 0 and the visibility is multiplied away.
+        float vis = sun_visibility(n, ndl);
 #else
         float vis = 1.0;
 #endif
         vec3 v = normalize(u_camera_pos - v_world);
         vec3 h = normalize(l + v);
-        float gloss = 1.0 - clamp(u_roughness, 0.0, 1.0);
-        float power = exp2(10.0 * gloss + 1.0);
-        float spec = 0.04 * gloss * (power + 8.0) / 8.0 * pow(max(dot(n, h), 0.0), power);
+        float spec = u_spec_scale * pow(max(dot(n, h), 0.0), u_spec_power);
         color = albedo * u_ambient + (albedo + vec3(spec)) * u_sun_color * ndl * vis;
     }
     color += u_emission;

@@ -87,6 +87,21 @@ void StaticShadowCache::_restore(int i) {
     sq.covered.reset();
 }
 
+void StaticShadowCache::_place(int i, const ShadowCascades& shadows, uint64_t signature) {
+    Square& sq = _squares[i];
+    const glm::vec4 w = shadows.window[i];
+    sq.light_view = shadows.light_view;
+    sq.z_near = shadows.z_near;
+    sq.z_far = shadows.z_far;
+    sq.texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
+    sq.signature = signature;
+    sq.origin = glm::vec2(w.x, w.z) - sq.texel * static_cast<float>(_margin);
+    const glm::vec2 end = sq.origin + sq.texel * static_cast<float>(_size);
+    sq.projection = glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far);
+    sq.view_proj = sq.projection * sq.light_view;
+    sq.covered.reset();
+}
+
 bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t signature) const {
     const Square& sq = _squares[i];
     const glm::vec4 w = shadows.window[i];
@@ -98,38 +113,43 @@ bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t sig
 }
 
 bool StaticShadowCache::fill(int i, ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
-    Square& sq = _squares[i];
-    const glm::vec4 w = shadows.window[i];
-    const glm::vec2 texel = glm::vec2(w.y - w.x, w.w - w.z) / static_cast<float>(_resolution);
     const bool kept = holds(i, shadows, signature);
     if (kept) {
         _restore(i);
     } else {
-        sq.light_view = shadows.light_view;
-        sq.z_near = shadows.z_near;
-        sq.z_far = shadows.z_far;
-        sq.texel = texel;
-        sq.signature = signature;
-        sq.origin = glm::vec2(w.x, w.z) - texel * static_cast<float>(_margin);
-        const glm::vec2 end = sq.origin + texel * static_cast<float>(_size);
-        sq.view_proj =
-            glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far) * sq.light_view;
+        _place(i, shadows, signature);
         glBindFramebuffer(GL_FRAMEBUFFER, _untouched.fbo());
         glViewport(i * _size, 0, _size, _size);
         glEnable(GL_SCISSOR_TEST);
         glScissor(i * _size, 0, _size, _size);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
-        draw(sq.view_proj);
+        draw(_squares[i].view_proj);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _untouched.fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
         _copy(i, glm::ivec2(0), glm::ivec2(_size));
-        sq.covered.reset();
-        sq.drawn = true;
+        _squares[i].drawn = true;
     }
-    shadows.light_view_proj[i] = sq.view_proj;
-    shadows.lookup[i] = atlas_lookup(i, sq.view_proj);
+    shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
     return !kept;
+}
+
+int StaticShadowCache::fill(ShadowCascades& shadows, uint64_t signature, const DrawCasters& draw) {
+    if (draw) {
+        int drawn = 0;
+        for (int i = 0; i < shadows.count; ++i) drawn += fill(i, shadows, signature, draw) ? 1 : 0;
+        return drawn;
+    }
+    // Nothing static: one clear of the whole atlas is queued with the frame's drawing, where
+    // copies or a clear of part of it would be drawn or waited for.
+    glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (int i = 0; i < shadows.count; ++i) {
+        _place(i, shadows, signature);
+        _squares[i].drawn = false;
+        shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
+    }
+    return 0;
 }
 
 void StaticShadowCache::draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw) {

@@ -33,8 +33,11 @@ class StaticShadowCache {
 
     // Makes both atlases fit cascades of `resolution` texels; false when the driver refused them.
     bool ensure(int resolution);
-    // Fills square `i` with the static casters' depth, drawing them only when the kept square no
-    // longer serves, and points cascade `i` of `shadows` at the square. True when drawn.
+    // Fills the cascades' squares with the static casters' depth, drawing them only into squares
+    // that no longer serve, and points the cascades' lookups in `shadows` at the squares. Returns
+    // how many squares were drawn. An empty `draw` means there are no static casters.
+    int fill(ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
+    // The same for square `i` alone, with static casters to draw. True when drawn.
     bool fill(int i, ShadowCascades& shadows, uint64_t casters_signature, const DrawCasters& draw);
     // Whether square `i` still serves cascade `i` of `shadows`, so that fill would not draw.
     bool holds(int i, const ShadowCascades& shadows, uint64_t casters_signature) const;
@@ -51,11 +54,14 @@ class StaticShadowCache {
         float z_near = 0.0f, z_far = 0.0f;
         glm::vec2 texel{0.0f};
         glm::vec2 origin{0.0f};  // the light-space corner of the square's first texel
+        glm::mat4 projection{1.0f};
         glm::mat4 view_proj{1.0f};
         uint64_t signature = 0;
         bool drawn = false;
         std::bitset<TILES * TILES> covered;  // tiles moving casters drew into since the last restore
     };
+    // Fits square `i` around the cascade, forgetting what it held.
+    void _place(int i, const ShadowCascades& shadows, uint64_t signature);
     // Copies the square's covered tiles from the untouched atlas into the sampled one.
     void _restore(int i);
     void _copy(int i, glm::ivec2 from, glm::ivec2 to);

@@ -46,10 +46,12 @@ Aabb light_bounds(const glm::mat4& light_view, const glm::vec3* points, int n) {
 
 }  // namespace
 
-glm::mat4 atlas_lookup(int i, const glm::mat4& light_view_proj) {
+AtlasLookup atlas_lookup(int i, const glm::mat4& projection) {
     const glm::mat4 to_atlas = glm::translate(glm::mat4(1.0f), glm::vec3(0.25f + 0.5f * i, 0.5f, 0.5f)) *
                                glm::scale(glm::mat4(1.0f), glm::vec3(0.25f, 0.5f, 0.5f));
-    return to_atlas * light_view_proj;
+    // An orthographic box only scales and moves each axis.
+    const glm::mat4 m = to_atlas * projection;
+    return {glm::vec3(m[0][0], m[1][1], m[2][2]), glm::vec3(m[3])};
 }
 
 ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, float max_distance,
@@ -119,8 +121,9 @@ ShadowCascades fit_shadow_cascades(const CameraView& cam, glm::vec3 light_dir, f
         }
         out.split[i] = ranges[i + 1];
         out.window[i] = {x0, x1, y0, y1};
-        out.light_view_proj[i] = glm::ortho(x0, x1, y0, y1, z_near, z_far) * light_view;
-        out.lookup[i] = atlas_lookup(i, out.light_view_proj[i]);
+        const glm::mat4 projection = glm::ortho(x0, x1, y0, y1, z_near, z_far);
+        out.light_view_proj[i] = projection * light_view;
+        out.lookup[i] = atlas_lookup(i, projection);
     }
     if (out.count == 1) out.split[1] = out.split[0];
     return out;

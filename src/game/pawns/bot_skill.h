@@ -22,19 +22,19 @@ inline constexpr BotSkill BOT_NORMAL{2.0, 6.0, 0.3, 0.5, 18.0f};
 inline constexpr BotSkill BOT_HARD{3.0, 9.0, 0.5, 0.8, 24.0f};
 
 // "쉬움" by map id. How well a level hides its players differs so much that one set of values
-// left the hiders winning nine rounds in ten on one level and not three on another; each level's
-// values give bot hiders about even odds against them. On "집" even the normal seekers lose about
-// half their rounds, so its easy seekers are the normal ones.
+// left the hiders winning no round on one level and seven in ten on another; each level's values
+// give bot hiders about even odds against them. Where seekers find hiders most easily, a hiding
+// pawn weighs less than a prop.
 inline constexpr std::array<BotSkill, maps::MAP_COUNT> BOT_EASY_BY_MAP{{
-    {2.0, 6.0, 0.3, 0.5, 18.0f},      // 집
-    {1.3, 2.5, 0.1, 0.3, 12.0f},      // 학교
-    {1.15, 1.75, 0.05, 0.25, 11.0f},  // 마트
-    {1.25, 2.25, 0.08, 0.28, 12.0f},  // 공원
-    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 해변
-    {0.8, 0.7, 0.0, 0.15, 9.0f},      // 캠핑장
-    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 겨울 마을
-    {1.0, 1.0, 0.0, 0.2, 10.0f},      // 농장
-    {0.6, 0.3, 0.0, 0.1, 7.0f},       // 우주 정거장
+    {1.01, 1.05, 0.0, 0.2, 10.0f},    // 집
+    {1.3, 2.5, 0.09, 0.29, 12.4f},    // 학교
+    {1.13, 1.65, 0.04, 0.24, 11.0f},  // 마트
+    {1.27, 2.35, 0.08, 0.28, 12.2f},  // 공원
+    {1.06, 1.3, 0.02, 0.22, 10.5f},   // 해변
+    {0.59, 0.32, 0.0, 0.1, 7.3f},     // 캠핑장
+    {0.97, 0.95, 0.0, 0.19, 9.8f},    // 겨울 마을
+    {0.92, 0.86, 0.0, 0.18, 9.4f},    // 농장
+    {0.57, 0.28, 0.0, 0.09, 7.1f},    // 우주 정거장
 }};
 
 // The seekers' skill at a level on a map (ids taken modulo the map count, as everywhere).

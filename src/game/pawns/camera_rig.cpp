@@ -45,8 +45,9 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<
     struct Pick {
         float yaw, rank;
     };
-    // The best open view so far, and whatever comes closest to one.
-    std::optional<Pick> open, closest;
+    // The best open view so far with no pawn under the arm, the best open view, and whatever comes
+    // closest to one.
+    std::optional<Pick> open_past_pawns, open, closest;
     auto keep = [](std::optional<Pick>& p, float yaw, float rank) {
         if (!p || rank > p->rank) p = Pick{yaw, rank};
     };
@@ -63,21 +64,26 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<
         const float score = std::min(std::min(arm / OPEN_ARM, 1.0f), open_ahead / OPEN_AHEAD);
         keep(closest, y, score);
         if (score < 1.0f) continue;
-        // How far the ground under the arm stays clear on the player's side of the level: a short
-        // arm shows the player's back filling the lower middle of the view, and an arm that reaches
-        // over a fence, a low wall or another pawn shows that there instead, the nearer the player
-        // the larger.
+        // How far the ground under the arm stays on the player's side of the level: a short arm
+        // shows the player's back filling the lower middle of the view, and an arm that reaches
+        // over a fence or a low wall shows that there instead, the nearer the player the larger.
         const float reach = arm * std::cos(pitch);
         auto over = _world->ray(pivot, pivot - ahead * reach, LAYER_LEVEL);
-        float clear = over ? over->fraction * reach : reach;
+        const float clear = over ? over->fraction * reach : reach;
+        keep(open, y, clear);
+        // Another pawn on that ground, or a prop between the camera and the player's middle,
+        // stands in front of the player.
+        const glm::vec3 middle = feet + glm::vec3(0.0f, height * 0.5f, 0.0f);
+        bool pawn_on_arm = _world->ray(pivot + back * arm, middle, LAYER_PROPS).has_value();
         for (const glm::vec3& o : others) {
             const glm::vec2 d{o.x - feet.x, o.z - feet.z};
             const float along = -(d.x * ahead.x + d.y * ahead.z);
             const float aside = std::abs(d.x * ahead.z - d.y * ahead.x);
-            if (along > 0.0f && aside < PAWN_REACH) clear = std::min(clear, along);
+            pawn_on_arm = pawn_on_arm || (along > 0.0f && along < reach && aside < PAWN_REACH);
         }
-        keep(open, y, clear);
+        if (!pawn_on_arm) keep(open_past_pawns, y, clear);
     }
+    if (open_past_pawns) return open_past_pawns->yaw;
     return (open ? open : closest)->yaw;
 }
 

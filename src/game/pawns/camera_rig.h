@@ -60,10 +60,11 @@ class CameraRig : public tob::Node3D {
     // Puts the pivot on the target at once and fits the arm to where it now is.
     void snap();
     // The heading (of sixteen) from which a player standing at `feet` sees the level: the arm keeps
-    // OPEN_ARM and OPEN_AHEAD units lie open ahead; of those the one whose arm reaches furthest
-    // back before it is shortened, passes over a fence or a low wall, or passes one of the pawns
-    // standing at `others`, the nearest `preferred` among equals. Where none is open, the one that
-    // comes closest. Without a collision world, `preferred`.
+    // OPEN_ARM and OPEN_AHEAD units lie open ahead, and neither one of the pawns standing at
+    // `others` is under the arm nor a prop stands between the camera and the player; of those the one whose arm reaches furthest back before it is shortened or
+    // passes over a fence or a low wall, the nearest `preferred` among equals. Where a pawn is
+    // under every open arm, the same among all open ones; where none is open, the one that comes
+    // closest. Without a collision world, `preferred`.
     float open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others = {}) const;
 
     // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig

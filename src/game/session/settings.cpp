@@ -4,24 +4,69 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <toml++/toml.h>
 
+#include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/user_dir.h"
 
 namespace game {
 
 namespace {
 
+// The text without its 1-based line `line`; none when it has no such line.
+std::optional<std::string> without_line(const std::string& text, size_t line) {
+    size_t begin = 0;
+    for (size_t n = 1; n < line; ++n) {
+        begin = text.find('\n', begin);
+        if (begin == std::string::npos) return std::nullopt;
+        ++begin;
+    }
+    if (begin >= text.size()) return std::nullopt;
+    const size_t end = text.find('\n', begin);
+    return text.substr(0, begin) + (end == std::string::npos ? std::string() : text.substr(end + 1));
+}
+
+// The text without its lines that are not UTF-8, and how many those were. The parser would name
+// the wrong line for them.
+std::pair<std::string, int> utf8_lines(std::string_view text) {
+    std::string kept;
+    int dropped = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+        if (tob::valid_utf8(line))
+            kept += line;
+        else
+            ++dropped;
+        text.remove_prefix(line.size());
+    }
+    return {std::move(kept), dropped};
+}
+
+// A line that does not parse is left out, so that one bad edit or a few broken bytes do not cost
+// the player every other setting in the file. A file with many such lines is not ours.
 std::optional<toml::table> read_file(const std::filesystem::path& dir) {
+    constexpr int MAX_LEFT_OUT = 64;
     std::ifstream in(dir / SETTINGS_FILE, std::ios::binary);
     if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return toml::parse(text.str());
-    } catch (const toml::parse_error&) {
-        return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    auto [text, left_out] = utf8_lines(buffer.str());
+    for (;; ++left_out) {
+        try {
+            toml::table root = toml::parse(text);
+            if (left_out > 0)
+                tob::warn(std::string(SETTINGS_FILE) + ": " + std::to_string(left_out) +
+                          " line(s) could not be read and were left out");
+            return root;
+        } catch (const toml::parse_error& e) {
+            auto rest = left_out < MAX_LEFT_OUT ? without_line(text, e.source().begin.line) : std::nullopt;
+            if (!rest) return std::nullopt;
+            text = std::move(*rest);
+        }
     }
 }
 
