@@ -16,9 +16,8 @@ namespace {
 class FontCache : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tob_font_cache_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("tob_font_cache_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         put(dir / "a.ttf", "face a");
@@ -82,19 +81,30 @@ TEST_F(FontCache, WritesNothingForFilesItCannotStampOrAKeyOfManyLines) {
     EXPECT_FALSE(fs::exists(cache));
 }
 
-// The program's font through the cache: a cache naming a file that is no font is set aside and
-// replaced by what the lookup finds, which the next start reads back.
-TEST_F(FontCache, ABrokenCacheGivesWayToTheLookupWhichRewritesIt) {
-    tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00', cache});
-    ASSERT_TRUE(tob::font_cache::write(cache, "NanumSquareRound,|ko|AC00", {files[0]}));
-    auto font = tob::Font::system_default();
-    tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00'});
-    if (!font) GTEST_SKIP() << "no Korean font installed";
-    EXPECT_GT(font->measure("가", 32), 10.0f);
-    const auto remembered = tob::font_cache::read(cache, "NanumSquareRound,|ko|AC00");
-    if (remembered.empty()) GTEST_SKIP() << "NanumSquareRound is not installed: nothing is remembered";
-    EXPECT_NE(remembered.front().path, files[0].path);
-    EXPECT_NE(remembered.front().path.find("NanumSquareRound"), std::string::npos);
+// The program's font through the cache: a cache naming a face that cannot draw Korean (a file that
+// is no font, or a Latin-only font) is set aside and replaced by what the lookup finds, which the
+// next start reads back.
+TEST_F(FontCache, ACacheThatCannotDrawTheProvingCharacterGivesWayToTheLookupWhichRewritesIt) {
+    const std::string latin_only = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    struct Case {
+        const char* what;
+        FontFile face;
+    };
+    std::vector<Case> cases = {{"a file that is no font", files[0]}};
+    if (fs::exists(latin_only)) cases.push_back({"a Latin-only font", {latin_only, 0}});
+    for (const Case& c : cases) {
+        tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00', cache});
+        ASSERT_TRUE(tob::font_cache::write(cache, "NanumSquareRound,|ko|AC00", {c.face})) << c.what;
+        auto font = tob::Font::system_default();
+        tob::Font::request({{"NanumSquareRound"}, "ko", U'\uAC00'});
+        if (!font) GTEST_SKIP() << "no Korean font installed";
+        EXPECT_GT(font->measure("가", 32), 10.0f) << c.what;
+        const auto remembered = tob::font_cache::read(cache, "NanumSquareRound,|ko|AC00");
+        if (remembered.empty()) GTEST_SKIP() << "NanumSquareRound is not installed: nothing is remembered";
+        EXPECT_NE(remembered.front().path, c.face.path) << c.what;
+        EXPECT_NE(remembered.front().path.find("NanumSquareRound"), std::string::npos) << c.what;
+    }
+    if (cases.size() == 1) GTEST_SKIP() << latin_only << " is not installed: only a non-font was tried";
 }
 
 }  // namespace

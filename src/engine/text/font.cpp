@@ -214,15 +214,16 @@ std::vector<FontFile> requested_fonts(FcConfig* cfg, bool& preferred) {
     return files;
 }
 
-// Null when no face opens, or with `all` when any does not.
-std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all) {
+// Null when no face opens, or with `all` when any does not. A face without `must_have` (when
+// given) counts as not opening: its text would be boxes.
+std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, char32_t must_have = 0) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return nullptr;
     std::vector<FT_Face> faces;
     for (const auto& f : files) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, f.path.c_str(), f.index, &face)) continue;
-        if (FT_IS_SCALABLE(face))
+        if (FT_IS_SCALABLE(face) && (!must_have || FT_Get_Char_Index(face, must_have) != 0))
             faces.push_back(face);
         else
             FT_Done_Face(face);
@@ -277,7 +278,8 @@ std::shared_ptr<Font> Font::system_default() {
     if (auto f = shared.lock()) return f;
     const Request& r = font_request();
     const std::string key = request_key(r);
-    std::shared_ptr<Font> font = r.cache.empty() ? nullptr : open_faces(font_cache::read(r.cache, key), true);
+    std::shared_ptr<Font> font =
+        r.cache.empty() ? nullptr : open_faces(font_cache::read(r.cache, key), true, r.must_have);
     if (!font) font = look_up(r, key);
     if (!font) {
         warn("no font found" + (r.lang.empty() ? std::string() : " for language " + r.lang) +
