@@ -45,7 +45,11 @@ struct FakeBotWorld : BotWorld {
         rng.randf();
         return place;
     }
-    std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to, int) const override { return {to}; }
+    std::optional<glm::vec3> via;  // a point every path leads through first, when set
+    std::vector<glm::vec3> path(const glm::vec3&, const glm::vec3& to, int) const override {
+        if (via) return {*via, to};
+        return {to};
+    }
     bool line_clear(const glm::vec3&, const glm::vec3&) const override { return true; }
     float room_at(const glm::vec3& p, int) const override {
         float room = 100.0f;
@@ -218,23 +222,39 @@ TEST_F(BotTest, AHiderStillWalkingWhenSeekingBeginsDisguisesWhereItStands) {
 }
 
 // Caught walking by the seeking right beside a prop, where no disguise would keep out of it: the
-// bot first steps to the nearest place with room, then disguises there within a second.
+// bot first steps to the nearest place with room that it can walk to straight (not the open floor
+// behind a row of small props), then disguises there within a second.
 TEST_F(BotTest, AHiderCaughtWalkingWhereNoDisguiseFitsStepsAsideFirst) {
-    level.props = {{BotCandidate::Kind::Prop, props::CHAIR, 0, {-20.0f, 0.0f, 0.0f}, 1.5f}};
-    level.types = {props::CHAIR};
-    set_phase(HIDE);
-    bot->start_round(HIDER, {-18.0f, 0.3f, 0.0f});
-    ASSERT_LT(level.room_at(bot->position, BOT), Bot::reach_of(props::BUCKET));
-    set_phase(SEEK);
-    double t = 0.0;
-    while (bot->state() == "go" && t < 2.0) {
-        tick();
-        t += TICK;
+    const BotCandidate chair{BotCandidate::Kind::Prop, props::CHAIR, 0, {-20.0f, 0.0f, 0.0f}, 1.5f};
+    std::vector<BotCandidate> row;
+    for (int i = -3; i <= 3; ++i)
+        row.push_back({BotCandidate::Kind::Prop, props::BUCKET, 0, {-16.5f, 0.0f, float(i)}, 0.5f});
+    for (bool with_row : {false, true}) {
+        level.props = {chair};
+        if (with_row) {
+            level.props.insert(level.props.end(), row.begin(), row.end());
+            for (const BotCandidate& b : row)
+                peers.tree.root()->add<tob::StaticBody3D>(
+                    world, tob::CollisionShape::box({1.0f, 2.0f, 1.0f}, b.pos + glm::vec3(0.0f, 1.0f, 0.0f)), 1);
+        }
+        level.types = {props::CHAIR};
+        set_phase(HIDE);
+        bot->start_round(HIDER, {-18.0f, 0.3f, 0.0f});
+        ASSERT_LT(level.room_at(bot->position, BOT), Bot::reach_of(props::BUCKET));
+        set_phase(SEEK);
+        double t = 0.0;
+        while (bot->state() == "go" && t < 2.0) {
+            tick();
+            t += TICK;
+        }
+        EXPECT_EQ(bot->state(), "hidden") << with_row;
+        EXPECT_LT(t, 1.0) << with_row;
+        ASSERT_GE(bot->form, 0);
+        EXPECT_GE(level.room_at(bot->position, BOT), Bot::reach_of(bot->form)) << with_row;
+        if (with_row) {
+            EXPECT_LT(bot->position.x, -17.0f) << "walked through the row";
+        }
     }
-    EXPECT_EQ(bot->state(), "hidden");
-    EXPECT_LT(t, 1.0);
-    ASSERT_GE(bot->form, 0);
-    EXPECT_GE(level.room_at(bot->position, BOT), Bot::reach_of(bot->form));
 }
 
 TEST_F(BotTest, SeekersStandStillWhileHidersHideAndRoamInTheFirstSeekingTick) {
@@ -445,4 +465,24 @@ TEST_F(BotTest, ABlockedBotReplansThenGivesUpItsGoal) {
     EXPECT_LT(bot->position.x, 4.0f);
     EXPECT_EQ(bot->state(), "search") << "the stuck test emptied the path and the roam ended";
     EXPECT_LT(t, 1.5);
+}
+
+// A new path that leads the bot away from the wall and back again does not make it try forever:
+// stuck again on the way to the same goal, it gives the goal up.
+TEST_F(BotTest, ABotThatMovesOnlyToBeBlockedAgainGivesUpItsGoal) {
+    peers.tree.root()->add<tob::StaticBody3D>(
+        world, tob::CollisionShape::box({2.0f, 10.0f, 40.0f}, {5.0f, 5.0f, 0.0f}), 2);
+    set_phase(SEEK);
+    level.destination = {20.0f, 0.3f, 0.0f};
+    level.via = glm::vec3(-2.0f, 0.3f, 0.0f);
+    bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
+    tick();
+    ASSERT_EQ(bot->state(), "roam");
+    double t = 0.0;
+    while (bot->state() == "roam" && t < 10.0) {
+        tick();
+        t += TICK;
+    }
+    EXPECT_EQ(bot->state(), "search");
+    EXPECT_LT(t, 3.0);
 }

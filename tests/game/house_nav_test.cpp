@@ -91,38 +91,44 @@ TEST(HouseNav, LongTripsInSightStillUseTheGraph) {
     EXPECT_EQ(p.front(), h.astar.point_position(100));
 }
 
-// Across the living room, 28 apart in clear sight, with something in the way: the walk goes around
-// it at more than an avatar's radius, also where props stand too close together to pass between.
+// Past something in the way the walk goes around it at more than an avatar's radius: across the
+// living room, 28 apart in clear sight, also where props stand too close together to pass between;
+// and from the living room into the bedroom through a door where a disguised pawn stands.
 TEST(HouseNav, ATripPastPropsOrDisguisedPawnsGoesAroundThem) {
     using namespace game::props;
-    const glm::vec3 from(-38, 0.5f, -18), to(-10, 0.5f, -18);
+    const glm::vec3 west(-38, 0.5f, -18), east(-10, 0.5f, -18);
+    const glm::vec3 living(-40, 0.5f, -5), bedroom(-40, 0.5f, 5);
     auto prop = [](int t, float x, float z, float yaw) {
         return game::PropRecord{t, {x, 0.0f, z}, yaw, radius(t), nullptr};
     };
     struct Case {
         const char* what;
+        glm::vec3 from, to;
         std::vector<game::PropRecord> props;
         std::vector<game::RoundObstacle> others;
     } cases[] = {
-        {"a sofa across", {prop(SOFA, -24, -18, 0.0f)}, {}},
-        {"a turned shelf", {prop(SHELF, -24, -17, 0.7f)}, {}},
+        {"a sofa across", west, east, {prop(SOFA, -24, -18, 0.0f)}, {}},
+        {"a turned shelf", west, east, {prop(SHELF, -24, -17, 0.7f)}, {}},
         // A chair a unit from each side of a table: nobody fits between them.
         {"a table among chairs",
+         west,
+         east,
          {prop(TABLE, -24, -18, 0.0f), prop(CHAIR, -24, -22.6f, 0.0f), prop(CHAIR, -24, -13.4f, 3.14f),
           prop(CHAIR, -29.95f, -18, 1.57f), prop(CHAIR, -18.05f, -18, -1.57f)},
          {}},
-        {"a disguised pawn", {}, {{{-24.0f, -18.5f}, 2.4f}}},
+        {"a disguised pawn", west, east, {}, {{{-24.0f, -18.5f}, 2.4f}}},
+        {"a disguised pawn in the door", living, bedroom, {}, {{{-32.0f, 0.0f}, 1.5f}}},
     };
     const float avatar = game::PlayerLocal::shape_for(-1).radius;
     for (const Case& c : cases) {
         LevelFixture level(0);
         House& h = *level.house;
         h.props = c.props;
-        const auto p = h.path(from, to, c.others);
+        const auto p = h.path(c.from, c.to, c.others);
         ASSERT_FALSE(p.empty()) << c.what;
-        EXPECT_EQ(p.back(), to) << c.what;
-        EXPECT_GT(closest_approach(h, from, p, c.others), avatar) << c.what;
-        glm::vec3 at = from;
+        EXPECT_EQ(p.back(), c.to) << c.what;
+        EXPECT_GT(closest_approach(h, c.from, p, c.others), avatar) << c.what;
+        glm::vec3 at = c.from;
         for (const auto& q : p) {
             EXPECT_TRUE(h._walk_line_clear(at, q)) << c.what;
             at = q;

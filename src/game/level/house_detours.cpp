@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "game/catalog/props.h"
@@ -42,6 +43,24 @@ float berth(const GroundBox& f, const glm::vec2& p, const glm::vec2& q) {
 bool runs_into(const GroundBox& f, const glm::vec2& p, const glm::vec2& q) {
     const float g = berth(f, p, q);
     return g >= LEAST_CLEARANCE && f.entry(p, q, g).has_value();
+}
+
+// A point on the way that stands too close to a box (a node of the graph where somebody hid) moved
+// out of it across its nearest side, when no wall is crossed doing so.
+template <typename OpenLine>
+glm::vec3 moved_clear(const std::vector<GroundBox>& boxes, const glm::vec3& p, const OpenLine& open_line) {
+    glm::vec2 at = flat(p);
+    for (const GroundBox& f : boxes) {
+        if (f.distance(at) >= PASS_CLEARANCE) continue;
+        glm::vec2 l = f.local(at);
+        const glm::vec2 out = f.half + glm::vec2(PASS_CLEARANCE + CORNER_AIR);
+        const glm::vec2 step(std::copysign(out.x, l.x) - l.x, std::copysign(out.y, l.y) - l.y);
+        const int i = std::abs(step.x) < std::abs(step.y) ? 0 : 1;
+        l[i] += step[i];
+        at = f.world(l);
+    }
+    const glm::vec3 moved(at.x, p.y, at.y);
+    return open_line(p, moved) ? moved : p;
 }
 
 // The corner points that lead from a to b around the boxes in the way: the shortest way through
@@ -114,7 +133,9 @@ std::vector<glm::vec3> House::_around_obstacles(const glm::vec3& from, const std
     auto open_line = [this](const glm::vec3& a, const glm::vec3& b) { return _walk_line_clear(a, b); };
     std::vector<glm::vec3> out;
     glm::vec3 at = from;
-    for (const glm::vec3& to : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        // The last point is where the walker wants to be; the ones before only lead there.
+        const glm::vec3 to = i + 1 < points.size() ? moved_clear(boxes, points[i], open_line) : points[i];
         const std::vector<glm::vec3> way = way_around(boxes, at, to, open_line);
         out.insert(out.end(), way.begin(), way.end());
         out.push_back(to);

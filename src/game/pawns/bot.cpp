@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/collision_body.h"
+#include "engine/physics/collision_world.h"
 #include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/pawns/avatar.h"
@@ -163,15 +164,25 @@ std::optional<glm::vec3> Bot::_place_with_room(float need) const {
         for (int i = 0; i < ASIDE_DIRECTIONS; ++i) {
             const float a = float(i) * 2.0f * PI / float(ASIDE_DIRECTIONS);
             const glm::vec3 p = position + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * r;
-            if (_world.room_of(p) != area || !_world.line_clear(position, p)) continue;
+            if (_world.room_of(p) != area) continue;
             const float room = _world.room_at(p, pawn_id);
+            if (room <= most && room < need) continue;
+            if (!_straight_walk_clear(p)) continue;
             if (room >= need) return p;
-            if (room > most) {
-                most = room;
-                roomiest = p;
-            }
+            most = room;
+            roomiest = p;
         }
     return roomiest;
+}
+
+bool Bot::_straight_walk_clear(const glm::vec3& to) const {
+    // The bot's own capsule a little thinner, so that what it leans on now does not count, and
+    // raised over the floor and low steps.
+    const tob::CollisionShape& own = shape();
+    const float r = own.radius - ASIDE_WALK_INSET;
+    const tob::CollisionShape probe = tob::CollisionShape::capsule(
+        r, own.height - ASIDE_WALK_LIFT, {0.0f, ASIDE_WALK_LIFT + (own.height - ASIDE_WALK_LIFT) * 0.5f, 0.0f});
+    return !_physics.sweep_shape(probe, position, glm::vec3(to.x, position.y, to.z), 0.0f, WALKER_MASK, _solid);
 }
 
 void Bot::on_hint(const glm::vec3& pos) {
@@ -252,16 +263,15 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
                          glm::length(position - _stuck_pos_before) < 2.0f * STUCK_DISTANCE;
     const bool stuck = glm::length(position - _stuck_pos) < STUCK_DISTANCE || rocking;
     if (m != glm::vec3(0.0f) && stuck) {
-        // First a new path from here to the same goal; stuck again, give the goal up.
-        if (!_replanned && !_path.empty()) {
-            _path = _path_to(_path.back());
-            _replanned = true;
+        // First a new path from here to the same goal; stuck again on the way to it, however much
+        // it moved in between, give the goal up.
+        if (!_path.empty() && _replanned_to != _path.back()) {
+            _replanned_to = _path.back();
+            _path = _path_to(*_replanned_to);
         } else {
             _path.clear();
-            _replanned = false;
+            _replanned_to.reset();
         }
-    } else {
-        _replanned = false;
     }
     _stuck_t = 0.0;
     _stuck_pos_before = _stuck_pos;

@@ -50,6 +50,10 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float ASIDE_STEP = 1.0f;
     static constexpr int ASIDE_DIRECTIONS = 12;
     static constexpr int ASIDE_TRIES = 3;
+    // The step aside is walked straight, so it goes only where the bot's capsule, a little thinner
+    // and raised over low steps, sweeps into nothing.
+    static constexpr float ASIDE_WALK_INSET = 0.1f;
+    static constexpr float ASIDE_WALK_LIFT = 0.5f;
     static constexpr double KEEP_PLANNED_TYPE = 0.7;
     static constexpr float LARGEST_HEIGHT = 9.5f;
     static constexpr float LARGEST_SIDE = 9.0f;
@@ -103,9 +107,10 @@ class Bot : public tob::CharacterBody3D {
     // The spot beside q for a disguise of type `form`, and how much room it has.
     glm::vec3 _spot_beside(const BotCandidate& q, int form, float& room);
     int _fitting_form(int planned) const;
-    // The nearest place in sight and in the bot's area with `need` of room; else the roomiest one
-    // seen, if any has more than where the bot stands.
+    // The nearest place in the bot's area with `need` of room that it can walk to straight; else
+    // the roomiest such place seen, if any has more than where the bot stands.
     std::optional<glm::vec3> _place_with_room(float need) const;
+    bool _straight_walk_clear(const glm::vec3& to) const;
     void _hider(double dt);
     void _seeker(double dt);
     void _search();
@@ -141,7 +146,7 @@ class Bot : public tob::CharacterBody3D {
     glm::vec3 _stuck_pos_before{0.0f};
     bool _steered_all = true;      // every tick since the last check steered
     bool _steered_before = false;  // and every tick of the check before
-    bool _replanned = false;
+    std::optional<glm::vec3> _replanned_to;  // the goal of the last new path the stuck test made
     int _steps_aside = 0;
     bool _flee_decided = false;
     double _wait_t = 0.0;
