@@ -6,6 +6,9 @@
 #include "game/level/house.h"
 #include "game/shell/main.h"
 #include "game/level/maps.h"
+#include "game/session/settings.h"
+#include "game/sound/sfx.h"
+#include "game/ui/menu.h"
 #include "game/world/world.h"
 #include "peers.h"
 
@@ -251,6 +254,40 @@ TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {
         ASSERT_EQ(a.report().size(), 2u);
         const std::string disguised = "me(role=0 form=" + std::to_string(prop.type) + ")";
         EXPECT_EQ(a.report()[1].find(disguised) != std::string::npos, act) << a.report()[1];
+    }
+}
+
+// An automated run plays under its own name through the real menu, but the player's saved name
+// and character stay as they were.
+TEST(AutoModeSettings, NoRunWritesThePlayersNameOrCharacter) {
+    for (const char* mode : {"--auto=menu", "--auto=host", "--auto=join", "--auto=discover"}) {
+        testpeers::TempDir dir;
+        ASSERT_TRUE(save_settings(dir.path, {"철수", 3}));
+        Sfx sfx;
+        tob::FakeClock clock;
+        tob::MemoryNetwork network{clock};
+        tob::Tree tree;
+        Net* net = tree.root()->add<Net>(network, clock, dir.path);
+        Game* game = tree.root()->add<Game>(*net);
+        tob::App app{tree, {mode, "--time=1", "--step=1", "--bots=0"}};
+        Main::Screens screens;
+        screens.menu = [&](Main&) { return std::make_unique<Menu>(*net, *game, sfx); };
+        screens.world = [&](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.auto_mode = [&](Main& m) {
+            auto run = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            run->out = [](const std::string&) {};
+            m.add_child(std::move(run));
+        };
+        tree.root()->add<Main>(app, *net, std::move(screens));
+        for (double t = 0; t < 15.0 && !tree.quit_requested(); t += FRAME) {
+            clock.advance_sec(FRAME);
+            tree.step(FRAME);
+        }
+        EXPECT_TRUE(tree.quit_requested()) << mode;
+        EXPECT_EQ(net->my_name, "Tester") << mode;
+        const PlayerSettings saved = load_settings(dir.path);
+        EXPECT_EQ(saved.name, "철수") << mode;
+        EXPECT_EQ(saved.char_, 3) << mode;
     }
 }
 

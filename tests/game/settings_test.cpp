@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "game/session/options.h"
 #include "game/session/settings.h"
@@ -99,6 +102,27 @@ TEST_F(SettingsTest, UnreadablePathGivesDefaults) {
     std::filesystem::create_directories(dir / SETTINGS_FILE);
     EXPECT_EQ(load_settings(dir).name, "");
     EXPECT_FALSE(save_settings(dir, {"x", 1}));
+}
+
+// Every save that fails says on standard error which file and why; the store keeps the change.
+TEST_F(SettingsTest, AFailedSaveNamesTheFileAndTheReason) {
+    std::filesystem::create_directories(dir / SETTINGS_FILE);
+    OptionsStore store(dir);
+    Options louder = store.get();
+    louder.volume = 40;
+    const std::pair<const char*, std::function<void()>> saves[] = {
+        {"player", [&] { save_settings(dir, {"철수", 3}); }},
+        {"options", [&] { save_options(dir, Options{}); }},
+        {"bot level", [&] { save_bot_level(dir, BotLevel::HARD); }},
+        {"the store", [&] { store.set(louder); }},
+    };
+    const std::string want = (dir / SETTINGS_FILE).string() + ": settings not saved: " + std::strerror(EISDIR);
+    for (const auto& [what, save] : saves) {
+        ::testing::internal::CaptureStderr();
+        save();
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(want), std::string::npos) << what;
+    }
+    EXPECT_EQ(store.get().volume, 40);
 }
 
 TEST_F(SettingsTest, TodaysFileLoadsWithDefaultOptions) {

@@ -1,6 +1,8 @@
 #include "game/session/settings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -70,13 +72,20 @@ std::optional<toml::table> read_file(const std::filesystem::path& dir) {
     }
 }
 
-// Replaces one section and writes the file; a file that cannot be read is replaced whole.
+// Replaces one section and writes the file; a file that cannot be read is replaced whole. A file
+// that cannot be written is named on standard error, so that a save lost is not lost silently.
 bool write_section(const std::filesystem::path& dir, const char* section, toml::table values) {
     toml::table root = read_file(dir).value_or(toml::table{});
     root.insert_or_assign(section, std::move(values));
     std::ostringstream out;
     out << root << '\n';
-    return tob::write_file_atomic(dir / SETTINGS_FILE, out.str());
+    const std::filesystem::path file = dir / SETTINGS_FILE;
+    errno = 0;
+    if (tob::write_file_atomic(file, out.str())) return true;
+    const int reason = errno;
+    tob::warn(file.string() + ": settings not saved" +
+              (reason ? std::string(": ") + std::strerror(reason) : std::string()));
+    return false;
 }
 
 // A whole number within [lo, hi], else the fallback: a value out of range is as broken as one of

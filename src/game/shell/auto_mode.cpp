@@ -90,7 +90,7 @@ void AutoMode::_run_menu() {
     _main.go_menu("");
     _wait(MENU_WAIT, [this] {
         _shot("menu", [this] {
-            if (auto* menu = dynamic_cast<Menu*>(_main.current())) menu->_on_host();
+            if (Menu* menu = _menu()) menu->_on_host();
             _wait(BOTS_DIALOG_WAIT, [this] { _shot("bots", [this] { _quit(); }); });
         });
     });
@@ -128,7 +128,7 @@ void AutoMode::_run_host() {
 
 void AutoMode::_run_discover() {
     _main.go_menu("");
-    if (auto* menu = dynamic_cast<Menu*>(_main.current())) menu->_open_join();
+    if (Menu* menu = _menu()) menu->_open_join();
     _discover_try(DISCOVER_TRIES);
 }
 
@@ -143,7 +143,7 @@ void AutoMode::_discover_try(int tries_left) {
         _failed = true;
         return _quit();
     }
-    if (auto* menu = dynamic_cast<Menu*>(_main.current()))
+    if (Menu* menu = _menu())
         menu->_join(hosts.front().address);
     else
         _net.join_game(hosts.front().address);
@@ -153,7 +153,7 @@ void AutoMode::_discover_try(int tries_left) {
 void AutoMode::_run_join() {
     _main.go_menu("");
     const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
-    if (auto* menu = dynamic_cast<Menu*>(_main.current()))
+    if (Menu* menu = _menu())
         menu->_join(ip);
     else
         _net.join_game(ip);
@@ -210,6 +210,12 @@ void AutoMode::_shot(const std::string& tag, std::function<void()> then) {
         if (written) _print("[auto] shot " + tag);
         then();
     });
+}
+
+Menu* AutoMode::_menu() const {
+    auto* menu = dynamic_cast<Menu*>(_main.current());
+    if (menu) menu->saves_choice = false;
+    return menu;
 }
 
 World* AutoMode::_world() const {

@@ -9,6 +9,7 @@ namespace game {
 class Game;
 class HostFinder;
 class Main;
+class Menu;
 class Net;
 class World;
 
@@ -63,6 +64,8 @@ class AutoMode : public tob::Node {
 
     void _wait(double t, std::function<void()> then);
     void _shot(const std::string& tag, std::function<void()> then);
+    // The menu on screen, if it is, told not to save the run's name as the player's.
+    Menu* _menu() const;
     World* _world() const;
     void _print(const std::string& line) const;
     void _quit();
