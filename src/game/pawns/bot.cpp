@@ -293,8 +293,9 @@ void Bot::_hider(double dt) {
         const int form = _fitting_form(_goal_form);
         if (_steps_aside < ASIDE_TRIES && _world.room_at(position, pawn_id) < reach_of(form)) {
             ++_steps_aside;
+            // Straight there: the way was swept clear, and a path through the graph would lead off.
             if (auto to = _place_with_room(reach_of(_goal_form) + SPOT_AIR)) {
-                _path = _path_to(*to);
+                _path = {*to};
                 return;
             }
         }
