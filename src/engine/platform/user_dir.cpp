@@ -67,7 +67,10 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
     const bool closed = ::close(fd) == 0;
     // rename replaces the name: a symlink at `path` is replaced, never written through.
     if (written && closed && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    // The caller may report errno: the failure's, not the clean-up's.
+    const int reason = errno;
     ::unlink(tmp.c_str());
+    errno = reason;
     return false;
 }
 

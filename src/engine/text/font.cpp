@@ -215,17 +215,20 @@ std::vector<FontFile> requested_fonts(FcConfig* cfg, bool& preferred) {
 }
 
 // Null when no face opens, or with `all` when any does not. A face without `must_have` (when
-// given) counts as not opening: its text would be boxes.
-std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, char32_t must_have = 0) {
+// given) counts as not opening: its text would be boxes. `opened`, when given, gets the files whose
+// face opened.
+std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, char32_t must_have = 0,
+                                 std::vector<FontFile>* opened = nullptr) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return nullptr;
     std::vector<FT_Face> faces;
     for (const auto& f : files) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, f.path.c_str(), f.index, &face)) continue;
-        if (FT_IS_SCALABLE(face) && (!must_have || FT_Get_Char_Index(face, must_have) != 0))
+        if (FT_IS_SCALABLE(face) && (!must_have || FT_Get_Char_Index(face, must_have) != 0)) {
             faces.push_back(face);
-        else
+            if (opened) opened->push_back(f);
+        } else
             FT_Done_Face(face);
     }
     if (faces.empty() || (all && faces.size() != files.size())) {
@@ -266,8 +269,10 @@ std::shared_ptr<Font> look_up(const Font::Request& r, const std::string& key) {
         files = requested_fonts(cfg, preferred);
         FcConfigDestroy(cfg);
     }
-    auto font = open_faces(files, false);
-    if (font && preferred && !r.cache.empty()) font_cache::write(r.cache, key, files);
+    // Only the faces that opened go into the cache, which is read back with every one required.
+    std::vector<FontFile> opened;
+    auto font = open_faces(files, false, 0, &opened);
+    if (font && preferred && !r.cache.empty()) font_cache::write(r.cache, key, opened);
     return font;
 }
 

@@ -73,7 +73,7 @@ Net::~Net() {
 }
 
 bool Net::save_settings() {
-    return game::save_settings(_settings_dir, {my_name, my_char});
+    return !saves_player || game::save_settings(_settings_dir, {my_name, my_char});
 }
 
 bool Net::save_bot_level() {

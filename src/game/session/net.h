@@ -76,6 +76,9 @@ class Net : public tob::Node {
     // Host: the form of a pawn whose state goes out now; when it changed, the tick's states leave
     // at once, so that a new disguise is seen without waiting for the tick's end.
     void note_form(int pawn, int form);
+    // Whether save_settings writes the name and character; a scripted run plays under a name of its
+    // own and leaves the player's alone.
+    bool saves_player = true;
     bool save_settings();
     bool save_bot_level();
 

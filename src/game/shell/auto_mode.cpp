@@ -69,6 +69,7 @@ void AutoMode::ready() {
 
 void AutoMode::_set_up() {
     const Args& a = _main.args();
+    _net.saves_player = false;
     _net.my_name = arg_text(a, "name", "Tester");
     _net.my_char = arg_int(a, "char", 0);
     _game.hide_time = std::clamp(arg_real(a, "hide", 30.0), 0.0, MAX_PHASE_TIME);
@@ -213,9 +214,7 @@ void AutoMode::_shot(const std::string& tag, std::function<void()> then) {
 }
 
 Menu* AutoMode::_menu() const {
-    auto* menu = dynamic_cast<Menu*>(_main.current());
-    if (menu) menu->saves_choice = false;
-    return menu;
+    return dynamic_cast<Menu*>(_main.current());
 }
 
 World* AutoMode::_world() const {

@@ -296,7 +296,7 @@ void Menu::_save_name() {
     std::u32string cps = tob::utf8_decode(n);
     if (cps.size() > size_t(NAME_CHARS)) cps.resize(size_t(NAME_CHARS));
     _net.my_name = tob::utf8_encode(cps);
-    if (saves_choice) _net.save_settings();
+    _net.save_settings();
 }
 
 void Menu::_on_host() {

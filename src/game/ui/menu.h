@@ -64,10 +64,6 @@ class Menu : public Screen {
     // "접속": joins the typed address, if there is one.
     void _on_connect();
 
-    // Whether the name and character the player settles on are saved to settings.cfg; a scripted
-    // run plays under a name of its own and leaves the player's alone.
-    bool saves_choice = true;
-
     tob::LineEdit* name_edit = nullptr;
     std::vector<tob::Button*> char_btns;
     tob::Label* msg_label = nullptr;
