@@ -23,9 +23,7 @@ int count() {
 }
 
 const MapDef& get_map(int i) {
-    int k = i % MAP_COUNT;
-    if (k < 0) k += MAP_COUNT;
-    return *table()[k];
+    return *table()[wrap(i)];
 }
 
 const std::string& name_of(int i) {

@@ -12,6 +12,11 @@ namespace game::maps {
 
 // How many maps the table holds; map ids are taken modulo this everywhere.
 inline constexpr int MAP_COUNT = 9;
+// A map id as a table index: ids wrap round the map count, negative ones too.
+constexpr int wrap(int id) {
+    const int k = id % MAP_COUNT;
+    return k < 0 ? k + MAP_COUNT : k;
+}
 
 // (x, z, width, depth): covers x in [x, x + width) and z in [z, z + depth); all zeros is empty.
 struct Rect {

@@ -40,10 +40,8 @@ inline constexpr std::array<BotSkill, maps::MAP_COUNT> BOT_EASY_BY_MAP{{
 // The seekers' skill at a level on a map (ids taken modulo the map count, as everywhere).
 constexpr const BotSkill& bot_skill(BotLevel level, int map_id) {
     switch (level) {
-        case BotLevel::EASY: {
-            const int k = map_id % maps::MAP_COUNT;
-            return BOT_EASY_BY_MAP[size_t(k < 0 ? k + maps::MAP_COUNT : k)];
-        }
+        case BotLevel::EASY:
+            return BOT_EASY_BY_MAP[size_t(maps::wrap(map_id))];
         case BotLevel::HARD:
             return BOT_HARD;
         case BotLevel::NORMAL:

@@ -7,8 +7,8 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
-#include "game/collision_layers.h"
 #include "game/angles.h"
+#include "game/collision_layers.h"
 
 namespace game {
 
@@ -39,9 +39,11 @@ void CameraRig::snap() {
     _update_camera();
 }
 
-float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others) const {
+float CameraRig::open_heading(const glm::vec3& feet, float preferred,
+                              std::span<const glm::vec3> others) const {
     if (!_world) return preferred;
     const glm::vec3 pivot = feet + glm::vec3(0.0f, height, 0.0f);
+    const glm::vec3 middle = feet + glm::vec3(0.0f, height * 0.5f, 0.0f);
     struct Pick {
         float yaw, rank;
     };
@@ -73,15 +75,14 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred, std::span<
         keep(open, y, clear);
         // Another pawn on that ground, or a prop between the camera and the player's middle,
         // stands in front of the player.
-        const glm::vec3 middle = feet + glm::vec3(0.0f, height * 0.5f, 0.0f);
-        bool pawn_on_arm = _world->ray(pivot + back * arm, middle, LAYER_PROPS).has_value();
-        for (const glm::vec3& o : others) {
+        const bool pawn_on_arm = std::any_of(others.begin(), others.end(), [&](const glm::vec3& o) {
             const glm::vec2 d{o.x - feet.x, o.z - feet.z};
             const float along = -(d.x * ahead.x + d.y * ahead.z);
             const float aside = std::abs(d.x * ahead.z - d.y * ahead.x);
-            pawn_on_arm = pawn_on_arm || (along > 0.0f && along < reach && aside < PAWN_REACH);
-        }
-        if (!pawn_on_arm) keep(open_past_pawns, y, clear);
+            return along > 0.0f && along < reach && aside < PAWN_REACH;
+        });
+        if (pawn_on_arm || _world->ray(pivot + back * arm, middle, LAYER_PROPS)) continue;
+        keep(open_past_pawns, y, clear);
     }
     if (open_past_pawns) return open_past_pawns->yaw;
     return (open ? open : closest)->yaw;
@@ -136,7 +137,8 @@ void CameraRig::handle_event(const tob::InputEvent& e) {
             if (e.wheel.y < 0) wheel(-1);
             break;
         case T::PadDown:
-            if (e.pad_button == tob::PadButton::LeftShoulder || e.pad_button == tob::PadButton::DpadUp) wheel(1);
+            if (e.pad_button == tob::PadButton::LeftShoulder || e.pad_button == tob::PadButton::DpadUp)
+                wheel(1);
             if (e.pad_button == tob::PadButton::RightShoulder || e.pad_button == tob::PadButton::DpadDown)
                 wheel(-1);
             break;

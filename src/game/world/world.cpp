@@ -41,12 +41,6 @@ constexpr float WAIT_SPOT_REACH = 0.5f;
 // What shows while a new level is made ready to draw: as dark as the menu, so nothing flashes.
 constexpr glm::vec3 LOADING_COLOUR{0.02f, 0.03f, 0.03f};
 
-// The map id as the level stores it.
-int wrapped_map(int id) {
-    const int n = maps::count();
-    return ((id % n) + n) % n;
-}
-
 }  // namespace
 
 World::World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud)
@@ -184,7 +178,7 @@ void World::_on_phase() {
             _play("ding");
         }
     }
-    if ((ph == WAIT || ph == RESULT) && wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
+    if ((ph == WAIT || ph == RESULT) && maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
         _load_map(_game.map_id);
         _go_to_wait_start();
         bots->level_ready(*house);
@@ -199,7 +193,7 @@ void World::_start_round(bool late) {
     // slot its peer id would have had.
     _late_start = late;
     _wait_spot.reset();
-    if (wrapped_map(house->map_id) != wrapped_map(_game.map_id)) {
+    if (maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
         _load_map(_game.map_id);
     } else {
         house->build_props(_game.map_seed);
