@@ -549,6 +549,21 @@ TEST_F(RenderStaticShadow, AMovingCasterLeavesNoShadowWhereItWas) {
     }
 }
 
+TEST_F(RenderStaticShadow, AMovingCasterTooLargeToSaveUnderIsDrawnOverAndThenTheSquareAnew) {
+    render();
+    // Wide enough to cover more of the squares than their saved tiles can hold, and inside the
+    // static casters' bounds, so the depth range stays.
+    auto* pawn =
+        tree->root()->add<MeshInstance3D>(box_mesh({56, 0.5f, 56}, colour_material({0.1f, 0.1f, 0.9f, 1})));
+    pawn->position = {0.0f, 2.0f, -12.0f};
+    render();
+    EXPECT_EQ(renderer->stats().static_shadow_redraws, 0);
+    pawn->visible = false;
+    const Image got = render();
+    EXPECT_GT(renderer->stats().static_shadow_redraws, 0);
+    EXPECT_EQ(differing(got, reference()), 0);
+}
+
 TEST_F(RenderStaticShadow, AStaticCasterThatChangesIsDrawnAgainAndAMovingOneEveryFrame) {
     render();
     floating->position.x = 4.0f;

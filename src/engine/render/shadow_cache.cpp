@@ -53,38 +53,76 @@ bool StaticShadowCache::ensure(int resolution) {
     _resolution = resolution;
     _margin = margin;
     _size = size;
-    return _untouched.ensure({2 * size, size}) && _sampled.ensure({2 * size, size});
+    _tile = (size + TILES - 1) / TILES;
+    return _sampled.ensure({2 * size, size}) && _store.ensure({STORE_COLUMNS * _tile, STORE_ROWS * _tile});
 }
 
 void StaticShadowCache::clear() {
-    for (Square& s : _squares) s.drawn = false;
+    for (int i = 0; i < 2; ++i) {
+        _squares[i].drawn = false;
+        _forget(i);
+    }
 }
 
-void StaticShadowCache::_copy(int i, glm::ivec2 from, glm::ivec2 to) {
-    const int x = i * _size;
-    glBlitFramebuffer(x + from.x, from.y, x + to.x, to.y, x + from.x, from.y, x + to.x, to.y,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+void StaticShadowCache::_forget(int i) {
+    Square& sq = _squares[i];
+    sq.covered.reset();
+    sq.slot.fill(-1);
+    const int other = 1 - i;
+    // Slots are handed out again from what neither square holds.
+    _free_slots.clear();
+    std::vector<bool> held(STORE_COLUMNS * STORE_ROWS, false);
+    for (int16_t s : _squares[other].slot)
+        if (s >= 0) held[s] = true;
+    for (int s = STORE_COLUMNS * STORE_ROWS - 1; s >= 0; --s)
+        if (!held[s]) _free_slots.push_back(static_cast<int16_t>(s));
+}
+
+void StaticShadowCache::_copy_tile(int i, int t, bool to_store) {
+    const int slot = _squares[i].slot[t];
+    const glm::ivec2 at(i * _size + t % TILES * _tile, t / TILES * _tile);
+    const glm::ivec2 end = glm::min(at + _tile, glm::ivec2((i + 1) * _size, _size));
+    const glm::ivec2 kept(slot % STORE_COLUMNS * _tile, slot / STORE_COLUMNS * _tile);
+    const glm::ivec2 kept_end = kept + (end - at);
+    if (to_store)
+        glBlitFramebuffer(at.x, at.y, end.x, end.y, kept.x, kept.y, kept_end.x, kept_end.y, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    else
+        glBlitFramebuffer(kept.x, kept.y, kept_end.x, kept_end.y, at.x, at.y, end.x, end.y, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
 }
 
 void StaticShadowCache::_restore(int i) {
     Square& sq = _squares[i];
     if (sq.covered.none()) return;
-    const int tile = (_size + TILES - 1) / TILES;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _untouched.fbo());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _store.fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
-    // One copy per run of covered tiles along a row.
-    for (int ty = 0; ty < TILES; ++ty)
-        for (int tx = 0; tx < TILES;) {
-            if (!sq.covered[ty * TILES + tx]) {
-                ++tx;
-                continue;
-            }
-            const int start = tx;
-            while (tx < TILES && sq.covered[ty * TILES + tx]) ++tx;
-            _copy(i, {start * tile, ty * tile},
-                  glm::min(glm::ivec2(tx * tile, (ty + 1) * tile), glm::ivec2(_size)));
-        }
+    for (int t = 0; t < TILES * TILES; ++t)
+        if (sq.covered[t]) _copy_tile(i, t, false);
     sq.covered.reset();
+}
+
+bool StaticShadowCache::_keep(int i, const std::bitset<TILES * TILES>& now) {
+    Square& sq = _squares[i];
+    bool saving = false;
+    for (int t = 0; t < TILES * TILES; ++t) {
+        int16_t& slot = sq.slot[t];
+        if (!now[t] && slot >= 0) {
+            _free_slots.push_back(slot);
+            slot = -1;
+        } else if (now[t] && slot < 0) {
+            if (_free_slots.empty()) return false;
+            slot = _free_slots.back();
+            _free_slots.pop_back();
+            if (!saving) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, _sampled.fbo());
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _store.fbo());
+                saving = true;
+            }
+            _copy_tile(i, t, true);
+        }
+    }
+    return true;
 }
 
 void StaticShadowCache::_place(int i, const ShadowCascades& shadows, uint64_t signature) {
@@ -99,7 +137,7 @@ void StaticShadowCache::_place(int i, const ShadowCascades& shadows, uint64_t si
     const glm::vec2 end = sq.origin + sq.texel * static_cast<float>(_size);
     sq.projection = glm::ortho(sq.origin.x, end.x, sq.origin.y, end.y, sq.z_near, sq.z_far);
     sq.view_proj = sq.projection * sq.light_view;
-    sq.covered.reset();
+    _forget(i);
 }
 
 bool StaticShadowCache::holds(int i, const ShadowCascades& shadows, uint64_t signature) const {
@@ -118,16 +156,13 @@ bool StaticShadowCache::fill(int i, ShadowCascades& shadows, uint64_t signature,
         _restore(i);
     } else {
         _place(i, shadows, signature);
-        glBindFramebuffer(GL_FRAMEBUFFER, _untouched.fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
         glViewport(i * _size, 0, _size, _size);
         glEnable(GL_SCISSOR_TEST);
         glScissor(i * _size, 0, _size, _size);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         draw(_squares[i].view_proj);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _untouched.fbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _sampled.fbo());
-        _copy(i, glm::ivec2(0), glm::ivec2(_size));
         _squares[i].drawn = true;
     }
     shadows.lookup[i] = atlas_lookup(i, _squares[i].projection);
@@ -154,8 +189,7 @@ int StaticShadowCache::fill(ShadowCascades& shadows, uint64_t signature, const D
 
 void StaticShadowCache::draw_moving(int i, const std::vector<DrawGroup>& casters, const DrawCasters& draw) {
     Square& sq = _squares[i];
-    const int tile = (_size + TILES - 1) / TILES;
-    bool any = false;
+    std::bitset<TILES * TILES> now;
     for (const DrawGroup& g : casters)
         for (const glm::mat4& m : g.transforms) {
             const glm::vec4 s = g.world_sphere(m);
@@ -164,12 +198,14 @@ void StaticShadowCache::draw_moving(int i, const std::vector<DrawGroup>& casters
             const glm::ivec2 lo = glm::ivec2(glm::floor((p - s.w) / sq.texel)) - 1;
             const glm::ivec2 hi = glm::ivec2(glm::floor((p + s.w) / sq.texel)) + 1;
             if (hi.x < 0 || hi.y < 0 || lo.x >= _size || lo.y >= _size) continue;
-            const glm::ivec2 t0 = glm::max(lo, 0) / tile, t1 = glm::min(hi, _size - 1) / tile;
+            const glm::ivec2 t0 = glm::max(lo, 0) / _tile, t1 = glm::min(hi, _size - 1) / _tile;
             for (int ty = t0.y; ty <= t1.y; ++ty)
-                for (int tx = t0.x; tx <= t1.x; ++tx) sq.covered.set(ty * TILES + tx);
-            any = true;
+                for (int tx = t0.x; tx <= t1.x; ++tx) now.set(ty * TILES + tx);
         }
-    if (!any) return;
+    // Without its static depth saved, a covered tile cannot be put back: the square is drawn anew.
+    if (sq.drawn && !_keep(i, now)) sq.drawn = false;
+    sq.covered = now;
+    if (now.none()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, _sampled.fbo());
     glViewport(i * _size, 0, _size, _size);
     draw(sq.view_proj);
