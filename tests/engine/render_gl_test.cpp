@@ -452,8 +452,8 @@ TEST_F(RenderGl, ShadersAlsoBuildAsGlslEs300) {
         std::string err;
         EXPECT_TRUE(prog.build(p[0], p[1], true, &err)) << err;
     }
-    for (const char* defines : {"#define ALPHA_CUT\n", "#define SHADOWS\n", "#define TEXTURE\n", "#define FADE\n",
-                                "#define ALPHA_CUT\n#define SHADOWS\n#define TEXTURE\n#define FADE\n"})
+    for (const char* defines : {"#define DISCARD\n", "#define SHADOWS\n", "#define TEXTURE\n",
+                                "#define DISCARD\n#define SHADOWS\n#define TEXTURE\n"})
         for (bool es : {false, true}) {
             GlProgram prog;
             std::string err;

@@ -97,10 +97,9 @@ bool Renderer::_init(std::string* error) {
     if (!_flat.build(shaders::FLAT_VS, shaders::FLAT_FS, context_is_es(), error)) return false;
     for (int flags = 0; flags < VARIANTS; ++flags) {
         std::string defines;
-        if (flags & ALPHA_CUT) defines += "#define ALPHA_CUT\n";
+        if (flags & DISCARD) defines += "#define DISCARD\n";
         if (flags & SHADOWS) defines += "#define SHADOWS\n";
         if (flags & TEXTURE) defines += "#define TEXTURE\n";
-        if (flags & FADE) defines += "#define FADE\n";
         _mesh.emplace_back(shaders::MESH_VS, shaders::MESH_FS, "variant " + std::to_string(flags), defines);
     }
     glGenBuffers(1, &_instance_buffer);
@@ -365,7 +364,8 @@ void Renderer::_set_material(GlProgram& p, const Material& m) {
     p.set("u_emission", to_linear(m.emission) * m.emission_energy);
     p.set("u_unshaded", m.unshaded ? 1 : 0);
     p.set("u_blend", m.transparency == Transparency::AlphaBlend ? 1 : 0);
-    p.set("u_alpha_cut", m.alpha_cut);
+    // The discarding variant also serves faded models that cut nothing.
+    p.set("u_alpha_cut", m.transparency == Transparency::AlphaCut ? m.alpha_cut : 0.0f);
     if (m.texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _cache.texture(m.texture, false));
@@ -397,8 +397,8 @@ GlProgram* Renderer::_mesh_variant(int flags) {
 }
 
 int Renderer::_variant_flags(const Material& m, bool shadows, int fade_step) {
-    return (m.transparency == Transparency::AlphaCut ? ALPHA_CUT : 0) | (shadows && !m.unshaded ? SHADOWS : 0) |
-           (m.texture ? TEXTURE : 0) | (fade_step > 0 ? FADE : 0);
+    return (m.transparency == Transparency::AlphaCut || fade_step > 0 ? DISCARD : 0) |
+           (shadows && !m.unshaded ? SHADOWS : 0) | (m.texture ? TEXTURE : 0);
 }
 
 uint64_t Renderer::_draw_state_key(int flags, const Material& m) const {
@@ -508,7 +508,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
                 current->use();
             }
             _set_material(*current, m);
-            if (flags & FADE)
+            if (flags & DISCARD)
                 current->set("u_fade", static_cast<float>(d.group->fade_step) / DrawGroup::FADE_STEPS);
             const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));

@@ -117,7 +117,8 @@ class Renderer {
     bool _warm_draw_states(const WorldFrame& wf, const CameraView& cam, const ShadowCascades& shadows);
     void _draw_cover(const FrameDesc& frame, const ViewCover& cover);
 
-    enum MeshVariant { ALPHA_CUT = 1, SHADOWS = 2, TEXTURE = 4, FADE = 8, VARIANTS = 16 };
+    // Alpha cut and fading share one variant: each program costs the driver about a megabyte.
+    enum MeshVariant { DISCARD = 1, SHADOWS = 2, TEXTURE = 4, VARIANTS = 8 };
     static int _variant_flags(const Material& m, bool shadows, int fade_step);
     // Built on first use (counted in the stats); null when the driver refused it.
     GlProgram* _mesh_variant(int flags);

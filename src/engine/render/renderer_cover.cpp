@@ -109,7 +109,7 @@ bool Renderer::_warm_draw_states(const WorldFrame& wf, const CameraView& cam, co
         }
         p->use();
         _set_material(*p, m);
-        if (flags & FADE) p->set("u_fade", 1.0f / DrawGroup::FADE_STEPS);
+        if (flags & DISCARD) p->set("u_fade", static_cast<float>(todo[i].fade_step) / DrawGroup::FADE_STEPS);
         const GpuSurface& s = _cache.mesh(todo[i].group->mesh)[todo[i].group->surface];
         bind_instanced(s, _instance_buffer, i * sizeof(glm::mat4));
         glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr, 1);

@@ -68,14 +68,16 @@ uniform vec2 u_shadow_atlas;   // 1 / atlas size in texels
 uniform float u_fade;          // share of pixels left out
 out vec4 o_color;
 
-#ifdef FADE
+#ifdef DISCARD
 // A 4x4 ordered dither: each step of fade leaves out one more pixel of every 4x4 block, spread
-// evenly, so a faded model needs neither blending nor sorting.
+// evenly, so a faded model needs neither blending nor sorting. The Bayer matrix's entry is the
+// bits of (x ^ y, y) interleaved and reversed, which a rasteriser on the CPU does faster than it
+// indexes a table.
 float dither_threshold() {
     ivec2 p = ivec2(gl_FragCoord.xy) & 3;
-    int i = p.x + p.y * 4;
-    const int bayer[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
-    return (float(bayer[i]) + 0.5) / 16.0;
+    int d = p.x ^ p.y;
+    int i = ((d & 1) << 3) | ((p.y & 1) << 2) | (d & 2) | ((p.y & 2) >> 1);
+    return (float(i) + 0.5) / 16.0;
 }
 #endif
 
@@ -101,7 +103,7 @@ float sun_visibility(vec3 n, float ndl) {
 #endif
 
 void main() {
-#ifdef FADE
+#ifdef DISCARD
     if (u_fade > dither_threshold()) discard;
 #endif
     // u_albedo arrives in linear light already; only texels need decoding.
@@ -110,9 +112,8 @@ void main() {
     vec4 t = texture(u_texture, v_uv);
     base *= vec4(srgb_to_linear(t.rgb), t.a);
 #endif
-#ifdef ALPHA_CUT
-    // Only this variant and the faded one may discard: a shader that can discard loses early depth
-    // rejection.
+#ifdef DISCARD
+    // Only this variant may discard: a shader that can discard loses early depth rejection.
     if (base.a < u_alpha_cut) discard;
 #endif
     vec3 albedo = base.rgb;

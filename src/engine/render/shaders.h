@@ -6,8 +6,9 @@ namespace tob::shaders {
 // GLSL 3.30 core and as GLSL ES 3.00.
 
 // Lit or unshaded surfaces, one instance matrix per instance (attributes 3 to 6). Variants by
-// #define: ALPHA_CUT, SHADOWS, TEXTURE. A software rasteriser runs both sides of a branch, so
-// what a draw does not use is left out of its variant rather than skipped at run time.
+// #define: DISCARD (alpha-cut texels and faded pixels), SHADOWS, TEXTURE. A software rasteriser
+// runs both sides of a branch, so what a draw does not use is left out of its variant rather than
+// skipped at run time.
 extern const char* const MESH_VS;
 extern const char* const MESH_FS;
 // Depth only, for the shadow map.
