@@ -12,12 +12,10 @@ GpuCache::~GpuCache() {
 
 namespace {
 
-GpuSurface upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
-    GpuSurface s;
-    glGenVertexArrays(1, &s.vao);
-    glBindVertexArray(s.vao);
-    glGenBuffers(1, &s.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+void upload(GLuint vao, GLuint vbo, GLuint ibo, const std::vector<Vertex>& vertices,
+            const std::vector<uint32_t>& indices) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -33,29 +31,23 @@ GpuSurface upload(const std::vector<Vertex>& vertices, const std::vector<uint32_
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-    glGenBuffers(1, &s.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    s.index_count = static_cast<GLsizei>(indices.size());
     glBindVertexArray(0);
-    return s;
-}
-
-void release(GpuSurface& s) {
-    if (!s.vao) return;
-    glDeleteVertexArrays(1, &s.vao);
-    glDeleteBuffers(1, &s.vbo);
-    glDeleteBuffers(1, &s.ibo);
-    s = {};
 }
 
 }  // namespace
 
 void GpuCache::_free(MeshEntry& e) {
-    for (auto& s : e.surfaces) release(s);
-    release(e.whole);
+    if (e.vao) {
+        glDeleteVertexArrays(1, &e.vao);
+        glDeleteBuffers(1, &e.vbo);
+        glDeleteBuffers(1, &e.ibo);
+    }
+    e.vao = e.vbo = e.ibo = 0;
     e.surfaces.clear();
+    e.whole = {};
 }
 
 GpuCache::MeshEntry& GpuCache::_entry(const MeshRef& m) {
@@ -65,36 +57,31 @@ GpuCache::MeshEntry& GpuCache::_entry(const MeshRef& m) {
     if (it != _meshes.end()) _free(it->second);
     MeshEntry& e = _meshes[m.get()];
     e.source = m;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const Surface& src : m->surfaces) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        e.surfaces.push_back({0, static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(src.indices.size())});
+        vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
+        for (uint32_t i : src.indices) indices.push_back(base + i);
+    }
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glGenBuffers(1, &e.ibo);
+    upload(e.vao, e.vbo, e.ibo, vertices, indices);
+    for (GpuSurface& s : e.surfaces) s.vao = e.vao;
+    e.whole = {e.vao, 0, static_cast<GLsizei>(indices.size())};
+    ++_uploads;
+    ++_mesh_uploads;
     return e;
 }
 
 const std::vector<GpuSurface>& GpuCache::mesh(const MeshRef& m) {
-    MeshEntry& e = _entry(m);
-    if (e.surfaces.size() != m->surfaces.size()) {
-        for (auto& s : e.surfaces) release(s);
-        e.surfaces.clear();
-        for (const Surface& src : m->surfaces) e.surfaces.push_back(upload(src.vertices, src.indices));
-        ++_uploads;
-        ++_mesh_uploads;
-    }
-    return e.surfaces;
+    return _entry(m).surfaces;
 }
 
 const GpuSurface& GpuCache::mesh_whole(const MeshRef& m) {
-    MeshEntry& e = _entry(m);
-    if (!e.whole.vao) {
-        std::vector<Vertex> vertices;
-        std::vector<uint32_t> indices;
-        for (const Surface& src : m->surfaces) {
-            const auto base = static_cast<uint32_t>(vertices.size());
-            vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
-            for (uint32_t i : src.indices) indices.push_back(base + i);
-        }
-        e.whole = upload(vertices, indices);
-        ++_uploads;
-        ++_mesh_uploads;
-    }
-    return e.whole;
+    return _entry(m).whole;
 }
 
 GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {

@@ -13,11 +13,16 @@
 
 namespace tob {
 
+// A run of a mesh's indices; every surface of a mesh and the whole of it share one vertex and
+// one index buffer, so a mesh drawn both lit and into shadows is held once.
 struct GpuSurface {
     GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ibo = 0;
+    GLsizei first_index = 0;
     GLsizei index_count = 0;
+    // The first index as glDrawElements takes it: an offset into the bound index buffer.
+    const void* indices() const {
+        return reinterpret_cast<const void*>(static_cast<uintptr_t>(first_index) * sizeof(uint32_t));
+    }
 };
 
 // GPU copies of what the renderer draws, keyed on the identity of the CPU data. Meshes are
@@ -47,9 +52,11 @@ class GpuCache {
   private:
     struct MeshEntry {
         std::weak_ptr<const Mesh> source;
+        GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<GpuSurface> surfaces;
         GpuSurface whole;
     };
+    // The mesh's entry, uploaded.
     MeshEntry& _entry(const MeshRef& m);
     struct TextureEntry {
         std::weak_ptr<const Image> source;

@@ -325,7 +325,7 @@ void Renderer::_draw_casters(const std::vector<DrawGroup>& list, const glm::mat4
         const GpuSurface& s =
             g.surface == DrawGroup::WHOLE_MESH ? _cache.mesh_whole(g.mesh) : _cache.mesh(g.mesh)[g.surface];
         bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
-        glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, s.indices(),
                                 static_cast<GLsizei>(d.count));
         ++_stats.draw_calls;
         ++_stats.shadow_draws;
@@ -512,7 +512,7 @@ void Renderer::_mesh_pass(const WorldFrame& wf, const CameraView& cam, const Sha
                 current->set("u_fade", static_cast<float>(d.group->fade_step) / DrawGroup::FADE_STEPS);
             const GpuSurface& s = _cache.mesh(d.group->mesh)[d.group->surface];
             bind_instanced(s, _instance_buffer, d.first * sizeof(glm::mat4));
-            glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr,
+            glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, s.indices(),
                                     static_cast<GLsizei>(d.count));
             ++_stats.draw_calls;
             ++_stats.mesh_draws;

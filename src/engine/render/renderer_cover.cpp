@@ -112,7 +112,7 @@ bool Renderer::_warm_draw_states(const WorldFrame& wf, const CameraView& cam, co
         if (flags & DISCARD) p->set("u_fade", static_cast<float>(todo[i].fade_step) / DrawGroup::FADE_STEPS);
         const GpuSurface& s = _cache.mesh(todo[i].group->mesh)[todo[i].group->surface];
         bind_instanced(s, _instance_buffer, i * sizeof(glm::mat4));
-        glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, nullptr, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, s.index_count, GL_UNSIGNED_INT, s.indices(), 1);
         ++_stats.draw_calls;
     }
     _draw_labels(wf, cam);

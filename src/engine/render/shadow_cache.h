@@ -28,10 +28,10 @@ class StaticShadowCache {
     static constexpr int MARGIN_PER_8 = 1;
     // Tiles per side of a square, the grain of what moving casters covered.
     static constexpr int TILES = 16;
-    // Tiles the store holds at once, across both squares: sixteen pawns, some disguised as the
-    // largest props, near the camera cover about 100. When moving casters need more, the square
+    // Tiles the store holds at once, across both squares: a player and eight bots in a round
+    // covered at most 47, so sixteen pawns about 85. When moving casters need more, the square
     // they are in is drawn anew the next frame instead.
-    static constexpr int STORE_COLUMNS = 16, STORE_ROWS = 12;
+    static constexpr int STORE_COLUMNS = 16, STORE_ROWS = 8;
 
     // Draws the casters in `draw` with the matrix it is given into whatever is bound and viewed.
     using DrawCasters = std::function<void(const glm::mat4& view_proj)>;
