@@ -52,6 +52,16 @@ TEST_F(FontTest, SystemDefaultIsSharedWhileHeld) {
     EXPECT_EQ(Font::system_default(), font);
 }
 
+TEST_F(FontTest, ARequestMadeWhileAnotherFontIsHeldGetsAFontOfItsOwn) {
+    Font::request({{"DejaVu Sans"}, "en", U'A'});
+    const auto latin = Font::system_default();
+    Font::request({{}, "ko", U'\uAC00'});
+    const auto korean = Font::system_default();
+    ASSERT_TRUE(latin);
+    EXPECT_NE(korean, latin);
+    EXPECT_EQ(Font::system_default(), korean);
+}
+
 TEST_F(FontTest, LabelWidthGrowsWithItsText) {
     const std::string texts[] = {"찾기", "찾기 시작!", "찾기 시작! 숨은 사람이 반짝였어요"};
     float prev = 0.0f;

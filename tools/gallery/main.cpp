@@ -221,12 +221,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tobbelin-gallery: %s\n", why.c_str());
         return 1;
     }
+    // Before the renderer looks up its own font, so that both can draw the captions' Korean.
+    game::use_game_font();
     auto renderer = tob::Renderer::create(&why);
     if (!renderer) {
         std::fprintf(stderr, "tobbelin-gallery: %s\n", why.c_str());
         return 1;
     }
-    game::use_game_font();
     auto font = tob::Font::system_default();
     bool ok = true;
     if (o.only.empty() || o.only == "props") ok = props_sheet(*renderer, font.get(), o) && ok;

@@ -280,9 +280,11 @@ std::shared_ptr<Font> look_up(const Font::Request& r, const std::string& key) {
 
 std::shared_ptr<Font> Font::system_default() {
     static std::weak_ptr<Font> shared;
-    if (auto f = shared.lock()) return f;
+    static std::string shared_key;
     const Request& r = font_request();
     const std::string key = request_key(r);
+    // A font looked up before the request was made does not serve it.
+    if (auto f = shared.lock(); f && shared_key == key) return f;
     std::shared_ptr<Font> font =
         r.cache.empty() ? nullptr : open_faces(font_cache::read(r.cache, key), true, r.must_have);
     if (!font) font = look_up(r, key);
@@ -292,6 +294,7 @@ std::shared_ptr<Font> Font::system_default() {
         return nullptr;
     }
     shared = font;
+    shared_key = key;
     return font;
 }
 

@@ -55,7 +55,7 @@ class Font {
     static void request(Request r);
     // The program's font as requested, found through fontconfig. Null, with a message on standard
     // error, when none exists; callers then draw no text. While one caller holds it, every caller
-    // gets the same font and so shares its atlases.
+    // gets the same font and so shares its atlases, until another request is made.
     static std::shared_ptr<Font> system_default();
     // A scalable face from a font file; null when it cannot be opened.
     static std::shared_ptr<Font> load(const std::string& path, int face_index = 0);
