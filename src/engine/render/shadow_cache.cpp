@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,9 +10,17 @@ namespace tob {
 
 namespace {
 
+// Eight bytes a step: the signature is taken every frame over every static caster's transform.
 uint64_t mix(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        // The shift brings each word's high bits down, where the next products spread them.
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; n > 0; ++p, --n) h = (h ^ *p) * 0x100000001b3ull;
     return h;
 }
 
@@ -58,24 +67,23 @@ bool StaticShadowCache::ensure(int resolution) {
 }
 
 void StaticShadowCache::clear() {
-    for (int i = 0; i < 2; ++i) {
-        _squares[i].drawn = false;
-        _forget(i);
+    _free_slots.clear();
+    for (int s = STORE_COLUMNS * STORE_ROWS - 1; s >= 0; --s) _free_slots.push_back(static_cast<int16_t>(s));
+    for (Square& sq : _squares) {
+        sq.drawn = false;
+        sq.covered.reset();
+        sq.slot.fill(-1);
     }
 }
 
 void StaticShadowCache::_forget(int i) {
     Square& sq = _squares[i];
     sq.covered.reset();
-    sq.slot.fill(-1);
-    const int other = 1 - i;
-    // Slots are handed out again from what neither square holds.
-    _free_slots.clear();
-    std::vector<bool> held(STORE_COLUMNS * STORE_ROWS, false);
-    for (int16_t s : _squares[other].slot)
-        if (s >= 0) held[s] = true;
-    for (int s = STORE_COLUMNS * STORE_ROWS - 1; s >= 0; --s)
-        if (!held[s]) _free_slots.push_back(static_cast<int16_t>(s));
+    for (int16_t& s : sq.slot)
+        if (s >= 0) {
+            _free_slots.push_back(s);
+            s = -1;
+        }
 }
 
 void StaticShadowCache::_copy_tile(int i, int t, bool to_store) {
@@ -83,13 +91,9 @@ void StaticShadowCache::_copy_tile(int i, int t, bool to_store) {
     const glm::ivec2 at(i * _size + t % TILES * _tile, t / TILES * _tile);
     const glm::ivec2 end = glm::min(at + _tile, glm::ivec2((i + 1) * _size, _size));
     const glm::ivec2 kept(slot % STORE_COLUMNS * _tile, slot / STORE_COLUMNS * _tile);
-    const glm::ivec2 kept_end = kept + (end - at);
-    if (to_store)
-        glBlitFramebuffer(at.x, at.y, end.x, end.y, kept.x, kept.y, kept_end.x, kept_end.y, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-    else
-        glBlitFramebuffer(kept.x, kept.y, kept_end.x, kept_end.y, at.x, at.y, end.x, end.y, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+    const glm::ivec2 from = to_store ? at : kept, to = to_store ? kept : at, n = end - at;
+    glBlitFramebuffer(from.x, from.y, from.x + n.x, from.y + n.y, to.x, to.y, to.x + n.x, to.y + n.y,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
 void StaticShadowCache::_restore(int i) {
