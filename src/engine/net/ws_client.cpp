@@ -91,9 +91,7 @@ class WsClient final : public Transport {
         _link->feed(std::span<const uint8_t>(_answer).subspan(p.consumed));
         _answer.clear();
         _stage = Stage::OPEN;
-        const uint8_t hello[WS_ID_BYTES] = {static_cast<uint8_t>(_protocol), static_cast<uint8_t>(_protocol >> 8),
-                                            static_cast<uint8_t>(_protocol >> 16), static_cast<uint8_t>(_protocol >> 24)};
-        _link->reliable(WsOpcode::BINARY, hello);
+        _link->reliable(WsOpcode::BINARY, ws_u32_bytes(_protocol));
         _link->heard_now(now);
         _read(now);
     }
@@ -133,7 +131,7 @@ class WsClient final : public Transport {
                 received.emit(PEER_HOST, m[0], std::span<const uint8_t>(m).subspan(1));
             return;
         }
-        const int64_t id = m.size() == WS_ID_BYTES ? (m[0] | m[1] << 8 | m[2] << 16 | int64_t{m[3]} << 24) : 0;
+        const int64_t id = m.size() == WS_ID_BYTES ? int64_t{ws_read_u32(m)} : 0;
         if (id < PEER_ID_MIN || id > PEER_ID_MAX) return _fail(WS_CLOSE_PROTOCOL, JoinRefusal::NO_ANSWER);
         _my_id = static_cast<int>(id);
         connected.emit();

@@ -94,10 +94,7 @@ class WebWsClient final : public Transport {
     void _handle(const Event& e) {
         switch (e.kind) {
             case Event::Kind::OPEN: {
-                const uint8_t hello[WS_ID_BYTES] = {static_cast<uint8_t>(_protocol), static_cast<uint8_t>(_protocol >> 8),
-                                                    static_cast<uint8_t>(_protocol >> 16),
-                                                    static_cast<uint8_t>(_protocol >> 24)};
-                _send(hello);
+                _send(ws_u32_bytes(_protocol));
                 break;
             }
             case Event::Kind::MESSAGE:
@@ -118,7 +115,7 @@ class WebWsClient final : public Transport {
     }
 
     void _take_id(const std::vector<uint8_t>& m) {
-        const int64_t id = m.size() == WS_ID_BYTES ? (m[0] | m[1] << 8 | m[2] << 16 | int64_t{m[3]} << 24) : 0;
+        const int64_t id = m.size() == WS_ID_BYTES ? int64_t{ws_read_u32(m)} : 0;
         if (id < PEER_ID_MIN || id > PEER_ID_MAX) return _fail(JoinRefusal::NO_ANSWER);
         _my_id = static_cast<int>(id);
         connected.emit();

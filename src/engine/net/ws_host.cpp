@@ -11,10 +11,6 @@ constexpr double HELLO_SECONDS = 5.0;
 constexpr int SEND_BUFFER = 64 * 1024;
 constexpr int64_t SILENCE_USEC = static_cast<int64_t>(TRANSPORT_SILENCE_LIMIT * 1e6);
 
-uint32_t read_u32(std::span<const uint8_t> b) {
-    return b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
-}
-
 uint16_t refusal_code(JoinRefusal why) {
     return static_cast<uint16_t>(WS_CLOSE_PRIVATE + static_cast<uint16_t>(why));
 }
@@ -85,7 +81,7 @@ bool WsHost::_hello(WsLink& link, int& id) {
         link.close(e.kind == WsReader::Event::Kind::FAILED ? e.close_code : WS_CLOSE_PROTOCOL);
         return false;
     }
-    if (read_u32(e.payload) != _protocol) {
+    if (ws_read_u32(e.payload) != _protocol) {
         link.close(refusal_code(JoinRefusal::OTHER_VERSION));
         return false;
     }
@@ -94,9 +90,7 @@ bool WsHost::_hello(WsLink& link, int& id) {
         link.close(refusal_code(JoinRefusal::FULL));
         return false;
     }
-    const uint8_t bytes[WS_ID_BYTES] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
-                                        static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
-    link.reliable(WsOpcode::BINARY, bytes);
+    link.reliable(WsOpcode::BINARY, ws_u32_bytes(static_cast<uint32_t>(id)));
     return true;
 }
 

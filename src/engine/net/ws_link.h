@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,6 +17,10 @@ namespace tob {
 inline constexpr size_t WS_ID_BYTES = 4;
 // The path of the game's WebSocket on the host's web port.
 inline constexpr const char* WS_PATH = "/ws";
+// The id and the protocol on the wire.
+std::array<uint8_t, WS_ID_BYTES> ws_u32_bytes(uint32_t v);
+uint32_t ws_read_u32(std::span<const uint8_t> b);
+
 // An idle end sends an empty message this often, well within TRANSPORT_SILENCE_LIMIT.
 inline constexpr double WS_KEEPALIVE_SECONDS = 0.5;
 // More waiting to be written than this (only reliable messages can pile up) and the reader is too
