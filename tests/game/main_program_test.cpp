@@ -140,7 +140,7 @@ TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
         f << "[player]\nname = \"솔\"\n[options]\nvolume = 50\nquality = \"low\"\nsensitivity = 200\n";
     }
     Program p({}, nullptr);
-    EXPECT_EQ(p.net().my_name, "솔");
+    EXPECT_EQ(p.profile().name, "솔");
     EXPECT_FLOAT_EQ(p.sfx().master_gain(), 0.25f);
     EXPECT_FLOAT_EQ(p.app().render_scale, picture_for(Quality::LOW, 1.0f).render_scale);
     EXPECT_LT(p.app().render_scale, 1.0f);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -140,11 +141,13 @@ int host_and_scan(const Namespaces& ns) {
     clock.set_usec(1'000'000'000);
     tob::MemoryNetwork transports(clock);
     tob::UdpNetwork udp;
+    std::deque<game::Profile> profiles;
     tob::Tree tree;
     testpeers::TempDir dir;
     auto add = [&](const char* name, const char* sub) {
-        auto* n = tree.root()->add<game::Net>(transports, clock, dir.path / sub);
-        n->my_name = name;
+        game::Profile& profile = profiles.emplace_back(dir.path / sub);
+        profile.name = name;
+        auto* n = tree.root()->add<game::Net>(transports, clock, profile);
         n->game_port = 31700;
         n->disc_port = DISC;
         n->datagrams = &udp;

@@ -19,9 +19,10 @@
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
 #include "game/session/net_calls.h"
-#include "game/session/settings.h"
 
 namespace game {
+
+class Profile;
 
 // A host that answered a discovery query; `seen` is the local time of its last answer.
 struct FoundHostRecord {
@@ -40,8 +41,8 @@ class Net : public tob::Node {
     // A connected client that has not registered within this many seconds is let go.
     static constexpr double REGISTER_LIMIT = 5.0;
 
-    // The factory makes every host and client; `settings_dir` holds settings.cfg.
-    Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
+    // The factory makes every host and client; the profile says who this device registers as.
+    Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile& profile);
     ~Net() override;
 
     // Port of the game transport; tests move it off the default.
@@ -51,10 +52,6 @@ class Net : public tob::Node {
     // Where discovery sockets and the device's addresses come from; without one discovery stays off.
     tob::DatagramNetwork* datagrams = nullptr;
 
-    std::string my_name;
-    int my_char = 0;
-    // How hard this device's bots hunt when it hosts; kept in settings.cfg.
-    BotLevel bot_level = BotLevel::NORMAL;
     PlayerRegistry players;
     bool online = false;
     std::string host_name;
@@ -76,11 +73,6 @@ class Net : public tob::Node {
     // Host: the form of a pawn whose state goes out now; when it changed, the tick's states leave
     // at once, so that a new disguise is seen without waiting for the tick's end.
     void note_form(int pawn, int form);
-    // Whether save_settings writes the name and character; a scripted run plays under a name of its
-    // own and leaves the player's alone.
-    bool saves_player = true;
-    bool save_settings();
-    bool save_bot_level();
 
     // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
     static constexpr double SCAN_INTERVAL = 2.0;
@@ -142,7 +134,7 @@ class Net : public tob::Node {
 
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
-    std::filesystem::path _settings_dir;
+    const Profile& _profile;
     tob::Rpc _rpc;
     NetCalls _calls;
     std::unique_ptr<tob::Transport> _transport;

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/signal.h"
-#include "game/ui/menu.h"
 #include "game/session/net.h"
+#include "game/ui/host_finder.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/text/text_layout.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/level/maps.h"
@@ -126,8 +127,8 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
 
 // Seeker bots hunt at the new level from their next move; the choice is kept for later games.
 void Hud::_pick_bot_level(BotLevel l) {
-    _net.bot_level = l;
-    _net.save_bot_level();
+    _profile.bot_level = l;
+    _profile.save_bot_level();
     _update_pause();
 }
 
@@ -155,7 +156,7 @@ void Hud::_update_pause() {
     for (size_t k = 0; k < _map_btns.size(); ++k)
         ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
     for (size_t k = 0; k < _level_btns.size(); ++k)
-        ui::show_choice(_level_btns[k], BotLevel(k) == _net.bot_level, BOT_COLOUR);
+        ui::show_choice(_level_btns[k], BotLevel(k) == _profile.bot_level, BOT_COLOUR);
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;
