@@ -64,7 +64,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         // same scene behind the HUD, so colour checks against the scene cannot flicker.
         tob::global_rng().seed(7);
         host = &peers.host("지우", 3);
-        host->net->datagrams = &lan;
+        host->discovery->datagrams = &lan;
         host->game->hide_time = 1000.0;
         host->game->wait_time = 1000.0;
     }

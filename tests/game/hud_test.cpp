@@ -472,12 +472,12 @@ TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     Interfaces lan({{"lo", "127.0.0.1", "255.0.0.0", ""},
                     {"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"},
                     {"eth0", "10.1.2.3", "255.0.0.0", "10.255.255.255"}});
-    host->net->datagrams = &lan;
+    host->discovery->datagrams = &lan;
     hud->toggle_pause();
     hud->toggle_pause();
     EXPECT_EQ(hud->parts().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 192.168.0.5, 10.1.2.3");
-    host->net->datagrams = nullptr;
+    host->discovery->datagrams = nullptr;
 }
 
 TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {

@@ -63,7 +63,7 @@ struct MenuTest : ::testing::Test {
         profile.character = 2;
         Main::Screens screens;
         screens.menu = [this](Main&) {
-            return std::make_unique<Menu>(Services{*net, *game, profile, &sfx, &finder, &options});
+            return std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
         };
         screens.world = [this](Main&) {
             ++worlds;

@@ -14,6 +14,7 @@
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/profile/profile.h"
 #include "game/profile/settings.h"
 #include "game/ui/services.h"
@@ -50,10 +51,11 @@ struct Peer {
     std::unique_ptr<ShiftedClock> clock;
     std::unique_ptr<game::Profile> profile;
     game::Net* net = nullptr;
+    game::Discovery* discovery = nullptr;
     game::Game* game = nullptr;
 
     // What a screen of this peer is handed: silent, with no options and no finder unless added.
-    game::Services services(game::Sfx* sfx = nullptr) const { return {*net, *game, *profile, sfx}; }
+    game::Services services(game::Sfx* sfx = nullptr) const { return {*net, *game, *profile, sfx, discovery}; }
 };
 
 class Peers {
@@ -72,6 +74,7 @@ class Peers {
         p.profile->character = char_;
         p.net = tree.root()->add<game::Net>(network, *p.clock, *p.profile);
         p.net->game_port = PORT;
+        p.discovery = tree.root()->add<game::Discovery>(*p.net);
         p.game = tree.root()->add<game::Game>(*p.net);
         p.game->seed(peers.size());
         return p;

@@ -61,7 +61,7 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
         ui.set_window_size(size);
         profile.name = "민수";
         profile.character = 1;
-        menu = tree.root()->add<Menu>(Services{*net, *game, profile, &sfx, &hosts, &options});
+        menu = tree.root()->add<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &hosts, .options = &options});
     }
     void TearDown() override {
         if (menu) menu->queue_free();

@@ -93,7 +93,7 @@ std::string Net::host_game() {
     players.clear();
     _last_form.clear();
     players[tob::PEER_HOST] = {host_name, _profile.character, 0};
-    _start_disc(DISC_HOST);
+    hosting_started.emit();
     return "";
 }
 
@@ -110,7 +110,7 @@ void Net::join_game(const std::string& ip) {
 }
 
 void Net::leave() {
-    stop_discovery();
+    session_left.emit();
     _joining = false;
     _unregistered.clear();
     if (!_transport->is_offline()) _transport->close();
@@ -157,7 +157,6 @@ void Net::process(double dt) {
     if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
     if (is_host()) _let_go_of_unregistered();
-    if (_disc) _poll_disc(dt);
 }
 
 void Net::_let_go_of_unregistered() {

@@ -14,6 +14,7 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
 #include "game/world/world.h"
@@ -44,11 +45,20 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
 
     // The services are the root's first children, so they are updated before any screen.
     _net = _tree.root()->add<Net>(*_transports, _clock, _profile);
-    _net->datagrams = _datagrams.get();
-    _finder = std::make_unique<NetHostFinder>(*_net);
+    _discovery = _tree.root()->add<Discovery>(*_net);
+    _discovery->datagrams = _datagrams.get();
+    _finder = std::make_unique<NetHostFinder>(*_discovery);
     _game = _tree.root()->add<Game>(*_net);
-    _services.emplace(Services{*_net, *_game, _profile, &_sfx, _finder.get(), &_profile.options(), &_app, &_ui,
-                               forces_touch_ui(_app.user_args())});
+    _services.emplace(Services{.net = *_net,
+                               .game = *_game,
+                               .profile = _profile,
+                               .sfx = &_sfx,
+                               .discovery = _discovery,
+                               .finder = _finder.get(),
+                               .options = &_profile.options(),
+                               .app = &_app,
+                               .ui = &_ui,
+                               .touch_forced = forces_touch_ui(_app.user_args())});
     Main::Screens screens;
     screens.menu = [this](Main&) { return std::make_unique<Menu>(*_services); };
     screens.world = [this](Main&) {

@@ -22,6 +22,7 @@ class FrameDrawer;
 namespace game {
 
 class FpsDisplay;
+class Discovery;
 class Game;
 class Net;
 class NetHostFinder;
@@ -47,6 +48,7 @@ class Program {
     tob::App& app() { return _app; }
     tob::Tree& tree() { return _tree; }
     Net& net() { return *_net; }
+    Discovery& discovery() { return *_discovery; }
     Game& game() { return *_game; }
     Sfx& sfx() { return _sfx; }
     Main& main() { return *_main; }
@@ -73,6 +75,7 @@ class Program {
     std::unique_ptr<tob::FrameDrawer> _drawer;
     std::unique_ptr<NetHostFinder> _finder;
     Net* _net = nullptr;
+    Discovery* _discovery = nullptr;
     Game* _game = nullptr;
     std::optional<Services> _services;
     Main* _main = nullptr;

@@ -40,7 +40,11 @@ T* passive(T* c) {
 }  // namespace
 
 Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
-    : _net(services.net), _game(services.game), _profile(services.profile), _sfx(*services.sfx) {
+    : _net(services.net),
+      _game(services.game),
+      _profile(services.profile),
+      _discovery(services.discovery),
+      _sfx(*services.sfx) {
     name = "hud";
     _layer = add<tob::UiLayer>(LAYER);
     _root()->theme = ui::theme();

@@ -23,6 +23,7 @@ class App;
 
 namespace game {
 
+class Discovery;
 class Game;
 class Net;
 class OptionsStore;
@@ -129,6 +130,7 @@ class Hud : public tob::Node, public HudApi {
     Net& _net;
     Game& _game;
     Profile& _profile;
+    const Discovery* _discovery;
     Sfx& _sfx;
     tob::UiLayer* _layer = nullptr;
     TouchControls* _touch = nullptr;

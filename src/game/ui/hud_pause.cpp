@@ -6,6 +6,7 @@
 #include "game/ui/hud.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -162,7 +163,8 @@ void Hud::_update_pause() {
         return;
     }
     std::string addresses;
-    for (const std::string& a : _net.local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
+    if (_discovery)
+        for (const std::string& a : _discovery->local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
     if (addresses.empty()) addresses = "와이파이 연결 확인";
     _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
 }

@@ -7,6 +7,7 @@ class UiRoot;
 
 namespace game {
 
+class Discovery;
 class Game;
 class HostFinder;
 class Net;
@@ -22,6 +23,9 @@ struct Services {
     Profile& profile;
     // Null for silence; the menu and the HUD, whose buttons click, need one.
     Sfx* sfx = nullptr;
+    // Finds the hosts on the network and knows this device's addresses, which the host's pause
+    // menu shows; without it there are none to show.
+    const Discovery* discovery = nullptr;
     // What the join dialog scans with; without one it lists no hosts and joins by address only.
     HostFinder* finder = nullptr;
     // The options "설정" changes (the profile's, in the program); without them there is no "설정"
