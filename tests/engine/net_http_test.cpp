@@ -120,12 +120,16 @@ Bytes gunzip(const Bytes& in) {
     return r == Z_STREAM_END ? out : Bytes{};
 }
 
+std::string font_bytes() {
+    return cat({std::string(5000, 'F'), "글꼴"});
+}
+
 class HttpSiteTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("tob_http_site_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "font.ttf", std::ios::binary) << std::string(5000, 'F') + "글꼴";
+        std::ofstream(dir / "font.ttf", std::ios::binary) << font_bytes();
         std::ofstream(dir / "secret.txt") << "not for browsers";
         site.add("/", "text/html; charset=utf-8", Bytes{'p', 'a', 'g', 'e'});
         site.add("/game.js", "text/javascript", Bytes{'j', 's'}, Bytes{'g', 'z'});
@@ -169,12 +173,23 @@ TEST_F(HttpSiteTest, GivesTheGzippedFormToBrowsersThatTakeIt) {
     EXPECT_EQ(text_of(packed.body), "gz");
     EXPECT_NE(packed.head.find("Content-Encoding: gzip\r\n"), std::string::npos);
     EXPECT_NE(packed.head.find("Vary: Accept-Encoding\r\n"), std::string::npos);
-    // A file entry is compressed when first asked for; what a browser unpacks is the file itself.
-    const HttpAnswer font = site.answer(request("GET", "/font.ttf", {{"Accept-Encoding", "gzip"}}));
+}
+
+TEST_F(HttpSiteTest, PacksAFileASliceAtATimeAndServesItPlainUntilThen) {
+    const std::string file = font_bytes();
+    const HttpHead wants_gzip = request("GET", "/font.ttf", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(text_of(site.answer(wants_gzip).body), file);
+    int slices = 0;
+    for (; slices < 100 && site.answer(wants_gzip).head.find("Content-Encoding: gzip") == std::string::npos; ++slices)
+        site.prepare(1000);
+    EXPECT_GT(slices, 4);
+    const HttpAnswer font = site.answer(wants_gzip);
     ASSERT_EQ(font.status, 200);
     ASSERT_TRUE(font.body);
     EXPECT_LT(font.body->size(), 200u);
-    EXPECT_EQ(text_of(std::make_shared<const Bytes>(gunzip(*font.body))), std::string(5000, 'F') + "글꼴");
+    // What a browser unpacks is the file itself.
+    EXPECT_EQ(text_of(std::make_shared<const Bytes>(gunzip(*font.body))), file);
+    EXPECT_EQ(text_of(site.answer(request("GET", "/font.ttf")).body), file);
 }
 
 TEST_F(HttpSiteTest, LetsABrowserKeepItsCachedCopy) {

@@ -11,6 +11,8 @@ namespace {
 // Connections taken per poll; a burst beyond it waits in the kernel's queue for the next frames.
 constexpr int ACCEPTS_PER_POLL = 64;
 constexpr size_t WRITE_CHUNK = 256 * 1024;
+// Bytes of the site's files read or packed per frame: about a millisecond's work.
+constexpr size_t PREPARE_PER_POLL = 64 * 1024;
 
 int64_t usec(double seconds) {
     return static_cast<int64_t>(seconds * 1e6);
@@ -33,6 +35,7 @@ void HttpServer::set_upgrade(std::string path, Upgrade upgrade) {
 
 void HttpServer::poll() {
     if (!_listener.valid()) return;
+    _site.prepare(PREPARE_PER_POLL);
     _accept();
     const int64_t now = _clock.now_usec();
     for (auto it = _connections.begin(); it != _connections.end();) {

@@ -69,7 +69,7 @@ void HttpSite::add_file(const std::string& path, const std::string& content_type
     Entry e;
     e.content_type = content_type;
     e.file = std::move(file);
-    e.compress = compress;
+    e.packing_wanted = compress;
     _entries[path] = std::move(e);
 }
 
@@ -85,9 +85,25 @@ bool HttpSite::_load(Entry& e) {
         return false;
     }
     e.etag = etag_of(bytes);
-    if (e.compress) e.gzipped = shared(gzip_compress(bytes));
     e.body = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    if (e.packing_wanted) e.packing = std::make_unique<GzipPacker>(e.body);
     return true;
+}
+
+void HttpSite::prepare(size_t budget) {
+    for (auto& [path, e] : _entries) {
+        if (e.file.empty() || e.failed) continue;
+        if (!e.body) {
+            _load(e);
+            return;  // a file read is this frame's work
+        }
+        if (!e.packing) continue;
+        if (e.packing->step(budget)) {
+            e.gzipped = shared(e.packing->take());
+            e.packing.reset();
+        }
+        return;
+    }
 }
 
 HttpAnswer HttpSite::error(int status) {

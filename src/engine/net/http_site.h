@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/gzip.h"
 #include "engine/net/http_head.h"
 
 namespace tob {
@@ -27,9 +28,14 @@ class HttpSite {
     // Bytes held in memory. `gzipped`, when given, goes to browsers that accept gzip.
     void add(const std::string& path, const std::string& content_type, std::vector<uint8_t> body,
              std::vector<uint8_t> gzipped = {});
-    // A file read (and compressed with gzip, when `compress`) at its first request.
+    // A file read at its first request or prepare(), whichever comes first, and then (when
+    // `compress`) packed with gzip by prepare() a slice at a time; until that is done it goes out
+    // as it is.
     void add_file(const std::string& path, const std::string& content_type, std::filesystem::path file,
                   bool compress);
+    // Reads and packs up to about `budget` bytes of what add_file() left to do; a server calls it
+    // every frame, so that a font is packed long before a phone asks for it, without a frame's hitch.
+    void prepare(size_t budget);
     bool has(const std::string& path) const { return _entries.contains(path); }
 
     // The answer to a complete request head.
@@ -43,7 +49,8 @@ class HttpSite {
         SharedBytes body, gzipped;
         std::string etag;
         std::filesystem::path file;  // empty for an entry held in memory
-        bool compress = false;
+        bool packing_wanted = false;
+        std::unique_ptr<GzipPacker> packing;
         bool failed = false;         // the file could not be read
     };
     bool _load(Entry& e);

@@ -116,6 +116,7 @@ void WsHost::_greet_waiting(int64_t now) {
 void WsHost::_serve(int id, int64_t now) {
     using Kind = WsReader::Event::Kind;
     auto it = _clients.find(id);
+    if (it == _clients.end()) return;  // an earlier client's handler let this one go
     if (!it->second.read(now)) return _drop(id, WS_CLOSE_NORMAL);
     for (;;) {
         it = _clients.find(id);

@@ -14,15 +14,6 @@ constexpr size_t MAX_MESSAGE = TRANSPORT_MAX_PACKET + 1;
 
 }  // namespace
 
-std::array<uint8_t, WS_ID_BYTES> ws_u32_bytes(uint32_t v) {
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-
-uint32_t ws_read_u32(std::span<const uint8_t> b) {
-    return b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
-}
-
 WsLink::WsLink(TcpSocket socket, bool client_side, int64_t now_usec)
     : _socket(std::move(socket)),
       _client_side(client_side),

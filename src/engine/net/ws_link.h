@@ -18,8 +18,13 @@ inline constexpr size_t WS_ID_BYTES = 4;
 // The path of the game's WebSocket on the host's web port.
 inline constexpr const char* WS_PATH = "/ws";
 // The id and the protocol on the wire.
-std::array<uint8_t, WS_ID_BYTES> ws_u32_bytes(uint32_t v);
-uint32_t ws_read_u32(std::span<const uint8_t> b);
+inline std::array<uint8_t, WS_ID_BYTES> ws_u32_bytes(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+inline uint32_t ws_read_u32(std::span<const uint8_t> b) {
+    return b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
+}
 
 // An idle end sends an empty message this often, well within TRANSPORT_SILENCE_LIMIT.
 inline constexpr double WS_KEEPALIVE_SECONDS = 0.5;
