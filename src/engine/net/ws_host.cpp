@@ -44,7 +44,7 @@ std::vector<int> WsHost::peers() const {
 
 template <typename F>
 void WsHost::_send_where(F wanted, int channel, Delivery mode, std::span<const uint8_t> data) {
-    if (!_open || !sendable(channel, data)) return;
+    if (!_open || _clients.empty() || !sendable(channel, data)) return;
     std::vector<uint8_t> message;
     message.reserve(data.size() + 1);
     message.push_back(static_cast<uint8_t>(channel));
