@@ -31,6 +31,7 @@
 #include "game/session/net.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -147,12 +148,12 @@ class RoundStarts {
         net->game_port = 31700;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(uint64_t(map_id) * 977 + 3 + draw * 104729);
-        game->map_choice = map_id;
-        game->wait_time = 0.5;
-        game->hide_time = 0.5;
-        game->seek_time = 0.5;
-        game->result_time = 0.5;
-        game->hint_every = 1000.0;
+        game->choose_map(map_id);
+        game::RoundStage::times(*game).wait = 0.5;
+        game::RoundStage::times(*game).hide = 0.5;
+        game::RoundStage::times(*game).seek = 0.5;
+        game::RoundStage::times(*game).result = 0.5;
+        game::RoundStage::times(*game).hint_every = 1000.0;
         net->host_game();
         game->host_begin(BOTS);
         world = _tree.root()->add<game::World>(game::Services{*net, *game, *_profile});
@@ -188,8 +189,8 @@ class RoundStarts {
 
   private:
     void _on_phase() {
-        if (game->round_id == _round_seen || game->phase != game::HIDE) return;
-        _round_seen = game->round_id;
+        if (game->round().round_id == _round_seen || game->round().phase != game::HIDE) return;
+        _round_seen = game->round().round_id;
         count_placement(*world, out.rounds);
         _pending_view = true;
     }

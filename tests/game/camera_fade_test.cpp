@@ -13,6 +13,7 @@
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -30,7 +31,7 @@ struct CameraFadeTest : ::testing::Test {
 
     void SetUp() override {
         testpeers::Peer& h = peers.add("방장");
-        h.game->wait_time = 1000.0;
+        RoundStage::times(*h.game).wait = 1000.0;
         ASSERT_EQ(h.net->host_game(), "");
         h.game->host_begin(1);
         world = peers.tree.root()->add<World>(h.services());

@@ -13,6 +13,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -30,17 +31,17 @@ struct TargetingTest : ::testing::Test {
 
     TargetingTest() {
         EXPECT_EQ(host.net->host_game(), "");
-        host.game->parts[1] = Participant{"방장", 0, false, HIDER, 0};
-        host.game->parts[FRIEND] = Participant{"친구", 0, false, HIDER, 0};
-        host.game->parts[OTHER] = Participant{"다른", 0, false, SEEKER, 0};
+        RoundStage::round(*host.game).participants[1] = Participant{"방장", 0, false, HIDER, 0};
+        RoundStage::round(*host.game).participants[FRIEND] = Participant{"친구", 0, false, HIDER, 0};
+        RoundStage::round(*host.game).participants[OTHER] = Participant{"다른", 0, false, SEEKER, 0};
         world = peers.tree.root()->add<World>(host.services());
         world->house->props.clear();
         as(HIDER, SEEK);  // keeps the round rules from starting a round under the case
     }
     HeadlessHud& hud() { return *dynamic_cast<HeadlessHud*>(world->hud); }
     void as(int role, int phase) {
-        host.game->phase = phase;
-        host.game->phase_end = host.net->server_time() + 1000;
+        RoundStage::round(*host.game).phase = Phase(phase);
+        RoundStage::round(*host.game).phase_end = host.net->server_time() + 1000;
         world->me->set_role(role);
         world->me->frozen = false;
     }

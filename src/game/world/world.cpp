@@ -59,7 +59,7 @@ void World::ready() {
     _cover->color = LOADING_COLOUR;
     env = add<WorldEnv>();
     env->_setup_env();
-    _load_map(_game.map_id);
+    _load_map(_game.round().map_id);
     fx = add<tob::Node>();
     fx->name = "fx";
     env->fx = fx;
@@ -95,7 +95,7 @@ void World::ready() {
 
     _make_marker();
 
-    _game.parts_changed.connect(lifetime(), [this] { _on_parts(); });
+    _game.participants_changed.connect(lifetime(), [this] { _on_parts(); });
     _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
@@ -124,7 +124,7 @@ void World::_load_map(int id) {
     add_child(std::move(level));
     move_child(house, 0);
     house->build_static(id);
-    house->build_props(_game.map_seed);
+    house->build_props(_game.round().map_seed);
     env->_apply_sky(house->def->sky.value_or("day"));
     _cover->cover();
 }
@@ -132,21 +132,21 @@ void World::_load_map(int id) {
 void World::_on_parts() {
     const int my = _net.my_id();
     const bool host = _net.is_host();
-    for (const auto& [id, p] : _game.parts) {
+    for (const auto& [id, p] : _game.round().participants) {
         if (id == my || remotes.contains(id)) continue;
         // The host runs its bots itself; everybody else is shown as a remote pawn.
         if (host && p.bot) continue;
         remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
     }
     std::erase_if(remotes, [this](const auto& entry) {
-        if (_game.parts.contains(entry.first)) return false;
+        if (_game.round().participants.contains(entry.first)) return false;
         entry.second->queue_free();
         return true;
     });
-    if (_game.parts.contains(my) && me->role != _game.my_role()) me->set_role(_game.my_role());
+    if (_game.round().participants.contains(my) && me->role != _game.my_role()) me->set_role(_game.my_role());
     // Waiting slots go by peer id, so a newcomer with a lower id takes the slot of somebody who may
     // still stand on it; whoever has not walked off yet steps along to its new slot.
-    if (_wait_spot && _game.has_phase && _game.phase == WAIT) {
+    if (_wait_spot && _game.round().has_phase && _game.round().phase == WAIT) {
         const glm::vec3 at = me->position;
         if (glm::length(glm::vec2(at.x - _wait_spot->x, at.z - _wait_spot->z)) < WAIT_SPOT_REACH &&
             wait_start_point(*house, _game, my) != *_wait_spot)
@@ -161,9 +161,9 @@ void World::_go_to_wait_start() {
 }
 
 void World::_on_phase() {
-    if (!_game.has_phase) return;
-    const int ph = _game.phase;
-    if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round(_last_phase < 0);
+    if (!_game.round().has_phase) return;
+    const int ph = _game.round().phase;
+    if (_game.round().round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round(_last_phase < 0);
     if (ph == SEEK && _last_phase != SEEK) {
         me->frozen = false;
         if (me->role == SEEKER)
@@ -173,9 +173,9 @@ void World::_on_phase() {
         _play("whistle");
     }
     // Only a round this player took part in has a result for it.
-    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round_id) {
-        const bool hiders_won = _game.winner == HIDER;
-        const bool won = _game.winner == _game.my_role();
+    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round().round_id) {
+        const bool hiders_won = _game.round().winner == HIDER;
+        const bool won = _game.round().winner == _game.my_role();
         hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
                          won);
         if (won) {
@@ -185,8 +185,8 @@ void World::_on_phase() {
             _play("ding");
         }
     }
-    if ((ph == WAIT || ph == RESULT) && maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
-        _load_map(_game.map_id);
+    if ((ph == WAIT || ph == RESULT) && maps::wrap(house->map_id) != maps::wrap(_game.round().map_id)) {
+        _load_map(_game.round().map_id);
         _go_to_wait_start();
         bots->level_ready(*house);
     }
@@ -195,15 +195,15 @@ void World::_on_phase() {
 }
 
 void World::_start_round(bool late) {
-    _round_seen = _game.round_id;
+    _round_seen = _game.round().round_id;
     // A screen whose first news is a round under way joined it late: somebody may stand on the
     // slot its peer id would have had.
     _late_start = late;
     _wait_spot.reset();
-    if (maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
-        _load_map(_game.map_id);
+    if (maps::wrap(house->map_id) != maps::wrap(_game.round().map_id)) {
+        _load_map(_game.round().map_id);
     } else {
-        house->build_props(_game.map_seed);
+        house->build_props(_game.round().map_seed);
         _cover->cover();
     }
     const int role = _game.my_role();
@@ -216,13 +216,13 @@ void World::_start_round(bool late) {
 
 void World::_apply_bot_state(const BotState& b) {
     // The relay speaks for the bots of this round only.
-    if (!_game.is_bot(b.id)) return;
+    if (!_game.round().is_bot(b.id)) return;
     if (auto it = remotes.find(b.id); it != remotes.end())
         it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
 
 std::string World::_name_of(int id) const {
-    const Participant* p = _game.parts.find(id);
+    const Participant* p = _game.round().participants.find(id);
     return p ? p->name : "?";
 }
 
@@ -272,7 +272,7 @@ std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
     if (include_me) out.push_back({_net.my_id(), me->global_position(), me->form, me->role, _me_moved_t});
     for (const auto& [id, pawn] : remotes) {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
-        out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
+        out.push_back({id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
     }
     return out;
 }

@@ -73,7 +73,7 @@ void World::_set_marker_colour(glm::vec3 c) {
 
 void World::_update_target() {
     target.reset();
-    const int ph = _game.phase;
+    const int ph = _game.round().phase;
     const bool hider = me->role == HIDER;
     const bool allowed = hider ? (ph == HIDE || ph == SEEK) : ph == SEEK;
     if (me->frozen || !allowed) {
