@@ -81,7 +81,7 @@ struct Starts {
 
 // The camera as this frame draws it.
 void measure_view(game::World& world, RoleFigures& f) {
-    const game::CameraRig& cam = *world.cam;
+    const game::CameraRig& cam = *world.cam();
     const glm::vec3 arm_dir{std::cos(cam.pitch) * std::sin(cam.yaw), -std::sin(cam.pitch),
                             std::cos(cam.pitch) * std::cos(cam.yaw)};
     // How far the view reaches past the pawn: along the heading from the pivot to the first
@@ -89,7 +89,7 @@ void measure_view(game::World& world, RoleFigures& f) {
     const glm::vec3 from = cam.global_position();
     const glm::vec3 look{-std::sin(cam.yaw), 0.0f, -std::cos(cam.yaw)};
     float ray = RAY_REACH;
-    const game::maps::Rect& b = world.house->bounds;
+    const game::maps::Rect& b = world.house()->bounds;
     if (look.x > 1e-6f) ray = std::min(ray, (b.x + b.width - from.x) / look.x);
     if (look.x < -1e-6f) ray = std::min(ray, (b.x - from.x) / look.x);
     if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
@@ -98,7 +98,7 @@ void measure_view(game::World& world, RoleFigures& f) {
     tob::CollisionWorld& physics = world.collision();
     if (auto hit = physics.ray(from, from + look * ray, game::LAYER_LEVEL)) ray *= hit->fraction;
     const glm::vec3 eye = from + arm_dir * cam.arm_length();
-    const glm::vec3 feet = world.me->position + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 feet = world.me()->position + glm::vec3(0.0f, 0.5f, 0.0f);
     ++f.draws;
     f.arm_sum += cam.arm_length();
     const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
@@ -111,21 +111,21 @@ void measure_view(game::World& world, RoleFigures& f) {
     auto over = physics.ray(from, from + flat_back, game::LAYER_LEVEL);
     f.arm_over_level_sum += cam.arm_length() > 0.0f ? (over ? over->fraction : 1.0) : 0.0;
     bool pawn_on_arm = false;
-    for (const auto& [id, bot] : world.bots->bots()) {
+    for (const auto& [id, bot] : world.bots()->bots()) {
         const glm::vec2 d{bot->position.x - from.x, bot->position.z - from.z};
         const float along = -(d.x * look.x + d.y * look.z), aside = std::abs(d.x * look.z - d.y * look.x);
         pawn_on_arm = pawn_on_arm || (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) &&
                                       aside < PAWN_ASIDE);
     }
     f.no_pawn_on_arm += !pawn_on_arm;
-    const glm::vec3 middle = world.me->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);
+    const glm::vec3 middle = world.me()->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);
     f.no_prop_in_front += !physics.ray(eye, middle, game::LAYER_PROPS);
     f.cam_inside += eye.x > b.x && eye.x < b.x + b.width && eye.z > b.z && eye.z < b.z + b.depth;
 }
 
 void count_placement(game::World& world, Placements& out) {
-    std::vector<glm::vec3> at{world.me->position};
-    for (const auto& [id, bot] : world.bots->bots()) at.push_back(bot->position);
+    std::vector<glm::vec3> at{world.me()->position};
+    for (const auto& [id, bot] : world.bots()->bots()) at.push_back(bot->position);
     ++out.sets;
     bool pair = false;
     for (size_t i = 0; i < at.size(); ++i)
@@ -134,7 +134,7 @@ void count_placement(game::World& world, Placements& out) {
     out.sets_with_pair += pair;
     for (const glm::vec3& p : at) {
         ++out.pawns;
-        out.pawns_inside += inside_level(*world.house, world.collision(), p);
+        out.pawns_inside += inside_level(*world.house(), world.collision(), p);
     }
 }
 
@@ -197,7 +197,7 @@ class RoundStarts {
 
     void _measure_view() {
         _pending_view = false;
-        RoleFigures& f = out.role[world->me->role == game::SEEKER ? 1 : 0];
+        RoleFigures& f = out.role[world->me()->role == game::SEEKER ? 1 : 0];
         if (f.draws < DRAWS_PER_ROLE) measure_view(*world, f);
     }
 

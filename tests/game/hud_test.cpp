@@ -596,13 +596,13 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
         return HudMade::of(std::move(made));
     });
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(world->hud, hud);
-    EXPECT_TRUE(bool(world->me->joy_vec)) << "the player polls the HUD's touch controls";
+    EXPECT_EQ(world->hud(), hud);
+    EXPECT_TRUE(bool(world->me()->joy_vec)) << "the player polls the HUD's touch controls";
     frame();
-    const House& house = *world->house;
+    const House& house = *world->house();
     EXPECT_EQ(hud->parts().phase->text,
-              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me->global_position()));
-    world->me->teleport({9999.0f, 0.0f, 9999.0f});
+              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me()->global_position()));
+    world->me()->teleport({9999.0f, 0.0f, 9999.0f});
     frame();
     EXPECT_EQ(hud->parts().phase->text, std::string("준비 · ") + house.def->name + " 마당");
 
@@ -633,10 +633,10 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         shell->go_world();
         auto* world = dynamic_cast<World*>(shell->current());
         ASSERT_NE(world, nullptr);
-        auto* hud = dynamic_cast<Hud*>(world->hud);
+        auto* hud = dynamic_cast<Hud*>(world->hud());
         ASSERT_NE(hud, nullptr);
         ASSERT_EQ(hud->touch()->mouse_as_finger(), touchui);
-        world->me->teleport({9999.0f, 0.0f, 9999.0f});
+        world->me()->teleport({9999.0f, 0.0f, 9999.0f});
         run.step(FRAME);
         root.update();
         tob::InputEvent press;

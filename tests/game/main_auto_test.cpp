@@ -180,7 +180,7 @@ TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
     ASSERT_NE(world, nullptr);
     std::vector<int> shown;
     for (double t = 0; t < 20.0 && !peers.tree.quit_requested(); t += FRAME) {
-        if (shown.empty() || shown.back() != world->house->map_id) shown.push_back(world->house->map_id);
+        if (shown.empty() || shown.back() != world->house()->map_id) shown.push_back(world->house()->map_id);
         peers.step(FRAME);
     }
     ASSERT_TRUE(peers.tree.quit_requested());
@@ -250,10 +250,10 @@ TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {
         auto* world = dynamic_cast<World*>(a.shell->current());
         ASSERT_NE(world, nullptr);
         while (a.game->round().phase != HIDE) run.step(FRAME);
-        ASSERT_EQ(world->me->role, HIDER) << "the draw of roles changed; pick another bot count";
+        ASSERT_EQ(world->me()->role, HIDER) << "the draw of roles changed; pick another bot count";
         // Beside a prop, a hider's action disguises it as that prop.
-        const PropRecord& prop = world->house->props.front();
-        world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
+        const PropRecord& prop = world->house()->props.front();
+        world->me()->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
         for (double t = 0; t < 5.0 && !run.tree.quit_requested(); t += FRAME) run.step(FRAME);
         ASSERT_EQ(a.report().size(), 2u);
         const std::string disguised = "me(role=0 form=" + std::to_string(prop.type) + ")";

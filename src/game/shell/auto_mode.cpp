@@ -181,7 +181,7 @@ void AutoMode::_timed_step() {
         _t += _step;
         ++_k;
         if (World* world = _world()) {
-            if (_act) world->me->queue_action();
+            if (_act) world->me()->queue_action();
             _print(_status(format("t%d", _k)));
         }
         _shot(format("t%02d", _k), [this] { _timed_step(); });
@@ -193,13 +193,13 @@ std::string AutoMode::_status(const std::string& tag) const {
     const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
     std::string line =
         format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), world ? world->me->role : -1, world ? world->me->form : -1);
+               whole(_game.time_left()), world ? world->me()->role : -1, world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
         const Participant* part = _game.round().participants.find(p.id);
         line += format(" | %s r%d f%d", part ? part->name.c_str() : "?", p.role, p.form);
-        if (!_botdbg || !world->bots) continue;
-        if (const Bot* bot = world->bots->find(p.id)) {
+        if (!_botdbg || !world->bots()) continue;
+        if (const Bot* bot = world->bots()->find(p.id)) {
             const glm::vec3 at = bot->global_position();
             line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
                            static_cast<int>(bot->path().size()));
