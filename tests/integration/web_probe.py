@@ -3,7 +3,6 @@
 
 Usage: web_probe.py PORT
 """
-import os
 import socket
 import struct
 import sys
@@ -17,19 +16,25 @@ def connect():
     return s
 
 
-def exchange(data, limit=1 << 24):
-    """Sends `data` and reads until the host closes; the bytes it answered."""
-    s = connect()
-    s.sendall(data)
+def read_all(s):
+    """Everything until the host closes (or falls silent for the time-out)."""
     got = b""
     try:
-        while len(got) < limit:
+        while True:
             part = s.recv(65536)
             if not part:
                 break
             got += part
     except (socket.timeout, ConnectionResetError):
         pass
+    return got
+
+
+def exchange(data):
+    """Sends `data`; the bytes the host answered."""
+    s = connect()
+    s.sendall(data)
+    got = read_all(s)
     s.close()
     return got
 
@@ -53,16 +58,8 @@ def upgrade(s):
 
 
 def close_code(s):
-    """The close code of the first close frame the host sends, or what happened instead."""
-    data = b""
-    try:
-        while True:
-            part = s.recv(65536)
-            if not part:
-                break
-            data += part
-    except (socket.timeout, ConnectionResetError):
-        pass
+    """The close code of the first close frame the host sends, or "none"."""
+    data = read_all(s)
     while len(data) >= 2:
         op, n = data[0] & 0x0F, data[1] & 0x7F
         if op == 8 and n >= 2:
