@@ -13,6 +13,8 @@
 #include "engine/net/enet_transport.h"
 #include "engine/net/http_site.h"
 #include "engine/net/ws_network.h"
+#include "engine/text/font.h"
+#include "game/identity.h"
 
 namespace {
 
@@ -86,6 +88,46 @@ void BM_StateRoundTripEnet(benchmark::State& state) {
     round_trips(state, pair);
 }
 BENCHMARK(BM_StateRoundTripEnet)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+// The host packs its Korean font for browsers a slice a frame: how long the slices take out of
+// their frames, and how many frames the whole font takes.
+void BM_FontPackingSlice(benchmark::State& state) {
+    game::use_game_font();
+    const auto font = tob::Font::system_default();
+    if (!font || font->files().empty()) return state.SkipWithError("no font");
+    size_t slices = 0, packed = 0, plain = 0;
+    double slowest = 0.0, total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tob::HttpSite site;
+        site.add_file("/font", "font/ttf", font->files().front(), true);
+        site.prepare(64 * 1024);  // the file's read, a frame of its own
+        tob::HttpHead get;
+        get.start[0] = "GET";
+        get.start[1] = "/font";
+        get.start[2] = "HTTP/1.1";
+        get.fields = {{"Accept-Encoding", "gzip"}};
+        state.ResumeTiming();
+        slices = 0;
+        while (site.answer(get).head.find("Content-Encoding: gzip") == std::string::npos) {
+            const auto t0 = std::chrono::steady_clock::now();
+            site.prepare(64 * 1024);
+            ++slices;
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, took);
+            total += took;
+        }
+        packed = site.answer(get).body->size();
+        get.fields.clear();
+        plain = site.answer(get).body->size();
+    }
+    state.counters["slices"] = static_cast<double>(slices);
+    state.counters["slice_ms_mean"] = total / static_cast<double>(slices * state.iterations()) * 1e3;
+    state.counters["slice_ms_max"] = slowest * 1e3;
+    state.counters["MB_plain"] = static_cast<double>(plain) / 1e6;
+    state.counters["MB_gzip"] = static_cast<double>(packed) / 1e6;
+}
+BENCHMARK(BM_FontPackingSlice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
