@@ -7,8 +7,10 @@ namespace tob {
 
 namespace {
 
-constexpr size_t READ_PER_POLL = 256 * 1024;
-constexpr size_t READ_CHUNK = 64 * 1024;
+// Far more than a frame of honest traffic; what a flood sends beyond it waits in the kernel, which
+// slows the sender down instead of us.
+constexpr size_t READ_PER_POLL = 64 * 1024;
+constexpr size_t READ_CHUNK = 16 * 1024;
 // Channel byte and packet.
 constexpr size_t MAX_MESSAGE = TRANSPORT_MAX_PACKET + 1;
 
