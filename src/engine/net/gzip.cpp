@@ -15,6 +15,7 @@ GzipPacker::GzipPacker(std::shared_ptr<const std::vector<uint8_t>> input) : _inp
 GzipPacker::~GzipPacker() = default;
 
 bool GzipPacker::step(size_t) {
+    _at = _input->size();  // nothing to pack with: done, and the plain form serves
     return true;
 }
 
