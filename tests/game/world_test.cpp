@@ -21,6 +21,7 @@
 #include "game/catalog/props.h"
 #include "game/korean.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
 #include "round_stage.h"
@@ -216,6 +217,27 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
         EXPECT_EQ(p.world->me()->form, -1);
         EXPECT_EQ(p.world->me()->role, h.game->round().role_of(p.id()));
         for (const auto& [id, pawn] : p.world->remotes()) EXPECT_EQ(pawn->form, -1) << id;
+    }
+}
+
+// A player who falls out of the level comes back on its own slot for the phase: the waiting slot
+// while the game waits, whatever role it still holds (it used to be put on a round slot of that
+// role), and its round slot in a round.
+TEST_F(WorldTest, FallingOutPutsThePlayerOnItsSlotForThePhase) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    peers.step(FRAME);
+    for (const Phase phase : {WAIT, HIDE}) {
+        SCOPED_TRACE(PHASE_NAMES[phase]);
+        ASSERT_TRUE(run_until([&] { return h.game->round().phase == phase; }, 5.0));
+        if (phase == WAIT) RoundStage::round(*h.game).participants.find(host.id())->role = SEEKER;
+        const House& house = *host.world->house();
+        const glm::vec3 slot = phase == WAIT ? wait_start_point(house, *h.game, host.id())
+                                             : round_start_point(house, *h.game, host.id());
+        const glm::vec3 at = host.world->me()->position;
+        host.world->me()->teleport({at.x, PlayerLocal::FALL_OUT_Y - 5.0f, at.z});
+        peers.step(FRAME);
+        EXPECT_EQ(host.world->me()->position, slot);
     }
 }
 
