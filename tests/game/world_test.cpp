@@ -405,26 +405,26 @@ TEST_F(WorldTest, EveryLevelBuiltIsCoveredUntilTheRendererHasItReady) {
     tob::ViewCover& cover = *host.world->cover();
     // As a renderer does once the level would draw without first-time work.
     auto shown = [&] {
-        cover.set_ready();
+        cover.set_world_ready();
         return run_until([&] { return cover.opacity() == 0.0f; }, 1.0);
     };
     EXPECT_EQ(cover.opacity(), 1.0f);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
 
     // The first round goes to another map than the waiting one; a round on the same map has new props.
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
     h.game->choose_map(host.world->house()->map_id);
     h.game->new_round_now();
     peers.step(FRAME);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
 
     // A phase that builds nothing leaves the view as it is.
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
-    EXPECT_TRUE(cover.ready());
+    EXPECT_TRUE(cover.world_ready());
     EXPECT_EQ(cover.opacity(), 0.0f);
 }
 
