@@ -37,8 +37,7 @@ class WsClient final : public Transport {
     }
 
     void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) override {
-        if (!_link || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST)) return;
-        if (channel < 0 || channel >= TRANSPORT_CHANNELS || data.size() > TRANSPORT_MAX_PACKET) return;
+        if (!_link || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data)) return;
         _link->packet(channel, mode == Delivery::RELIABLE, data);
     }
 

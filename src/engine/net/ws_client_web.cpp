@@ -44,11 +44,8 @@ class WebWsClient final : public Transport {
     }
 
     void send(int to, int channel, Delivery, std::span<const uint8_t> data) override {
-        if (_socket <= 0 || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST)) return;
-        if (channel < 0 || channel >= TRANSPORT_CHANNELS || data.size() > TRANSPORT_MAX_PACKET) return;
-        _message.assign(1, static_cast<uint8_t>(channel));
-        _message.insert(_message.end(), data.begin(), data.end());
-        _send(_message);
+        if (_socket <= 0 || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data)) return;
+        _send(ws_message(channel, data));
     }
 
     void poll() override {
@@ -155,7 +152,6 @@ class WebWsClient final : public Transport {
     int64_t _heard = 0;
     EMSCRIPTEN_WEBSOCKET_T _socket = 0;
     std::deque<Event> _events;
-    std::vector<uint8_t> _message;
     int _my_id = 0;
 };
 

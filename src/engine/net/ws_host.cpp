@@ -15,10 +15,6 @@ uint16_t refusal_code(JoinRefusal why) {
     return static_cast<uint16_t>(WS_CLOSE_PRIVATE + static_cast<uint16_t>(why));
 }
 
-bool sendable(int channel, std::span<const uint8_t> data) {
-    return channel >= 0 && channel < TRANSPORT_CHANNELS && data.size() <= TRANSPORT_MAX_PACKET;
-}
-
 }  // namespace
 
 WsHost::WsHost(HttpSite& site, const Clock& clock, std::shared_ptr<PeerSeats> seats, uint32_t protocol)
@@ -44,13 +40,9 @@ std::vector<int> WsHost::peers() const {
 
 template <typename F>
 void WsHost::_send_where(F wanted, int channel, Delivery mode, std::span<const uint8_t> data) {
-    if (!_open || _clients.empty() || !sendable(channel, data)) return;
-    std::vector<uint8_t> message;
-    message.reserve(data.size() + 1);
-    message.push_back(static_cast<uint8_t>(channel));
-    message.insert(message.end(), data.begin(), data.end());
+    if (!_open || _clients.empty() || !ws_sendable(channel, data)) return;
     _frame.clear();
-    put_ws_frame(_frame, WsOpcode::BINARY, message);
+    put_ws_frame(_frame, WsOpcode::BINARY, ws_message(channel, data));
     for (auto& [id, link] : _clients)
         if (wanted(id)) link.framed(channel, mode == Delivery::RELIABLE, _frame);
 }

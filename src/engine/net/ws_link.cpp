@@ -39,11 +39,7 @@ void WsLink::reliable(WsOpcode opcode, std::span<const uint8_t> payload) {
 }
 
 void WsLink::packet(int channel, bool reliable, std::span<const uint8_t> data) {
-    std::vector<uint8_t> message;
-    message.reserve(data.size() + 1);
-    message.push_back(static_cast<uint8_t>(channel));
-    message.insert(message.end(), data.begin(), data.end());
-    _frame(_scratch, WsOpcode::BINARY, message);
+    _frame(_scratch, WsOpcode::BINARY, ws_message(channel, data));
     framed(channel, reliable, _scratch);
 }
 

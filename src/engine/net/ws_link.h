@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/net/tcp_socket.h"
+#include "engine/net/transport.h"
 #include "engine/net/ws_frame.h"
 #include "engine/net/ws_outbox.h"
 
@@ -24,6 +25,19 @@ inline std::array<uint8_t, WS_ID_BYTES> ws_u32_bytes(uint32_t v) {
 }
 inline uint32_t ws_read_u32(std::span<const uint8_t> b) {
     return b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24;
+}
+
+// Whether a packet may go out at all: a channel of ours, within the size limit.
+inline bool ws_sendable(int channel, std::span<const uint8_t> data) {
+    return channel >= 0 && channel < TRANSPORT_CHANNELS && data.size() <= TRANSPORT_MAX_PACKET;
+}
+// A packet's message: its channel's byte, then the packet.
+inline std::vector<uint8_t> ws_message(int channel, std::span<const uint8_t> data) {
+    std::vector<uint8_t> m;
+    m.reserve(data.size() + 1);
+    m.push_back(static_cast<uint8_t>(channel));
+    m.insert(m.end(), data.begin(), data.end());
+    return m;
 }
 
 // An idle end sends an empty message this often, well within TRANSPORT_SILENCE_LIMIT.
