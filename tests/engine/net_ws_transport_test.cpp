@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -162,6 +163,16 @@ TEST_F(WsTransport, NobodyListeningIsNoAnswer) {
     ASSERT_TRUE(until([&] { return c.ear->refused.has_value(); }, [&] { c.t->poll(); }));
     EXPECT_EQ(*c.ear->refused, JoinRefusal::NO_ANSWER);
     EXPECT_FALSE(net.join("not an address", port, PROTOCOL));
+}
+
+TEST_F(WsTransport, ANetworkWithoutASiteOnlyJoins) {
+    WsNetwork joiner(clock);
+    int error = 0;
+    EXPECT_FALSE(joiner.host(0, 2, error));
+    EXPECT_EQ(error, EOPNOTSUPP);
+    Client& c = clients.emplace_back(Client{joiner.join("127.0.0.1", host->port(), PROTOCOL), std::make_unique<Ear>()});
+    c.ear->listen(*c.t);
+    EXPECT_TRUE(pump([&] { return c.ear->connected; }));
 }
 
 TEST_F(WsTransport, AQuietLinkStaysButASilentPeerIsDropped) {

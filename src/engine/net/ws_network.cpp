@@ -1,5 +1,7 @@
 #include "engine/net/ws_network.h"
 
+#include <cerrno>
+
 #include "engine/net/ws_client.h"
 
 namespace tob {
@@ -10,7 +12,11 @@ std::unique_ptr<Transport> WsNetwork::host(uint16_t port, int max_clients, int& 
 
 std::unique_ptr<WsHost> WsNetwork::host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats, int& error,
                                                 uint32_t protocol) {
-    auto h = std::make_unique<WsHost>(_site, _clock, std::move(seats), protocol);
+    if (!_site) {
+        error = EOPNOTSUPP;
+        return nullptr;
+    }
+    auto h = std::make_unique<WsHost>(*_site, _clock, std::move(seats), protocol);
     if (!h->listen(bind_address, port, error)) return nullptr;
     return h;
 }

@@ -13,7 +13,9 @@ namespace tob {
 // Hosts and clients on WebSockets. A host serves `site` over HTTP on the same port.
 class WsNetwork final : public TransportFactory {
   public:
-    WsNetwork(const Clock& clock, HttpSite& site) : _clock(clock), _site(site) {}
+    WsNetwork(const Clock& clock, HttpSite& site) : _clock(clock), _site(&site) {}
+    // Joins only, as a page in a browser does: its hosts fail with EOPNOTSUPP.
+    explicit WsNetwork(const Clock& clock) : _clock(clock) {}
 
     std::string bind_address;  // empty: every interface
 
@@ -25,7 +27,7 @@ class WsNetwork final : public TransportFactory {
 
   private:
     const Clock& _clock;
-    HttpSite& _site;
+    HttpSite* _site = nullptr;
 };
 
 }  // namespace tob
