@@ -14,6 +14,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/net/http_head.h"
+#include "engine/net/http_server.h"
 #include "engine/net/ws_frame.h"
 #include "engine/net/ws_handshake.h"
 #include "engine/net/ws_host.h"
@@ -369,6 +370,43 @@ TEST_F(WsTransport, HostileFramesCostTheirSenderItsPlaceAndNobodyElseTheirs) {
         EXPECT_TRUE(pump([&] { return host_ear.got.size() == 1; }));
     }
     EXPECT_EQ(host->peers(), std::vector<int>{honest.t->my_id()});
+}
+
+// When every place is taken, a newcomer takes the place of the oldest socket still sending its
+// request, never that of a browser in the middle of a download.
+TEST(HttpServer, ANewcomerPushesOutTheOldestIdleSocketAndNoDownload) {
+    FakeClock clock;
+    HttpSite site;
+    site.add("/big", "application/octet-stream", Bytes(8 << 20, 0x42));
+    HttpServer::Limits limits;
+    limits.max_connections = 4;
+    HttpServer server(site, clock, limits);
+    int error = 0;
+    ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
+    auto settle = [&](auto done) { return until(done, [&] { server.poll(); }); };
+
+    RawPeer download(server.port());
+    download.say("GET /big HTTP/1.1\r\n\r\n");
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 10; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(server.port()));
+        ASSERT_TRUE(settle([&] {
+            for (auto& p : idle) p->read();
+            return server.connections() == std::min<size_t>(idle.size() + 1, 4);
+        }));
+    }
+    // The six oldest idle sockets were let go; the three newest and the download stay.
+    ASSERT_TRUE(settle([&] {
+        for (auto& p : idle) p->read();
+        return std::count_if(idle.begin(), idle.end(), [](const auto& p) { return p->ended; }) == 7;
+    }));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(idle[i]->ended, i < 7) << i;
+    ASSERT_TRUE(settle([&] {
+        download.read();
+        return download.ended;
+    }));
+    EXPECT_EQ(download.text().substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    EXPECT_GT(download.in.size(), size_t{8 << 20});
 }
 
 TEST_F(WsTransport, HundredsOfHalfOpenSocketsKeepNoHonestBrowserOut) {
