@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -359,6 +362,24 @@ void App::_pace(int64_t frame_start_usec) {
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) / 1000));
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A page may not block: the browser calls for each frame when it is about to paint, and the frame
+// must return to it. Control never comes back here; the program ends with the tree's exit code.
+int App::run() {
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            auto* self = static_cast<App*>(app);
+            if (self->frame()) return;
+            emscripten_cancel_main_loop();
+            emscripten_force_exit(self->_tree.exit_code());
+        },
+        this, 0, true);
+    return _tree.exit_code();
+}
+
+#else
+
 int App::run() {
     while (true) {
         const int64_t start = _clock->now_usec();
@@ -367,5 +388,7 @@ int App::run() {
     }
     return _tree.exit_code();
 }
+
+#endif
 
 }  // namespace tob

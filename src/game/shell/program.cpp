@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/net/enet_transport.h"
+#include "engine/platform/device.h"
 #include "engine/platform/user_dir.h"
 #include "engine/frame/frame_drawer.h"
 #include "game/identity.h"
@@ -16,12 +16,13 @@
 #include "game/session/net.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
+#include "game/shell/transports.h"
 #include "game/world/world.h"
 
 namespace game {
 
 Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
-    : _transports(std::make_unique<tob::EnetNetwork>()),
+    : _transports(platform_transports(_clock)),
       _datagrams(std::move(datagrams)),
       _options(tob::user_data_dir(DATA_FOLDER)),
       _app(_tree, std::move(user_args), &_clock),
@@ -49,7 +50,10 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     _game = _tree.root()->add<Game>(*_net);
     Main::Screens screens;
     screens.menu = [this](Main&) {
-        return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get(), &_options);
+        auto menu = std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get(), &_options);
+        // A page can neither send datagrams nor be reached by other devices.
+        menu->lan_games = !tob::is_browser();
+        return menu;
     };
     screens.world = [this](Main&) {
         auto world = std::make_unique<World>(*_net, *_game, &_sfx, [this](World& w) {
