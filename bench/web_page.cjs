@@ -1,7 +1,7 @@
 // How the web page does in Debian's headless chromium on the CPU (WebGL 2 through SwiftShader):
 // the time from the page's request to the end of its first frame (the menu), with a cold and then a
 // warm browser cache, and the frames a second of a round with bots played inside the page.
-//   node bench/web_page.cjs BASE_URL [ROUND_QUERY]
+//   node bench/web_page.cjs BASE_URL [ROUND_QUERY [ROUND_PNG]]
 // BASE_URL serves tobbelin.html, .js, .wasm and the font (bench/web_page.sh does that on loopback).
 // Every console line of the page goes to standard error.
 // puppeteer-core is found through NODE_PATH.
@@ -11,7 +11,8 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const base = process.argv[2];
-const roundQuery = process.argv[3] ?? 'auto=host&bots=2&map=1&hide=0&waitphase=0&time=40&step=10&name=web';
+const roundQuery = process.argv[3] || 'auto=host&bots=2&map=1&hide=5&seek=150&waitphase=0&time=40&step=10&name=web';
+const roundShot = process.argv[4] || 'web_round.png';
 if (!base) {
   console.error('usage: node bench/web_page.cjs BASE_URL [ROUND_QUERY]');
   process.exit(2);
@@ -78,10 +79,12 @@ const gaps = span.slice(1).map((t, i) => t - span[i]).sort((a, b) => a - b);
 results.round_fps = span.length > 1 ? (span.length - 1) / ((span[span.length - 1] - span[0]) / 1000) : 0;
 results.round_slowest_frame_ms = gaps.length ? gaps[gaps.length - 1] : 0;
 results.round_median_frame_ms = gaps.length ? gaps[Math.floor(gaps.length / 2)] : 0;
-await page.screenshot({ path: path.join(profile, 'round.png') });
-results.round_screenshot = path.join(profile, 'round.png');
+// Taken once the frames are counted, so that it does not slow the ones counted.
+await page.screenshot({ path: roundShot });
+results.round_screenshot = path.resolve(roundShot);
 await page.close();
 await browser.close();
+fs.rmSync(profile, { recursive: true, force: true });
 
 for (const [k, v] of Object.entries(results)) console.log(`${k} ${typeof v === 'number' ? v.toFixed(1) : v}`);
 }

@@ -370,9 +370,8 @@ int App::run() {
     emscripten_set_main_loop_arg(
         [](void* app) {
             auto* self = static_cast<App*>(app);
-            if (self->frame()) return;
-            emscripten_cancel_main_loop();
-            emscripten_force_exit(self->_tree.exit_code());
+            // Ending the runtime stops the loop too; cancelling it first would end it twice.
+            if (!self->frame()) emscripten_force_exit(self->_tree.exit_code());
         },
         this, 0, true);
     return _tree.exit_code();
