@@ -33,20 +33,29 @@ const browser = await puppeteer.launch({
   defaultViewport: { width: WIDTH, height: HEIGHT },
 });
 
-// Every frame's end, in milliseconds since the page's request, recorded by the page's main loop.
+// Every frame's end, in milliseconds since the page's request, recorded by the page's main loop, and
+// how long each frame's own code ran (the rest of a frame is the browser drawing it).
 async function openPage(query) {
   const page = await browser.newPage();
   page.on('console', (m) => console.error(`[page] ${m.text()}`));
   page.on('pageerror', (e) => console.error(`[page error] ${e.message}`));
   await page.evaluateOnNewDocument(() => {
     window.frameEnds = [];
-    let module;
+    window.frameRuns = [];
+    let module, began = 0;
     Object.defineProperty(window, 'Module', {
       configurable: true,
       get: () => module,
       set: (m) => {
         module = m;
-        m.postMainLoop = () => window.frameEnds.push(performance.now());
+        m.preMainLoop = () => {
+          began = performance.now();
+        };
+        m.postMainLoop = () => {
+          const now = performance.now();
+          window.frameEnds.push(now);
+          window.frameRuns.push(now - began);
+        };
       },
     });
   });
@@ -73,8 +82,11 @@ await firstFrame(page);
 const start = await page.evaluate(() => window.frameEnds[0]);
 await new Promise((r) => setTimeout(r, ROUND_SKIP_MS + ROUND_SPAN_MS));
 const ends = await page.evaluate(() => window.frameEnds);
+const runs = await page.evaluate(() => window.frameRuns);
 const from = start + ROUND_SKIP_MS, to = from + ROUND_SPAN_MS;
 const span = ends.filter((t) => t >= from && t < to);
+const spanRuns = runs.filter((_, i) => ends[i] >= from && ends[i] < to).sort((a, b) => a - b);
+results.round_median_code_ms = spanRuns.length ? spanRuns[Math.floor(spanRuns.length / 2)] : 0;
 const gaps = span.slice(1).map((t, i) => t - span[i]).sort((a, b) => a - b);
 results.round_fps = span.length > 1 ? (span.length - 1) / ((span[span.length - 1] - span[0]) / 1000) : 0;
 results.round_slowest_frame_ms = gaps.length ? gaps[gaps.length - 1] : 0;
