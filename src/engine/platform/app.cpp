@@ -128,7 +128,8 @@ bool App::open(const WindowConfig& config) {
         return false;
     }
     if (_gl) {
-        // The offscreen driver takes the interval and ignores it.
+        // The offscreen driver takes the interval and ignores it. In a browser page the swap is the
+        // browser painting once the frame has returned, paced by the browser: no fence is needed.
         const char* driver = SDL_GetCurrentVideoDriver();
         _swap_waits = SDL_GL_SetSwapInterval(1) == 0 && !(driver && std::string(driver) == "offscreen");
     }
@@ -310,9 +311,10 @@ void App::_poll() {
 
 void App::_draw() {
     if (_frame_fence) {
-        constexpr GLuint64 LONGEST_WAIT_NSEC = 2'000'000'000;
+        // Asked without waiting, the one time-out WebGL allows too; a frame not finished yet is
+        // waited for by finishing what the driver has queued.
         auto fence = static_cast<GLsync>(_frame_fence);
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, LONGEST_WAIT_NSEC);
+        if (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0) == GL_TIMEOUT_EXPIRED) glFinish();
         glDeleteSync(fence);
         _frame_fence = nullptr;
     }
