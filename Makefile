@@ -36,8 +36,8 @@ clean:
 # built once into $(WEB_BUILD)/deps by tools/web-deps and kept.
 WEB_BUILD ?= build-web
 WEB_JOBS ?= 4
-web:
+web: deps
 	@JOBS=$(WEB_JOBS) tools/web-deps $(WEB_BUILD)/deps
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S cmake/web -B $(WEB_BUILD) -G Ninja \
-		-DTOB_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix >/dev/null
+	@[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S cmake/web -B $(WEB_BUILD) \
+		-G Ninja -DTOB_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)
