@@ -93,6 +93,8 @@ GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {
     const bool sized = img->width > 0 && img->height > 0 &&
                        img->pixels.size() >= static_cast<size_t>(img->width) * img->height * img->channels;
     const int w = sized ? img->width : 1, h = sized ? img->height : 1;
+    // Coverage stays one channel and samples as red alone: the flat shader's coverage mode reads it
+    // as white with that alpha (WebGL 2 has no swizzle to do it here).
     const GLenum format = coverage && sized ? GL_RED : GL_RGBA;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
