@@ -111,7 +111,7 @@ void PlayerLocal::set_role(int r) {
 void PlayerLocal::start_round(int r, const glm::vec3& pos, std::span<const glm::vec3> others) {
     set_role(r);
     set_form(-1);
-    frozen = r == SEEKER && _game.phase == HIDE;
+    frozen = r == SEEKER && _game.round().phase == HIDE;
     stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING, others);
 }
 
@@ -144,7 +144,7 @@ void PlayerLocal::action() {
                             {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
-    if (_game.phase != SEEK) return;
+    if (_game.round().phase != SEEK) return;
     if (visual && visual->avatar) visual->avatar->swing();
     if (_sfx) _sfx->play("swish", -4.0);
     _game.send_swing(_net.my_id());
