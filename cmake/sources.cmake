@@ -10,6 +10,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/audio/audio_listener.cpp
   src/engine/audio/audio_player.cpp
   src/engine/core/clock.cpp
+  src/engine/core/compat.cpp
   src/engine/core/image.cpp
   src/engine/core/log.cpp
   src/engine/core/node.cpp
@@ -152,6 +153,7 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/transports.cpp
   src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
@@ -176,6 +178,7 @@ set(TOB_engine_TESTS
   tests/engine/audio_test.cpp
   tests/engine/canvas_test.cpp
   tests/engine/character_body_test.cpp
+  tests/engine/core_compat_test.cpp
   tests/engine/core_qr_image_test.cpp
   tests/engine/core_test.cpp
   tests/engine/font_cache_test.cpp

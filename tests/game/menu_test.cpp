@@ -56,6 +56,7 @@ struct MenuTest : ::testing::Test {
     FakeFinder finder;
     OptionsStore options{dir.path};
     int worlds = 0;
+    bool lan_games = true;
     Main* main = nullptr;
 
     MenuTest() {
@@ -63,7 +64,9 @@ struct MenuTest : ::testing::Test {
         profile.character = 2;
         Main::Screens screens;
         screens.menu = [this](Main&) {
-            return std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+            auto m = std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+            m->lan_games = lan_games;
+            return m;
         };
         screens.world = [this](Main&) {
             ++worlds;
@@ -98,6 +101,34 @@ TEST_F(MenuTest, StartsWithTheSavedChoiceAndBothDialogsClosed) {
     main->go_menu("방장과 연결이 끊어졌어요.");
     tree.step(1.0 / 60);
     EXPECT_EQ(menu()->msg_label->text, "방장과 연결이 끊어졌어요.");
+}
+
+// The texts of the buttons a player can see under `n`.
+std::vector<std::string> shown_buttons(const tob::Node* n) {
+    std::vector<std::string> out;
+    for (const auto& child : n->children()) {
+        if (!child->visible || child->is_queued_for_deletion()) continue;
+        if (auto* b = dynamic_cast<const tob::Button*>(child.get())) out.push_back(b->text);
+        for (std::string& t : shown_buttons(child.get())) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+TEST_F(MenuTest, WithoutLanGamesNeitherHostingNorJoiningIsOffered) {
+    const auto has = [](const std::vector<std::string>& texts, std::string_view t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    std::vector<std::string> shown = shown_buttons(menu()->layer()->root());
+    EXPECT_TRUE(has(shown, "방 만들기"));
+    EXPECT_TRUE(has(shown, "방 참가하기"));
+    lan_games = false;
+    main->go_menu("");
+    tree.step(1.0 / 60);
+    shown = shown_buttons(menu()->layer()->root());
+    EXPECT_FALSE(has(shown, "방 만들기"));
+    EXPECT_FALSE(has(shown, "방 참가하기"));
+    EXPECT_TRUE(has(shown, "설정"));
+    EXPECT_TRUE(has(shown, chars::get_char(0).name));
 }
 
 TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {
