@@ -76,7 +76,9 @@ struct FakeBotWorld : BotWorld {
     glm::vec3 seek_destination(tob::Pcg32&) const override { return destination; }
     void bot_catch(const Bot& bot, const BotCandidate& c) override { strikes.emplace_back(bot.pawn_id, c); }
     void bot_swung(const Bot& bot) override { swings.push_back(bot.pawn_id); }
+    void bot_taunt(const Bot& bot) override { taunts.push_back(bot.pawn_id); }
     std::vector<int> swings;
+    std::vector<int> taunts;
 };
 
 struct BotTest : ::testing::Test {

@@ -164,7 +164,11 @@ TEST_P(HudRender, EachPhaseForAHider) {
     hud->set_action("변신|의자", {0.2f, 0.8f, 0.4f, 1.0f});
     shoot("hud_seek_hider");
     stage(RESULT, HIDER, 8.0);
-    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
+    RoundResult reveal{1, HIDER, {}};
+    reveal.fates[1] = {"지우", true, false, "", 0, 2};
+    reveal.fates[BOT_BASE] = {"봇 토리", true, true, "봇 뭉치", 42, 0};
+    reveal.fates[BOT_BASE + 1] = {"봇 뭉치", false, false, "", 0, 1};
+    hud->show_result(reveal, "집", true);
     Shot result = shoot("hud_result_won");
     // Just inside the panel's left edge against just outside it, in the same frame: whatever the
     // scene behind shows, the panel darkens it.
@@ -194,7 +198,10 @@ TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
     Shot seek = shoot("hud_seek_seeker_touch");
     EXPECT_FALSE(near(seek.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f)) << "the blindfold is gone";
     stage(RESULT, SEEKER, 8.0);
-    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", false);
+    RoundResult reveal{1, HIDER, {}};
+    reveal.fates[1] = {"지우", false, false, "", 0, 0};
+    reveal.fates[BOT_BASE] = {"봇 토리", true, false, "", 0, 2};
+    hud->show_result(reveal, "집", false);
     shoot("hud_result_lost");
 }
 

@@ -183,7 +183,7 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     EXPECT_EQ(one.world->me->role, SEEKER);
     EXPECT_EQ(one.world->me->form, -1);
-    EXPECT_EQ(one.hud().message.text, "잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요");
+    EXPECT_EQ(one.hud().message.text, "방장에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요");
     EXPECT_EQ(host.hud().message.text, "찾았다! 하나 (+1점)");
     EXPECT_EQ(two.hud().message.text, "방장 님이 하나 님을 찾았어요!");
     ASSERT_TRUE(run_until([&] { return two.world->remotes.at(one.id())->form == -1; }, 1.0));
@@ -194,9 +194,23 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     for (const Player& p : all) {
         EXPECT_EQ(p.game().parts, h.game->parts);
         EXPECT_EQ(p.game().winner, HIDER);
-        EXPECT_EQ(p.hud().result_text, "숨는 사람 승리! 끝까지 들키지 않았어요");
+        EXPECT_EQ(p.hud().results, 1);
+        EXPECT_EQ(p.hud().result, h.game->result());
+        EXPECT_EQ(p.hud().result_map, maps::get_map(map).name);
         EXPECT_EQ(p.hud().result_won, p.id() == two.id());
     }
+    // The reveal tells it as it went: one caught by the host, two hidden to the end.
+    const RoundResult& told = h.game->result();
+    EXPECT_EQ(told.round, round);
+    EXPECT_EQ(told.winner, HIDER);
+    const RoundFate* caught = told.fates.find(one.id());
+    ASSERT_NE(caught, nullptr);
+    EXPECT_TRUE(caught->hider && caught->caught);
+    EXPECT_EQ(caught->by, "방장");
+    EXPECT_EQ(told.fates.find(two.id())->caught, false);
+    EXPECT_EQ(told.fates.find(two.id())->gained, 2);
+    EXPECT_EQ(told.fates.find(1)->gained, 1);
+    EXPECT_FALSE(told.fates.find(1)->hider);
     EXPECT_EQ(h.game->parts.find(1)->score, 1);
     EXPECT_EQ(h.game->parts.find(two.id())->score, 2);
     EXPECT_EQ(h.game->parts.find(one.id())->score, 0);
@@ -278,14 +292,18 @@ TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
     EXPECT_GT(bot_there->swing_left(), 0.0) << "the guest sees the bot's swing";
 }
 
-TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
+TEST_F(WorldTest, JoiningDuringResultShowsThatRoundsRevealAndWaitsForTheNextHide) {
     testpeers::Peer& h = start_host(1);
     open_world(h);
     ASSERT_TRUE(run_until([&] { return h.game->phase == RESULT; }, 60.0));
     testpeers::Peer& c = join("늦게");
     ASSERT_EQ(c.game->phase, RESULT);
     Player late = open_world(c);
-    EXPECT_EQ(late.hud().results, 0) << "it played no round that could end";
+    EXPECT_EQ(late.hud().results, 1);
+    EXPECT_EQ(late.hud().result, h.game->result());
+    EXPECT_EQ(late.hud().result.winner, h.game->winner);
+    EXPECT_EQ(late.hud().result_map, maps::get_map(h.game->map_id).name);
+    EXPECT_FALSE(late.hud().result_won.has_value()) << "it played no round that could end";
     EXPECT_EQ(late.world->house->map_id, h.game->map_id);
     EXPECT_EQ(late.hud().intros, 0);
     EXPECT_EQ(late.hud().action_text, "");
@@ -316,7 +334,7 @@ struct ShownClient {
     Main* shell = nullptr;
 };
 
-TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfItsOwn) {
+TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndThatRoundsReveal) {
     testpeers::Peer& h = start_host(1);
     h.game->map_choice = 4;
     h.game->host_begin(1);
@@ -327,7 +345,10 @@ TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfIt
     ASSERT_TRUE(run_until([&] { return c.world() && c.peer->game->phase == RESULT; }, 5.0));
     peers.step(FRAME);
     EXPECT_EQ(c.world()->house->map_id, 4);
-    EXPECT_EQ(c.hud().results, 0);
+    EXPECT_EQ(c.hud().results, 1);
+    EXPECT_EQ(c.hud().result_map, maps::get_map(4).name);
+    EXPECT_EQ(c.hud().result.winner, h.game->winner);
+    EXPECT_EQ(c.hud().result.round, h.game->round_id);
     EXPECT_EQ(c.hud().messages, 0) << c.hud().message.text;
     ASSERT_TRUE(run_until([&] { return c.peer->game->phase == HIDE; }));
     peers.step(FRAME);

@@ -26,7 +26,25 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     _calls.s_phase.on([this](int, const PhaseRecord& r) { _on_phase(r); });
     _calls.caught_msg.on([this](int, const Catch& c) { caught.emit(c.target, c.by); });
     _calls.hint_msg.on([this](int, const tob::NoArgs&) { hint.emit(); });
-    _calls.req_catch.on([this](int from, const CatchClaim& c) { do_catch(from, c.target); });
+    _calls.req_catch.on([this](int from, const CatchClaim& c) { return do_catch(from, c.target); });
+    _calls.dizzy.on([this](int, const Dizzy& d) {
+        // However the clocks differ, nobody stays dizzy longer than a second miss makes it.
+        const double now = _now();
+        _dizzy_end[d.id] = std::clamp(d.end, now - DIZZY_AGAIN_TIME, now + DIZZY_AGAIN_TIME);
+        dizzied.emit(d.id);
+    });
+    _calls.req_taunt.on([this](int from, const tob::NoArgs&) { return do_taunt(from); });
+    _calls.taunt_msg.on([this](int, const Taunt& t) {
+        _taunted_at[t.id] = _now();
+        taunted.emit(t.id);
+    });
+    _calls.s_result.on([this](int, const RoundResult& r) {
+        _result = r;
+        for (auto& [id, fate] : _result.fates) {
+            fate.name = visible_text(fate.name);
+            fate.by = visible_text(fate.by);
+        }
+    });
     _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
     _calls.swing.on([this](int from, const Swing& sw) {
         // Each peer speaks for its own player; only the host speaks for bots. Hiders carry no net.
@@ -63,12 +81,32 @@ bool Game::is_bot(int id) const {
     return p && p->bot;
 }
 
+double Game::dizzy_left(int id) const {
+    auto it = _dizzy_end.find(id);
+    if (phase != SEEK || it == _dizzy_end.end()) return 0.0;
+    return std::max(0.0, it->second - _now());
+}
+
+double Game::taunt_left(int id) const {
+    auto it = _taunted_at.find(id);
+    if (it == _taunted_at.end()) return 0.0;
+    return std::max(0.0, it->second + TAUNT_GAP - _now());
+}
+
 void Game::reset() {
     parts.clear();
     _positions.clear();
     _round_start.reset();
     _joined_at.clear();
     _age.clear();
+    _dizzy_end.clear();
+    _taunted_at.clear();
+    _missed_at.clear();
+    _score_at_start.clear();
+    _hid.clear();
+    _captures.clear();
+    _result = {};
+    _left_scores.clear();
     phase = WAIT;
     phase_end = 0.0;
     round_id = 0;
@@ -90,18 +128,32 @@ void Game::host_begin(int bots) {
 }
 
 void Game::_add_bot(int i) {
-    parts[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, phase == SEEK ? SEEKER : HIDER,
-                           0};
+    const int role = phase == SEEK ? SEEKER : HIDER;
+    parts[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, role, 0};
+    _score_at_start[BOT_BASE + i] = 0;
+    _hid[BOT_BASE + i] = role == HIDER;
 }
 
 void Game::_rebuild_humans() {
     for (auto& [id, info] : _net.players) {
         if (parts.contains(id)) continue;
-        parts[id] = {info.name, info.char_, false, phase == SEEK ? SEEKER : HIDER, 0};
+        // Somebody who left and comes back under the same name finds its points again.
+        int score = 0;
+        if (auto left = _left_scores.find(info.name); left != _left_scores.end()) {
+            score = left->second;
+            _left_scores.erase(left);
+        }
+        const int role = phase == SEEK ? SEEKER : HIDER;
+        parts[id] = {info.name, info.char_, false, role, score};
         _joined_at[id] = _now();
+        _score_at_start[id] = score;
+        _hid[id] = role == HIDER;
     }
     for (int id : parts.ids()) {
-        if (parts.find(id)->bot || _net.players.contains(id)) continue;
+        const Participant& p = *parts.find(id);
+        if (p.bot || _net.players.contains(id)) continue;
+        int& kept = _left_scores[p.name];
+        kept = std::max(kept, p.score);
         parts.erase(id);
         _positions.forget(id);
         _joined_at.erase(id);
@@ -135,10 +187,14 @@ void Game::new_round_now() {
 void Game::process(double dt) {
     if (!_host() || parts.empty()) return;
     const double now = _now();
+    if (phase != WAIT && parts.size() < MIN_PARTICIPANTS) {
+        _back_to_wait();
+        return;
+    }
     switch (phase) {
         case WAIT:
             if (now < phase_end) break;
-            if (parts.size() >= 2)
+            if (parts.size() >= MIN_PARTICIPANTS)
                 _start_round();
             else
                 phase_end = now + WAIT_RETRY;
@@ -147,6 +203,7 @@ void Game::process(double dt) {
             _count_silent_hiders_as_caught(now);
             if (now < phase_end) break;
             phase = SEEK;
+            _seek_start = now;
             phase_end = now + seek_time;
             _hint_t = hint_every;
             _send_phase();
@@ -181,6 +238,13 @@ void Game::_start_round() {
         map_id = k < map_id ? k : k + 1;
     }
     _assign_roles();
+    _missed_at.clear();
+    _dizzy_end.clear();
+    _captures.clear();
+    for (const auto& [id, p] : parts) {
+        _score_at_start[id] = p.score;
+        _hid[id] = p.role == HIDER;
+    }
     winner = -1;
     phase = HIDE;
     _round_start = _now();
@@ -209,6 +273,7 @@ void Game::_count_silent_hiders_as_caught(double now) {
         // Somebody who joined during the round has had no chance to speak before joining.
         if (auto j = _joined_at.find(id); j != _joined_at.end() && now - j->second < SILENT_LIMIT) continue;
         p.role = SEEKER;
+        _note_caught(id, NO_PAWN);
         changed = true;
     }
     if (changed) _calls.s_parts.send({parts});
@@ -255,13 +320,49 @@ void Game::_end(int w) {
     if (w == HIDER)
         for (auto& [id, p] : parts)
             if (p.role == HIDER) p.score += 2;
+    _result = _make_result();
     phase = RESULT;
     phase_end = _now() + result_time;
     _sync();
 }
 
+RoundResult Game::_make_result() const {
+    RoundResult r{round_id, winner, {}};
+    for (const auto& [id, p] : parts) {
+        RoundFate& f = r.fates[id];
+        f.name = p.name;
+        auto hid = _hid.find(id);
+        f.hider = hid != _hid.end() && hid->second;
+        if (auto c = _captures.find(id); c != _captures.end()) {
+            f.caught = true;
+            f.by = c->second.by;
+            f.at = c->second.at;
+        }
+        auto start = _score_at_start.find(id);
+        f.gained = std::max(0, p.score - (start == _score_at_start.end() ? 0 : start->second));
+    }
+    return r;
+}
+
+void Game::_note_caught(int target, int by) {
+    const Participant* catcher = parts.find(by);
+    const double into = phase == SEEK ? _now() - _seek_start : 0.0;
+    _captures[target] = {catcher ? catcher->name : "", int(std::clamp(into, 0.0, MAX_PHASE_TIME))};
+}
+
+void Game::_back_to_wait() {
+    for (auto& [id, p] : parts) p.role = HIDER;
+    phase = WAIT;
+    winner = -1;
+    _round_start.reset();
+    phase_end = _now() + wait_time;
+    _sync();
+}
+
 void Game::_sync() {
     _calls.s_parts.send({parts});
+    // Whoever joins during the result sees it too.
+    if (phase == RESULT && _result.round == round_id) _calls.s_result.send(_result);
     _send_phase();
 }
 
@@ -292,22 +393,55 @@ void Game::request_catch(int target) {
         _calls.req_catch.send({target});
 }
 
-void Game::do_catch(int by, int target) {
-    if (!_host() || phase != SEEK) return;
+void Game::request_taunt() {
+    if (_host())
+        do_taunt(_net.my_id());
+    else
+        _calls.req_taunt.send();
+}
+
+bool Game::do_catch(int by, int target) {
+    if (!_host() || phase != SEEK) return false;
     Participant* catcher = parts.find(by);
+    if (!catcher || catcher->role != SEEKER || dizzy_left(by) > 0.0) return false;
+    if (!_try_catch(by, target)) _miss(by);
+    return true;
+}
+
+bool Game::_try_catch(int by, int target) {
     Participant* hider = parts.find(target);
-    if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
+    if (!hider || hider->role != HIDER) return false;
     // Only what the host has heard lately counts, never a claim about a pawn it cannot place.
     const double now = _now();
     const PawnPositions::Heard* a = _positions.heard_within(by, now, CATCH_HEARD_WITHIN);
     const PawnPositions::Heard* b = _positions.heard_within(target, now, CATCH_HEARD_WITHIN);
-    if (!a || !b) return;
+    if (!a || !b) return false;
     const glm::vec3 d = a->pos - b->pos;
-    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
+    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return false;
     hider->role = SEEKER;
-    catcher->score += 1;
+    parts.find(by)->score += 1;
+    _note_caught(target, by);
     _calls.s_parts.send({parts});
     _calls.caught_msg.send({target, by});
+    return true;
+}
+
+void Game::_miss(int by) {
+    const double now = _now();
+    auto last = _missed_at.find(by);
+    const bool again = last != _missed_at.end() && now - last->second <= DIZZY_AGAIN_WITHIN;
+    _missed_at[by] = now;
+    _calls.dizzy.send({by, now + (again ? DIZZY_AGAIN_TIME : DIZZY_TIME)});
+}
+
+bool Game::do_taunt(int id) {
+    if (!_host() || phase != SEEK) return false;
+    Participant* p = parts.find(id);
+    if (!p || p->role != HIDER || taunt_left(id) > 0.0) return false;
+    p->score += TAUNT_POINTS;
+    _calls.s_parts.send({parts});
+    _calls.taunt_msg.send({id});
+    return true;
 }
 
 void Game::send_bots(const std::vector<BotState>& entries) {
