@@ -133,7 +133,7 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     EXPECT_FALSE(hud->paused());
     EXPECT_EQ(h.message->modulate.a, 0.0f);
     EXPECT_EQ(h.key_hint->text,
-              "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
+              "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
     frame();
     // Placed as the layout says: top panel centred 8 below the edge, scoreboard 8 in from the right.
     EXPECT_NEAR(h.top->global_position().x + h.top->size().x * 0.5f, 640.0f, 0.5f);
@@ -410,7 +410,11 @@ TEST_F(HudTest, DizzinessShowsItsSecondsOnlyWhileSeeking) {
     EXPECT_TRUE(hud->parts().dizzy->visible);
     EXPECT_EQ(hud->parts().dizzy->text, "어지러워요! 3초");
     const tob::Rect2 band = hud->parts().message->global_rect();
-    EXPECT_GE(hud->parts().dizzy->global_rect().pos.y, band.pos.y + band.size.y) << "under the messages";
+    const tob::Rect2 at = hud->parts().dizzy->global_rect();
+    EXPECT_GE(at.pos.y, band.pos.y + band.size.y) << "under the messages";
+    EXPECT_LE(at.pos.y + at.size.y, 720.0f);
+    const glm::vec2 action = hud->touch()->action_center();
+    EXPECT_LT(at.pos.x + at.size.x, action.x - TouchControls::ACT_R) << "clear of the action button";
     hud->set_dizzy(0.0);
     frame();
     EXPECT_FALSE(hud->parts().dizzy->visible);

@@ -47,7 +47,7 @@ class PawnVisual : public tob::Node3D {
     void update_label(int viewer_role);
 
     // Stars circling over the head, for every peer to see that this seeker is dizzy.
-    static constexpr float STAR_CIRCLE = 0.9f, STAR_SPIN = 4.0f, STARS_ABOVE = 0.5f;
+    static constexpr float STAR_CIRCLE = 1.3f, STAR_SPIN = 4.0f, STARS_ABOVE = 0.6f;
     static constexpr int STAR_COUNT = 4;
     void set_dizzy(bool on);
     tob::Node3D* stars() const { return _stars; }

@@ -13,7 +13,7 @@ namespace {
 constexpr glm::vec4 STAR_COLOUR{1.0f, 0.92f, 0.25f, 1.0f};
 constexpr glm::vec4 GLOW_COLOUR{1.0f, 0.85f, 0.2f, 0.45f};
 constexpr glm::vec4 BEAM_COLOUR{1.0f, 0.9f, 0.35f, 0.3f};
-constexpr float STAR_SIZE = 0.4f;
+constexpr float STAR_SIZE = 0.75f;
 // An avatar's glow: a column about its size.
 constexpr float AVATAR_GLOW_RADIUS = 1.1f, AVATAR_GLOW_HEIGHT = 5.4f;
 

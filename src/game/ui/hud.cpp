@@ -25,9 +25,9 @@ constexpr double INTRO_TIME = 4.0;
 constexpr const char* WAITING_TEXT =
     "다른 사람을 기다리고 있어요\n다른 기기에서 '방 참가하기'를 누르거나, 메뉴에서 '봇 +'로 봇을 넣어요";
 constexpr const char* KEY_HINT =
-    "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
+    "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
 constexpr const char* PAD_HINT =
-    "이동 왼쪽 스틱 · 점프 A · 행동 X/B · 카메라 오른쪽 스틱 · 줌 LB/RB, 십자키 · 메뉴 Start";
+    "이동 왼쪽 스틱 · 점프 A · 행동 X/B · 휘파람 Y · 카메라 오른쪽 스틱 · 줌 LB/RB, 십자키 · 메뉴 Start";
 
 void set_text(tob::Label* l, const std::string& text) {
     if (l->text != text) l->text = text;
@@ -110,10 +110,11 @@ void Hud::_build_middle() {
     _p.message->vertical_alignment = tob::VAlign::Center;
     _p.message->modulate.a = 0.0f;
 
-    // Just under the message band, so that neither hides the other.
+    // Low in the middle: clear of the messages, of the stars over the player's own head and of the
+    // touch controls on either side.
     _p.dizzy = passive(ui::put(_root(), ui::label("", 30, DIZZY_COLOUR, 8)));
-    _p.dizzy->anchor = {0.0f, 0.0f, 1.0f, 0.0f};
-    _p.dizzy->offset = {MESSAGE_MARGIN, 290.0f, -MESSAGE_MARGIN, 330.0f};
+    _p.dizzy->anchor = {0.0f, 1.0f, 1.0f, 1.0f};
+    _p.dizzy->offset = {MESSAGE_MARGIN * 1.8f, -90.0f, -MESSAGE_MARGIN * 1.8f, -50.0f};
     _p.dizzy->horizontal_alignment = tob::HAlign::Center;
     _p.dizzy->visible = false;
 
