@@ -14,6 +14,7 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -88,8 +89,8 @@ struct PlayerLocalTest : ::testing::Test {
         peers.step(TICK);
     }
     void seek_phase() {
-        me.game->phase = SEEK;
-        me.game->phase_end = me.net->server_time() + 1000;
+        RoundStage::round(*me.game).phase = SEEK;
+        RoundStage::round(*me.game).phase_end = me.net->server_time() + 1000;
     }
 };
 
@@ -122,7 +123,7 @@ TEST_F(PlayerLocalTest, AHiderWithoutATargetIsToldToGoCloser) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenSeekerNeitherActsNorStartsTheCooldown) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 0.5f, 0});
     ASSERT_TRUE(player->frozen);
     fake.target = prop_target(props::CHAIR);
@@ -147,7 +148,7 @@ TEST_F(PlayerLocalTest, ASeekerSwingingAtNothingOnlySwings) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOutsideSeekSpendsTheCooldownWithoutSwinging) {
-    me.game->phase = RESULT;
+    RoundStage::round(*me.game).phase = RESULT;
     player->set_role(SEEKER);
     fake.target = prop_target(props::CHAIR);
     press_f();
@@ -166,8 +167,8 @@ TEST_F(PlayerLocalTest, ASeekerOnARealPropGuessesWrong) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
-    me.game->parts[1] = Participant{"나", 3, false, SEEKER, 0};
-    me.game->parts[5] = Participant{"친구", 0, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
     seek_phase();
     player->set_role(SEEKER);
     ActionTarget t;
@@ -182,14 +183,14 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     press_f();
     ticks(2);
     EXPECT_EQ(caught, 1);
-    EXPECT_EQ(me.game->parts[5].role, SEEKER);
+    EXPECT_EQ(RoundStage::round(*me.game).participants[5].role, SEEKER);
     EXPECT_TRUE(fake.wrong.empty());
 }
 
 // A miss leaves the seeker dizzy: it walks at half its pace and a press does nothing at all.
 TEST_F(PlayerLocalTest, ADizzySeekerWalksAtHalfSpeedAndCannotSwing) {
-    me.game->parts[1] = Participant{"나", 3, false, SEEKER, 0};
-    me.game->parts[5] = Participant{"친구", 0, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
     seek_phase();
     player->set_role(SEEKER);
     auto speed = [&] {
@@ -221,8 +222,8 @@ TEST_F(PlayerLocalTest, ADizzySeekerWalksAtHalfSpeedAndCannotSwing) {
 
 // T on the keyboard and Y on a pad whistle, for a hider while the seekers seek.
 TEST_F(PlayerLocalTest, THiderWhistlesWithTOrThePadsY) {
-    me.game->parts[1] = Participant{"나", 3, false, HIDER, 0};
-    me.game->parts[5] = Participant{"친구", 0, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, SEEKER, 0};
     int whistles = 0;
     me.game->taunted.connect([&](int id) { whistles += id == 1; });
     auto press = [&](tob::InputEvent::Type type, tob::Scancode key, tob::PadButton pad) {
@@ -235,14 +236,14 @@ TEST_F(PlayerLocalTest, THiderWhistlesWithTOrThePadsY) {
     };
     const auto t_key = [&] { press(tob::InputEvent::Type::KeyDown, tob::key::T, tob::PadButton::A); };
     const auto pad_y = [&] { press(tob::InputEvent::Type::PadDown, 0, tob::PadButton::Y); };
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     t_key();
     EXPECT_EQ(whistles, 0) << "not while the hiders hide";
     seek_phase();
     EXPECT_TRUE(player->can_taunt());
     t_key();
     EXPECT_EQ(whistles, 1);
-    EXPECT_EQ(me.game->parts[1].score, TAUNT_POINTS);
+    EXPECT_EQ(me.game->round().participants.find(1)->score, TAUNT_POINTS);
     EXPECT_FALSE(player->can_taunt());
     ticks(int(5.0 / TICK));
     pad_y();
@@ -403,7 +404,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
                           {HIDE, HIDER, false, 0},
                           {SEEK, HIDER, false, 0}};
     for (const Case& c : cases) {
-        me.game->phase = c.phase;
+        RoundStage::round(*me.game).phase = Phase(c.phase);
         player->set_form(props::BOX);
         player->start_round(c.role, {-20, 0.5f, 3});
         EXPECT_EQ(player->frozen, c.frozen);
@@ -415,7 +416,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenPlayerStandsIdleButStillFalls) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 10, 0});
     player->key_move = {0, 1};
     player->jump_key = true;

@@ -115,7 +115,7 @@ void PlayerLocal::set_role(int r) {
 void PlayerLocal::start_round(int r, const glm::vec3& pos, std::span<const glm::vec3> others) {
     set_role(r);
     set_form(-1);
-    frozen = r == SEEKER && _game.phase == HIDE;
+    frozen = r == SEEKER && _game.round().phase == HIDE;
     stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING, others);
 }
 
@@ -150,7 +150,7 @@ void PlayerLocal::action() {
                             {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
-    if (_game.phase != SEEK) return;
+    if (_game.round().phase != SEEK) return;
     if (visual && visual->avatar) visual->avatar->swing();
     if (_sfx) _sfx->play("swish", -4.0);
     _game.send_swing(_net.my_id());
@@ -161,7 +161,7 @@ void PlayerLocal::action() {
 }
 
 bool PlayerLocal::can_taunt() const {
-    return role == HIDER && _game.phase == SEEK && _game.taunt_left(_net.my_id()) <= 0.0 &&
+    return role == HIDER && _game.round().phase == SEEK && _game.taunt_left(_net.my_id()) <= 0.0 &&
            _net.local_time() - _taunt_asked >= TAUNT_ANSWER_WAIT;
 }
 
