@@ -614,7 +614,7 @@ TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
             if (same(buttons[k]->get_style("normal")->bg, green)) out.push_back(k);
         return out;
     };
-    EXPECT_EQ(picked(), std::vector<size_t>{1});
+    EXPECT_EQ(picked(), std::vector<size_t>{size_t(FIRST_BOT_LEVEL)});
     EXPECT_TRUE(click(buttons[2]));
     EXPECT_EQ(host->profile->bot_level, BotLevel::HARD);
     EXPECT_EQ(picked(), std::vector<size_t>{2});

@@ -41,6 +41,8 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     WorldBots* bots = nullptr;
 
     explicit WorldBotsFixture(int bot_count) : host(peers.host("방장", bot_count)) {
+        // The seekers' own numbers, which the queries' weights below are worked out from.
+        host.profile->bot_level = BotLevel::NORMAL;
         house->build_static(0);
         house->build_props(12345);
         bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
