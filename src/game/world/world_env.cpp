@@ -237,7 +237,7 @@ tob::ParticleBurst3D* WorldEnv::poof(glm::vec3 position, glm::vec3 colour) {
 
 tob::ParticleBurst3D* WorldEnv::notes(glm::vec3 position) {
     // Up and a little apart: a handful rising out of the whistler.
-    return _particles(position, 7, note_mesh(), 3.5f, 2.5f, 1.4, 40.0f);
+    return _particles(position, 6, note_mesh(), 5.0f, 2.0f, 1.4, 70.0f);
 }
 
 tob::ParticleBurst3D* WorldEnv::sparkle(glm::vec3 position) {
