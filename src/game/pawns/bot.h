@@ -72,7 +72,7 @@ class Bot : public tob::CharacterBody3D {
     static constexpr double TAUNT_SPREAD_MIN = 0.5, TAUNT_SPREAD_MAX = 1.5;
     static constexpr uint32_t SEED_FACTOR = 7919;
 
-    Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
+    Bot(tob::CollisionWorld& world, const Game& game, BotWorld& bots, int pawn_id);
 
     const int pawn_id;
     int role = 0;
@@ -132,7 +132,7 @@ class Bot : public tob::CharacterBody3D {
     double _chance() { return _rng.randf(); }
     double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
 
-    Game& _game;
+    const Game& _game;
     BotWorld& _world;
     tob::CollisionWorld& _physics;
     tob::KinematicBody3D* _solid = nullptr;

@@ -43,7 +43,7 @@ inline constexpr size_t MIN_PARTICIPANTS = 2;
 // The state of the game being played; on the host it also runs the rules and replicates them.
 // Everybody reads the round through round(); the host's interface changes the game only through
 // HostControls, and the pawns report and act through the calls below.
-class Game : public tob::Node, public HostControls {
+class Game : public tob::Node, public HostControls, private StateJudge {
   public:
     explicit Game(Net& net);
 
@@ -119,7 +119,7 @@ class Game : public tob::Node, public HostControls {
     void _sync();
     void _send_phase();
     void _on_phase(const PhaseRecord& r);
-    bool _judge_state(int id, const glm::vec3& pos);
+    bool accept_state(int id, const PawnState& s) override;
     void _count_silent_hiders_as_caught(double now);
     bool _try_catch(int by, int target);
     void _miss(int by);

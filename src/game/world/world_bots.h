@@ -84,6 +84,7 @@ class WorldBots : public tob::Node, public BotWorld {
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
     void bot_swung(const Bot& bot) override;
     void bot_taunt(const Bot& bot) override;
+    void bot_moved(const Bot& bot) override;
 
     // A bot's swing that the host's own screen shows and sounds (its pawn id); at most one per
     // SWING_GAP per bot, as what goes to the clients, though a chase strikes every tick.
