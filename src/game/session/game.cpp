@@ -87,9 +87,7 @@ void Game::reset() {
     _dizzy_end.clear();
     _taunted_at.clear();
     _missed_at.clear();
-    _score_at_start.clear();
-    _hid.clear();
-    _captures.clear();
+    _story.clear();
     _result = {};
     _left_scores.clear();
     _round.phase = WAIT;
@@ -114,9 +112,9 @@ void Game::host_begin(int bots) {
 
 void Game::_add_bot(int i) {
     const Role role = _round.phase == SEEK ? SEEKER : HIDER;
-    _round.participants[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, role, 0};
-    _score_at_start[BOT_BASE + i] = 0;
-    _hid[BOT_BASE + i] = role == HIDER;
+    Participant& p = _round.participants[BOT_BASE + i];
+    p = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, role, 0};
+    _story.joined(BOT_BASE + i, p);
 }
 
 void Game::_rebuild_humans() {
@@ -129,10 +127,10 @@ void Game::_rebuild_humans() {
             _left_scores.erase(left);
         }
         const Role role = _round.phase == SEEK ? SEEKER : HIDER;
-        _round.participants[id] = {info.name, info.char_, false, role, score};
+        Participant& p = _round.participants[id];
+        p = {info.name, info.char_, false, role, score};
+        _story.joined(id, p);
         _joined_at[id] = _now();
-        _score_at_start[id] = score;
-        _hid[id] = role == HIDER;
     }
     for (int id : _round.participants.ids()) {
         const Participant& p = *_round.participants.find(id);
@@ -188,7 +186,7 @@ void Game::process(double dt) {
             _count_silent_hiders_as_caught(now);
             if (now < _round.phase_end) break;
             _round.phase = SEEK;
-            _seek_start = now;
+            _story.seeking_began(now);
             _round.phase_end = now + _times.seek;
             _hint_t = _times.hint_every;
             _send_phase();
@@ -225,11 +223,7 @@ void Game::_start_round() {
     _assign_roles();
     _missed_at.clear();
     _dizzy_end.clear();
-    _captures.clear();
-    for (const auto& [id, p] : _round.participants) {
-        _score_at_start[id] = p.score;
-        _hid[id] = p.role == HIDER;
-    }
+    _story.begin(_round.participants);
     _round.winner = -1;
     _round.phase = HIDE;
     _round_start = _now();
@@ -306,34 +300,15 @@ void Game::_end(int w) {
     if (w == HIDER)
         for (auto& [id, p] : _round.participants)
             if (p.role == HIDER) p.score += 2;
-    _result = _make_result();
+    _result = _story.told(_round.round_id, w, _round.participants);
     _round.phase = RESULT;
     _round.phase_end = _now() + _times.result;
     _sync();
 }
 
-RoundResult Game::_make_result() const {
-    RoundResult r{_round.round_id, _round.winner, {}};
-    for (const auto& [id, p] : _round.participants) {
-        RoundFate& f = r.fates[id];
-        f.name = p.name;
-        auto hid = _hid.find(id);
-        f.hider = hid != _hid.end() && hid->second;
-        if (auto c = _captures.find(id); c != _captures.end()) {
-            f.caught = true;
-            f.by = c->second.by;
-            f.at = c->second.at;
-        }
-        auto start = _score_at_start.find(id);
-        f.gained = std::max(0, p.score - (start == _score_at_start.end() ? 0 : start->second));
-    }
-    return r;
-}
-
 void Game::_note_caught(int target, int by) {
     const Participant* catcher = _round.participants.find(by);
-    const double into = _round.phase == SEEK ? _now() - _seek_start : 0.0;
-    _captures[target] = {catcher ? catcher->name : "", int(std::clamp(into, 0.0, MAX_PHASE_TIME))};
+    _story.caught(target, catcher ? catcher->name : "", _now(), _round.phase == SEEK);
 }
 
 void Game::_back_to_wait() {

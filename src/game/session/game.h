@@ -14,6 +14,7 @@
 #include "game/session/net.h"
 #include "game/session/pawn_positions.h"
 #include "game/session/round.h"
+#include "game/session/round_story.h"
 
 namespace game {
 
@@ -124,7 +125,6 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     bool _try_catch(int by, int target);
     void _miss(int by);
     void _note_caught(int target, int by);
-    RoundResult _make_result() const;
     // Fewer than MIN_PARTICIPANTS left: the round (or the result) is over and the game waits.
     void _back_to_wait();
 
@@ -147,16 +147,7 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     std::map<int, double> _dizzy_end;
     std::map<int, double> _taunted_at;
     std::map<int, double> _missed_at;
-    // The round's story, on the host: when the seeking began, each participant's score and
-    // whether it hid when the round began, and who caught whom when.
-    double _seek_start = 0.0;
-    std::map<int, int> _score_at_start;
-    std::map<int, bool> _hid;
-    struct Capture {
-        std::string by;
-        int at = 0;
-    };
-    std::map<int, Capture> _captures;
+    RoundStory _story;  // on the host
     RoundResult _result;
     // Players who left this game, by name: their points wait for them to come back.
     std::map<std::string, int> _left_scores;
