@@ -336,6 +336,57 @@ TEST_F(WorldTest, JoiningDuringResultShowsThatRoundsRevealAndWaitsForTheNextHide
     EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
 }
 
+// The pawn visual of participant `id` as peer p shows it.
+const PawnVisual* visual_of(const Player& p, int id) {
+    if (id == p.id()) return p.world->me()->visual;
+    if (const Bot* b = p.world->bots()->find(id)) return b->visual;
+    auto it = p.world->remotes().find(id);
+    return it == p.world->remotes().end() ? nullptr : it->second->visual;
+}
+
+// A miss shows as stars over the seeker on every peer; at the round's end every hider never found
+// glows on every peer, and the glow goes with the result.
+TEST_F(WorldTest, DizzySeekersWearStarsAndTheHidersNeverFoundGlowInTheResult) {
+    // The bots' own draws, fixed: a round that some hider survives.
+    tob::global_rng().seed(26);
+    testpeers::Peer& h = start_host(3);
+    testpeers::Peer& c = join("손님");
+    Player host = open_world(h), guest = open_world(c);
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == SEEK; }));
+    const auto& parts = h.game->round().participants;
+    const auto seeker = std::find_if(parts.begin(), parts.end(), [](const auto& e) { return e.second.role == SEEKER; });
+    ASSERT_NE(seeker, parts.end());
+    const int who = seeker->first;
+    ASSERT_TRUE(h.game->do_catch(who, NO_PAWN));
+    peers.step(FRAME);
+    peers.step(FRAME);
+    for (const Player& p : {host, guest}) {
+        ASSERT_NE(visual_of(p, who), nullptr);
+        EXPECT_NE(visual_of(p, who)->stars(), nullptr) << p.id();
+        for (const auto& [id, part] : parts)
+            if (id != who) EXPECT_EQ(visual_of(p, id)->stars(), nullptr) << id;
+    }
+    ASSERT_TRUE(run_until([&] { return c.game->dizzy_left(who) == 0.0; }, DIZZY_TIME + 0.5));
+    peers.step(FRAME);
+    for (const Player& p : {host, guest}) EXPECT_EQ(visual_of(p, who)->stars(), nullptr) << p.id();
+
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == RESULT; }));
+    peers.step(FRAME);
+    const RoundResult& r = h.game->result();
+    const auto never_found = std::count_if(r.fates.begin(), r.fates.end(),
+                                           [](const auto& e) { return e.second.hider && !e.second.caught; });
+    ASSERT_GT(never_found, 0) << "twenty seconds are too short to find everybody";
+    for (const Player& p : {host, guest})
+        for (const auto& [id, f] : r.fates) {
+            ASSERT_NE(visual_of(p, id), nullptr) << id;
+            EXPECT_EQ(visual_of(p, id)->reveal() != nullptr, f.hider && !f.caught) << p.id() << " sees " << id;
+        }
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == HIDE; }));
+    peers.step(FRAME);
+    for (const Player& p : {host, guest})
+        for (const auto& [id, f] : r.fates) EXPECT_EQ(visual_of(p, id)->reveal(), nullptr) << id;
+}
+
 // A client as the program runs it: the shell opens the world as soon as the host welcomes it,
 // before any record of the host's game has arrived.
 struct ShownClient {

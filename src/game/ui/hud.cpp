@@ -277,7 +277,6 @@ void Hud::round_intro(int role, const std::string& map_name) {
                      INTRO_TIME);
 }
 
-
 void Hud::toggle_pause() {
     // Back while the settings are open closes them and leaves the pause menu as it was.
     if (_p.settings && _p.settings->is_open()) {
