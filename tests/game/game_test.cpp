@@ -445,6 +445,25 @@ TEST(Game, OnlyASwingThatCatchesNobodyIsAMiss) {
     EXPECT_EQ(host.game->dizzy_left(1), 0.0) << "a new round starts everybody clear-headed";
 }
 
+TEST(Game, ANewRoundStartsEverySeekerClearHeadedHoweverShortTheHiding) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& seeker = w.join("술래");
+    w.run(0.3);
+    const int me = seeker.net->my_id();
+    enter_seek(w, host, {me});
+    seeker.game->request_catch(NO_PAWN);
+    w.run(0.1);
+    ASSERT_GT(seeker.game->dizzy_left(me), 2.0);
+    RoundStage::times(*host.game).hide = 0.2;
+    host.game->new_round_now();
+    w.run(0.5);
+    for (Peer* p : {&host, &seeker}) {
+        ASSERT_EQ(p->game->round().phase, SEEK);
+        EXPECT_EQ(p->game->dizzy_left(me), 0.0) << p->net->my_id();
+    }
+}
+
 // A whistle: only from a hider, only while the seekers seek, once every ten seconds, a point each.
 TEST(Game, AHiderWhistlesForAPointOnceEveryTenSecondsOfTheSeeking) {
     Peers w;

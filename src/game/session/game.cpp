@@ -332,6 +332,9 @@ void Game::_send_phase() {
 }
 
 void Game::_on_phase(const PhaseRecord& r) {
+    // A new round starts everybody clear-headed, however short the hiding (the host, which
+    // already counts the new round, clears its own when it starts one).
+    if (r.round != _round.round_id) _dizzy_end.clear();
     _round.map_id = r.map;
     _round.has_phase = true;
     _round.phase = Phase(r.phase);
