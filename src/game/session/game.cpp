@@ -18,8 +18,8 @@ constexpr double WAIT_RETRY = 2.0;
 Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     name = "Game";
     net.rpc().add(_calls);
-    _calls.s_parts.on([this](int, const PartsTable& t) {
-        _round.participants = t.parts;
+    _calls.s_participants.on([this](int, const ParticipantTable& t) {
+        _round.participants = t.participants;
         for (auto& [id, part] : _round.participants) part.name = visible_text(part.name);
         participants_changed.emit();
     });
@@ -256,7 +256,7 @@ void Game::_count_silent_hiders_as_caught(double now) {
         _note_caught(id, NO_PAWN);
         changed = true;
     }
-    if (changed) _calls.s_parts.send({_round.participants});
+    if (changed) _calls.s_participants.send({_round.participants});
 }
 
 void Game::_assign_roles() {
@@ -321,7 +321,7 @@ void Game::_back_to_wait() {
 }
 
 void Game::_sync() {
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     // Whoever joins during the result sees it too.
     if (_round.phase == RESULT && _result.round == _round.round_id) _calls.s_result.send(_result);
     _send_phase();
@@ -385,7 +385,7 @@ bool Game::_try_catch(int by, int target) {
     hider->role = SEEKER;
     _round.participants.find(by)->score += 1;
     _note_caught(target, by);
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _calls.caught_msg.send({target, by});
     return true;
 }
@@ -403,7 +403,7 @@ bool Game::do_taunt(int id) {
     Participant* p = _round.participants.find(id);
     if (!p || p->role != HIDER || taunt_left(id) > 0.0) return false;
     p->score += TAUNT_POINTS;
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _calls.taunt_msg.send({id});
     return true;
 }
