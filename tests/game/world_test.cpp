@@ -69,6 +69,7 @@ struct WorldTest : ::testing::Test {
         }
         return done();
     }
+    void leave_the_host_alone_in_a_round(Role host_role);
     static bool same_props(const World& a, const World& b) {
         if (a.house()->props.size() != b.house()->props.size()) return false;
         for (size_t i = 0; i < a.house()->props.size(); ++i) {
@@ -655,6 +656,36 @@ TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
         app.event.emit(move);
         EXPECT_EQ(world->cam()->yaw, yaw) << static_cast<int>(cut);
     }
+}
+
+// The last other player leaves while the hiders hide: the host's player, frozen or disguised as
+// the round had it, stands free and undisguised at its waiting slot again.
+void WorldTest::leave_the_host_alone_in_a_round(Role host_role) {
+    testpeers::Peer& h = start_host(0);
+    testpeers::Peer& c = join("손님");
+    Player host = open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
+    for (auto& [id, p] : RoundStage::round(*h.game).participants) p.role = id == 1 ? host_role : Role(1 - host_role);
+    h.game->participants_changed.emit();
+    host.world->me()->start_round(host_role, host.world->me()->position);
+    if (host_role == HIDER) host.world->me()->set_form(props::CHAIR);
+    ASSERT_EQ(host.world->me()->frozen, host_role == SEEKER);
+    c.net->leave();
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == WAIT; }, 1.0));
+    peers.step(FRAME);
+    EXPECT_FALSE(host.world->me()->frozen);
+    EXPECT_EQ(host.world->me()->form, -1);
+    EXPECT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
+    const glm::vec3 slot = wait_start_point(*host.world->house(), *h.game, 1);
+    EXPECT_LT(glm::length(host.world->me()->position - slot), 1.0f);
+}
+
+TEST_F(WorldTest, AFrozenSeekerLeftAloneWaitsFreeAtItsSlot) {
+    leave_the_host_alone_in_a_round(SEEKER);
+}
+
+TEST_F(WorldTest, ADisguisedHiderLeftAloneWaitsUndisguisedAtItsSlot) {
+    leave_the_host_alone_in_a_round(HIDER);
 }
 
 TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
