@@ -135,6 +135,7 @@ set(TOB_GAME_SOURCES
   src/game/pawns/bot.cpp
   src/game/pawns/camera_rig.cpp
   src/game/pawns/pawn_visual.cpp
+  src/game/pawns/pawn_visual_marks.cpp
   src/game/pawns/player_local.cpp
   src/game/pawns/remote_pawn.cpp
   src/game/profile/options.cpp
@@ -146,6 +147,7 @@ set(TOB_GAME_SOURCES
   src/game/session/net_discovery.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
+  src/game/session/round_story.cpp
   src/game/shell/auto_mode.cpp
   src/game/shell/command_line.cpp
   src/game/shell/main.cpp
@@ -160,6 +162,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/hud.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
+  src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp

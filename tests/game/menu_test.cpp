@@ -350,17 +350,17 @@ TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
     EXPECT_EQ(levels[0]->text, "쉬움");
     EXPECT_EQ(levels[1]->text, "보통");
     EXPECT_EQ(levels[2]->text, "어려움");
-    EXPECT_EQ(profile.bot_level, BotLevel::NORMAL);
-    levels[0]->pressed.emit();
-    EXPECT_EQ(profile.bot_level, BotLevel::EASY);
-    EXPECT_EQ(load_bot_level(dir.path), BotLevel::EASY);
+    EXPECT_EQ(profile.bot_level, FIRST_BOT_LEVEL) << "nothing chosen yet";
+    levels[2]->pressed.emit();
+    EXPECT_EQ(profile.bot_level, BotLevel::HARD);
+    EXPECT_EQ(load_bot_level(dir.path), BotLevel::HARD);
     EXPECT_TRUE(menu()->diff_layer->visible) << "picking a level does not start the game";
     const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
-    EXPECT_EQ(levels[0]->get_style("normal")->bg, green);
-    EXPECT_NE(levels[1]->get_style("normal")->bg, green);
+    EXPECT_EQ(levels[2]->get_style("normal")->bg, green);
+    EXPECT_NE(levels[0]->get_style("normal")->bg, green);
     // A device started again hosts at the level it kept.
     const Profile again(dir.path);
-    EXPECT_EQ(again.bot_level, BotLevel::EASY);
+    EXPECT_EQ(again.bot_level, BotLevel::HARD);
 }
 
 TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {
