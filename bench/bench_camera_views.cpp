@@ -87,6 +87,9 @@ void BM_CornerSeekerFirstFrame(benchmark::State& state) {
             auto* player = tree.root()->add<tob::Node3D>();
             auto* rig = tree.root()->add<game::CameraRig>(&world);
             rig->target = player;
+            // As the world fits its camera to the level.
+            const game::maps::Rect& b = house->bounds;
+            rig->keep_within = std::make_pair(glm::vec2(b.x, b.z), glm::vec2(b.x + b.width, b.z + b.depth));
             for (int64_t seed : {12345, 8, 777}) {
                 house->build_props(seed);
                 tree.step(FRAME);

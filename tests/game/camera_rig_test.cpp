@@ -162,12 +162,9 @@ TEST_F(RigTest, PivotFollowsSmoothlyAndJumpsOnTeleports) {
     EXPECT_LT(rig->position.y, 4.2f);
 }
 
-TEST_F(RigTest, TheArmStopsInFrontOfWallsButNotProps) {
+TEST_F(RigTest, TheArmStopsInFrontOfWallsAndSolidProps) {
     make_rig();
     rig->pitch = 0.0f;  // the arm runs straight back along +z
-    tree.step(FRAME);
-    EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
-    add_box({0, 4, 8}, {20, 20, 1}, 1);  // a prop in the way
     tree.step(FRAME);
     EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
     add_box({0, 4, 10}, {20, 20, 1}, 2);  // a wall, its face at z = 9.5
@@ -179,6 +176,28 @@ TEST_F(RigTest, TheArmStopsInFrontOfWallsButNotProps) {
     rig->dist = 6.0f;
     tree.step(FRAME);
     EXPECT_FLOAT_EQ(rig->arm_length(), 6.0f);
+    add_box({0, 4, 4}, {2, 8, 1}, 1);  // a locker in the way, its face at z = 3.5
+    tree.step(FRAME);
+    cam_z = rig->camera()->global_position().z;
+    EXPECT_LT(cam_z, 3.5f - CameraRig::PROBE_RADIUS);
+    EXPECT_GT(cam_z, 2.0f);
+}
+
+// The level's fence is low enough for the arm to reach over it: the camera stays inside anyway.
+TEST_F(RigTest, TheCameraStaysInsideTheLevelsFence) {
+    make_rig();
+    rig->keep_within = std::make_pair(glm::vec2(-20.0f, -20.0f), glm::vec2(20.0f, 10.0f));
+    for (float yaw : {0.0f, 0.8f, 2.0f, -2.5f}) {
+        rig->yaw = yaw;
+        tree.step(FRAME);
+        const glm::vec3 cam = rig->camera()->global_position();
+        EXPECT_LE(cam.z, 10.0f - CameraRig::EDGE_MARGIN + 1e-3f) << yaw;
+        EXPECT_GE(cam.z, -20.0f + CameraRig::EDGE_MARGIN - 1e-3f) << yaw;
+        EXPECT_LE(std::abs(cam.x), 20.0f - CameraRig::EDGE_MARGIN + 1e-3f) << yaw;
+    }
+    rig->yaw = PI;  // the arm reaches into the rectangle: its whole length
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist);
 }
 
 TEST_F(RigTest, TheCameraLooksBackAlongTheArmAtThePivot) {

@@ -273,7 +273,7 @@ TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
     start_round();
     Bot* s = bots->find(BOT1);
     EXPECT_EQ(s->state(), "wait");
-    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
+    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), House::SEEKER_SPREAD);
     EXPECT_EQ(bots->find(BOT0)->state(), "go");
     std::vector<PawnSnapshot> list;
     bots->append_snapshots(list);

@@ -235,8 +235,8 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     EXPECT_EQ(late.world->me->role, SEEKER);
     EXPECT_FALSE(late.world->me->frozen);
     const glm::vec2 spawn = late.world->house->def->seeker_spawn;
-    EXPECT_LE(std::abs(late.world->me->position.x - spawn.x), 3.0f);
-    EXPECT_LE(std::abs(late.world->me->position.z - spawn.y), 3.0f);
+    EXPECT_LE(std::abs(late.world->me->position.x - spawn.x), House::SEEKER_SPREAD);
+    EXPECT_LE(std::abs(late.world->me->position.z - spawn.y), House::SEEKER_SPREAD);
     EXPECT_EQ(late.hud().message.text, "찾기 시작!");
     EXPECT_EQ(late.hud().intros, 1);
     // On a client the bot and the host are remote pawns alike.

@@ -78,6 +78,7 @@ void World::ready() {
         cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
     cam->target = me;
+    _fit_camera_to_level();
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
@@ -118,8 +119,14 @@ void World::_load_map(int id) {
     move_child(house, 0);
     house->build_static(id);
     house->build_props(_game.map_seed);
+    if (cam) _fit_camera_to_level();
     env->_apply_sky(house->def->sky.value_or("day"));
     _cover->cover();
+}
+
+void World::_fit_camera_to_level() {
+    const maps::Rect& b = house->bounds;
+    cam->keep_within = std::make_pair(glm::vec2(b.x, b.z), glm::vec2(b.x + b.width, b.z + b.depth));
 }
 
 void World::_on_parts() {

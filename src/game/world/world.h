@@ -117,6 +117,8 @@ class World : private world_detail::Physics,
   private:
     void _listen_to(tob::App& app);
     void _load_map(int id);
+    // The camera stays inside the level's fence.
+    void _fit_camera_to_level();
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
     void _on_parts();
     void _on_phase();
