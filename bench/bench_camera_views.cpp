@@ -40,7 +40,7 @@ constexpr float SAMPLE_SPACING = 5.0f;
 constexpr float STAND_ROOM = 1.0f;
 // Heights of the upper body above an avatar's feet, and of what of a pawn may show above a wall.
 constexpr float UPPER_BODY[] = {2.8f, 3.8f, 4.8f};
-constexpr float PAWN_POINTS[] = {1.0f, 2.6f, 4.5f, 5.2f};
+constexpr float PAWN_POINTS[] = {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f};
 
 // The direction of the ray through pixel (px, py) of a camera placed by `world`.
 glm::vec3 pixel_ray(const glm::mat4& world, float fov_deg, glm::vec2 px) {

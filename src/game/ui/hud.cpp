@@ -50,6 +50,9 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     // A phone's window is always the whole screen.
     _build_pause(options, !_touch->show_controls);
     _update_key_hint();
+    // Names floating in the round keep off everything the HUD shows over it.
+    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.board, _p.message, _p.result})
+        c->keeps_labels_off = true;
 }
 
 HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,

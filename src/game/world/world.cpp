@@ -20,6 +20,7 @@
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/camera_fade.h"
+#include "game/world/name_sight.h"
 #include "game/world/world_bots.h"
 #include "game/world/start_points.h"
 #include "game/world/world_env.h"
@@ -83,6 +84,8 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     add<CameraFade>(*this);
+    add<NameSight>(physics, [this] { return _labelled_visuals(); }, [this] { return _game.my_role(); })->camera =
+        cam->camera();
     _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
@@ -274,6 +277,15 @@ std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
         out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
     }
+    return out;
+}
+
+std::vector<PawnVisual*> World::_labelled_visuals() const {
+    std::vector<PawnVisual*> out;
+    for (const auto& [id, pawn] : remotes)
+        if (pawn->visual) out.push_back(pawn->visual);
+    for (const auto& [id, bot] : bots->bots())
+        if (bot->visual) out.push_back(bot->visual);
     return out;
 }
 

@@ -32,6 +32,7 @@ class Game;
 class House;
 class Net;
 class OptionsStore;
+class PawnVisual;
 class RemotePawn;
 class Sfx;
 class WorldBots;
@@ -120,6 +121,8 @@ class World : private world_detail::Physics,
     // The camera stays inside the level's fence.
     void _fit_camera_to_level();
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
+    // The other pawns, whose names float over them.
+    std::vector<PawnVisual*> _labelled_visuals() const;
     void _on_parts();
     void _on_phase();
     void _on_caught(int target_id, int by);
