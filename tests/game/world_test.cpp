@@ -134,7 +134,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     ASSERT_TRUE(run_until([&] { return one.world->target.has_value(); }, 1.0));
     const int disguise = one.world->target->type;
-    EXPECT_EQ(one.hud().action_text, "변신|" + props::name_of(disguise));
+    EXPECT_EQ(one.hud().action_text,
+              korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + "|변신");
     one.world->me->queue_action();
     peers.step(FRAME);
     ASSERT_EQ(one.world->me->form, disguise);

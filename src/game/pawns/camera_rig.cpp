@@ -36,7 +36,7 @@ void CameraRig::snap() {
     position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
     // The frame drawn next must not show the arm of where the target was before.
     rotation = {pitch, yaw, 0.0f};
-    _arm = _swept_arm(position, _arm_direction());
+    _arm = _swept_arm(position, arm_direction());
     _update_camera();
 }
 
@@ -212,12 +212,12 @@ void CameraRig::process(double dt) {
     _update_camera();
 }
 
-glm::vec3 CameraRig::_arm_direction() const {
+glm::vec3 CameraRig::arm_direction() const {
     return {std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
 }
 
 void CameraRig::physics_process(double) {
-    _arm = _swept_arm(global_position(), _arm_direction());
+    _arm = _swept_arm(global_position(), arm_direction());
     _update_camera();
 }
 

@@ -70,6 +70,9 @@ class CameraRig : public tob::Node3D {
 
     tob::Camera3D* camera() const { return _camera; }
     float arm_length() const { return _arm; }
+    // From the pivot toward the camera, for the heading and tilt as they are now (the camera looks
+    // the other way).
+    glm::vec3 arm_direction() const;
     bool dragging() const { return _dragging; }
 
     // Puts the pivot on the target at once and fits the arm to where it now is.
@@ -105,7 +108,6 @@ class CameraRig : public tob::Node3D {
   private:
     // Turns by a drag of `delta` pixels at `factor` radians a pixel, with the player's choice.
     void _turn(glm::vec2 delta, float factor);
-    glm::vec3 _arm_direction() const;
     // How long the arm can be from `pivot` along `dir` before it meets the level.
     float _swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const;
     // Of a coarse grid of rays through the lower third of the view from `eye` at heading `y`, how

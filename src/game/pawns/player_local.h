@@ -56,6 +56,8 @@ class PlayerLocal : public tob::CharacterBody3D {
     std::function<glm::vec2()> joy_vec;
     std::function<bool()> jump_held;
     std::function<bool()> take_action;
+    // The touch controls' turn tap.
+    std::function<bool()> take_turn;
 
     int role;
     int form = -1;
@@ -67,6 +69,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     glm::vec2 key_move{0.0f};
     bool jump_key = false;
     void queue_action() { _action_queued = true; }
+    void queue_turn() { _turn_queued = true; }
 
     // The adapter from platform input: an event the interface did not take, and the held keys and
     // the pad's left stick (which adds to the keys like the touch joystick).
@@ -84,6 +87,11 @@ class PlayerLocal : public tob::CharacterBody3D {
     // The headings a round's first view prefers: seekers face the other way from hiders.
     static constexpr float HIDER_HEADING = 0.0f, SEEKER_HEADING = PI;
     void action();
+    // A disguised hider turns its disguise in place to the next of eight headings, so that it
+    // can stand as its neighbours do; everybody sees the new facing with the next state.
+    static constexpr float TURN_STEP = PI / 4.0f;
+    bool can_turn() const;
+    void turn();
 
     // The movement vector of the current inputs, at most 1 long.
     glm::vec2 movement() const;
@@ -107,6 +115,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     double _send_t = 0.0;
     double _cd = 0.0;
     bool _action_queued = false;
+    bool _turn_queued = false;
     double _coyote = 0.0;
     // The pad's A, held since a press the interface did not take (a press that picked a menu
     // button is no jump).

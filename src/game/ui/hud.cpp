@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/app.h"
+#include "game/korean.h"
 #include "game/session/game.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
@@ -46,12 +47,14 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     _build_top();
     _build_board();
     _build_middle();
+    _build_action_prompt();
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
     _build_pause(options, !_touch->show_controls);
     _update_key_hint();
     // Names floating in the round keep off everything the HUD shows over it.
-    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.board, _p.message, _p.result})
+    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.board, _p.message,
+                                                                 _p.result, _p.action_prompt})
         c->keeps_labels_off = true;
 }
 
@@ -155,6 +158,7 @@ void Hud::process(double dt) {
     }
     _update_message(dt);
     _update_key_hint();
+    _update_action_prompt();
 }
 
 void Hud::_update_key_hint() {
@@ -236,8 +240,9 @@ void Hud::round_intro(int role, const std::string& map_name) {
             "[" + map_name + "] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요",
             SEEKER_INTRO, INTRO_TIME);
     else
-        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요", HIDER_INTRO,
-                     INTRO_TIME);
+        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 " +
+                         korean::with_particle(_action_control(), korean::Particle::EULREUL) + " 눌러요",
+                     HIDER_INTRO, INTRO_TIME);
 }
 
 void Hud::show_result(const std::string& text, bool won) {

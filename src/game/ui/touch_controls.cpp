@@ -12,6 +12,8 @@ namespace {
 constexpr glm::vec4 WHITE{1.0f};
 constexpr float ACTION_FONT = 30.0f;
 constexpr float ACTION_LINE = 34.0f;
+constexpr const char* TURN_TEXT = "돌리기";
+constexpr float TURN_FONT = 24.0f;
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> out(1);
@@ -54,6 +56,11 @@ glm::vec2 TouchControls::jump_center() const {
 
 glm::vec2 TouchControls::action_center() const {
     return {size().x - 350.0f, size().y - 135.0f};
+}
+
+glm::vec2 TouchControls::turn_center() const {
+    // Above the action button, clear of the jump button.
+    return action_center() - glm::vec2(0.0f, ACT_R + 30.0f + TURN_R);
 }
 
 bool TouchControls::in_joy_zone(glm::vec2 p) const {
@@ -110,6 +117,9 @@ void TouchControls::_down(int k, glm::vec2 p) {
     } else if (!action_text.empty() && _action_idx < 0 && glm::distance(p, action_center()) < ACT_TOUCH_R) {
         _action_idx = k;
         _action_tap = true;
+    } else if (turn_shown && _turn_idx < 0 && glm::distance(p, turn_center()) < TURN_TOUCH_R) {
+        _turn_idx = k;
+        _turn_tap = true;
     } else if (_jump_idx < 0 && glm::distance(p, jump_center()) < JUMP_TOUCH_R) {
         _jump_idx = k;
         jump_held = true;
@@ -131,6 +141,8 @@ void TouchControls::_up(int k) {
         jump_held = false;
     } else if (k == _action_idx) {
         _action_idx = -1;
+    } else if (k == _turn_idx) {
+        _turn_idx = -1;
     } else {
         if (auto it = _cam_finger(k); it != _cam.end()) _cam.erase(it);
         _pinch = 0.0f;
@@ -167,6 +179,12 @@ bool TouchControls::take_action() {
     return tap;
 }
 
+bool TouchControls::take_turn() {
+    bool tap = _turn_tap;
+    _turn_tap = false;
+    return tap;
+}
+
 glm::vec2 TouchControls::take_cam_delta() {
     glm::vec2 d = _cam_delta;
     _cam_delta = glm::vec2(0.0f);
@@ -182,7 +200,7 @@ float TouchControls::take_zoom() {
 void TouchControls::set_enabled(bool v) {
     enabled = v;
     if (v) return;
-    _joy_idx = _jump_idx = _action_idx = -1;
+    _joy_idx = _jump_idx = _action_idx = _turn_idx = -1;
     _mouse_down = false;
     _cam.clear();
     _pinch = 0.0f;
@@ -205,6 +223,18 @@ void TouchControls::_draw(tob::Canvas& canvas) {
     canvas.polygon(arrow, _modulated({1, 1, 1, 0.9f}));
 
     if (!action_text.empty()) _draw_action(canvas);
+    if (turn_shown) _draw_turn(canvas);
+}
+
+void TouchControls::_draw_turn(tob::Canvas& canvas) {
+    const glm::vec2 t = turn_center();
+    canvas.circle(t, TURN_R, _modulated(_turn_idx >= 0 ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
+    ring(canvas, t, TURN_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
+    tob::Font* font = get_font();
+    if (!font) return;
+    const float w = font->measure(TURN_TEXT, int(TURN_FONT));
+    canvas.text(*font, {t.x - w * 0.5f, t.y + 8.0f}, TURN_TEXT, int(TURN_FONT), _modulated(WHITE),
+                tob::outline_radius(5), _modulated({0, 0, 0, 0.8f}));
 }
 
 void TouchControls::_draw_action(tob::Canvas& canvas) {

@@ -75,6 +75,7 @@ void World::ready() {
         me->joy_vec = [touch] { return touch->joy_vec; };
         me->jump_held = [touch] { return touch->jump_held; };
         me->take_action = [touch] { return touch->take_action(); };
+        me->take_turn = [touch] { return touch->take_turn(); };
         cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
         cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
