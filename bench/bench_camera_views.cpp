@@ -25,9 +25,11 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/pawns/player_local.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/world/world.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -126,29 +128,30 @@ struct Session {
         std::filesystem::temp_directory_path() / ("tob_bench_views_" + std::to_string(::getpid()));
     tob::FakeClock clock;
     tob::MemoryNetwork network{clock};
+    game::Profile profile{dir};
     tob::Tree tree;
     game::Net* net;
     // Outside the tree, so the round stands still: no rules run that would end it or start another.
     std::unique_ptr<game::Game> rules;
-    game::Game* g;
     game::World* world = nullptr;
 
     Session(int map, int others) {
         clock.set_usec(1'000'000'000);
-        net = tree.root()->add<game::Net>(network, clock, dir);
+        net = tree.root()->add<game::Net>(network, clock, profile);
         net->game_port = 31910;
         rules = std::make_unique<game::Game>(*net);
-        g = rules.get();
         net->host_game();
-        g->map_id = map;
-        g->map_seed = 4242 + map;
-        g->parts[1] = game::Participant{"방장", 0, false, game::SEEKER, 0};
-        for (int i = 0; i < others; ++i) g->parts[100 + i] = game::Participant{"친구", i % 8, false, game::HIDER, 0};
-        g->phase = game::SEEK;
-        g->phase_end = net->server_time() + 1e6;
-        g->round_id = 1;
-        world = tree.root()->add<game::World>(*net, *g, nullptr);
-        world->me->frozen = false;
+        game::Round& r = game::RoundStage::round(*rules);
+        r.map_id = map;
+        r.map_seed = 4242 + map;
+        r.participants[1] = game::Participant{"방장", 0, false, game::SEEKER, 0};
+        for (int i = 0; i < others; ++i)
+            r.participants[100 + i] = game::Participant{"친구", i % 8, false, game::HIDER, 0};
+        r.phase = game::SEEK;
+        r.phase_end = net->server_time() + 1e6;
+        r.round_id = 1;
+        world = tree.root()->add<game::World>(game::Services{*net, *rules, profile});
+        world->me()->frozen = false;
         // The round starts in the first frames.
         for (int i = 0; i < 10; ++i) step();
     }
@@ -217,12 +220,12 @@ bool blocked(const tob::CollisionWorld& world, const glm::vec3& eye, const glm::
 // Whether the player's upper body is hidden from the camera with the rig turned to `heading`, a
 // few frames after the player was put at `at` (it settles on the floor; the arm and fades follow).
 bool upper_body_hidden(Session& s, const glm::vec3& at, float heading) {
-    s.world->me->teleport(at);
-    s.world->cam->yaw = heading;
-    s.world->cam->snap();
+    s.world->me()->teleport(at);
+    s.world->cam()->yaw = heading;
+    s.world->cam()->snap();
     for (int i = 0; i < 3; ++i) s.step();
-    const glm::vec3 feet = s.world->me->global_position();
-    const glm::vec3 eye = s.world->cam->camera()->global_position();
+    const glm::vec3 feet = s.world->me()->global_position();
+    const glm::vec3 eye = s.world->cam()->camera()->global_position();
     for (float h : UPPER_BODY)
         if (!blocked(s.world->collision(), eye, feet + glm::vec3(0, h, 0))) return false;
     return true;
@@ -238,7 +241,7 @@ void BM_UpperBodyHiddenOnPaths(benchmark::State& state) {
         for (int m = 0; m < game::maps::count(); ++m) {
             Session s(m, 0);
             int hidden_here = 0;
-            for (const Sample& p : path_samples(*s.world->house, 77 + uint64_t(m))) {
+            for (const Sample& p : path_samples(*s.world->house(), 77 + uint64_t(m))) {
                 ++samples;
                 hidden_here += upper_body_hidden(s, p.pos, p.heading);
                 for (int k = 0; k < HEADINGS; ++k) {
@@ -271,21 +274,21 @@ void BM_LabelsBehindWalls(benchmark::State& state) {
         int hidden = 0, drawn_hidden = 0, seen = 0, drawn_seen = 0;
         for (int m = 0; m < game::maps::count(); ++m) {
             Session s(m, OTHERS);
-            const std::vector<Sample> samples = path_samples(*s.world->house, 500 + uint64_t(m));
+            const std::vector<Sample> samples = path_samples(*s.world->house(), 500 + uint64_t(m));
             for (size_t i = 0; i < samples.size(); i += 4) {
-                s.world->me->teleport(samples[i].pos);
-                s.world->cam->yaw = samples[i].heading;
-                s.world->cam->snap();
+                s.world->me()->teleport(samples[i].pos);
+                s.world->cam()->yaw = samples[i].heading;
+                s.world->cam()->snap();
                 int k = 0;
-                for (auto& [id, pawn] : s.world->remotes) {
+                for (auto& [id, pawn] : s.world->remotes()) {
                     const Sample& o = samples[(i + 7 + size_t(k) * 13) % samples.size()];
                     pawn->apply_state(o.pos, 0.0f, 0, -1);
                     pawn->position = o.pos;
                     ++k;
                 }
                 s.step();
-                const glm::vec3 eye = s.world->cam->camera()->global_position();
-                for (auto& [id, pawn] : s.world->remotes) {
+                const glm::vec3 eye = s.world->cam()->camera()->global_position();
+                for (auto& [id, pawn] : s.world->remotes()) {
                     const glm::vec3 feet = pawn->global_position();
                     if (glm::length(feet - eye) > 60.0f) continue;
                     bool all = true;

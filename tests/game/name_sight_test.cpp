@@ -11,6 +11,7 @@
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -55,16 +56,18 @@ TEST(NameSightRays, TheLevelBeforeTheNameOrTheWholeBodyHidesIt) {
 // In a round: a bot's name shows in the open, not behind a wall, and fades far off.
 TEST(NameSightWorld, ABotsNameHidesBehindAWallAndFadesFarOff) {
     testpeers::Peers peers;
-    testpeers::Peer& h = peers.host("방장", 1);
-    h.game->wait_time = 1000.0;
-    auto* world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr);
+    testpeers::Peer& h = peers.add("방장");
+    RoundStage::times(*h.game).wait = 1000.0;
+    ASSERT_EQ(h.net->host_game(), "");
+    h.game->host_begin(1);
+    auto* world = peers.tree.root()->add<World>(h.services());
     for (int i = 0; i < 3; ++i) peers.step(FRAME);
-    ASSERT_EQ(world->bots->bots().size(), 1u);
-    Bot* bot = world->bots->bots().begin()->second;
-    world->cam->yaw = 0.0f;
-    world->cam->snap();
+    ASSERT_EQ(world->bots()->bots().size(), 1u);
+    Bot* bot = world->bots()->bots().begin()->second;
+    world->cam()->yaw = 0.0f;
+    world->cam()->snap();
     peers.step(FRAME);
-    const glm::vec3 eye = world->cam->camera()->global_position();
+    const glm::vec3 eye = world->cam()->camera()->global_position();
     auto label_at = [&](float ahead) {
         bot->set_global_position({eye.x, 0.0f, eye.z - ahead});
         peers.step(FRAME);

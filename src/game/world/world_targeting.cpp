@@ -76,18 +76,18 @@ void World::_set_marker_colour(glm::vec3 c) {
 }
 
 void World::_update_target() {
-    target.reset();
-    const int ph = _game.phase;
-    const bool hider = me->role == HIDER;
+    _target.reset();
+    const int ph = _game.round().phase;
+    const bool hider = _me->role == HIDER;
     const bool allowed = hider ? (ph == HIDE || ph == SEEK) : ph == SEEK;
-    if (TouchControls* touch = hud->touch()) touch->turn_shown = allowed && me->can_turn();
-    if (me->frozen || !allowed) {
+    if (TouchControls* touch = _hud->touch()) touch->turn_shown = allowed && _me->can_turn();
+    if (_me->frozen || !allowed) {
         _marker->visible = false;
-        hud->set_action("", NO_ACTION);
+        _hud->set_action("", NO_ACTION);
         return;
     }
-    const glm::vec3 at = me->global_position();
-    const float yaw = cam ? cam->yaw : 0.0f;
+    const glm::vec3 at = _me->global_position();
+    const float yaw = _cam ? _cam->yaw : 0.0f;
     auto prop_target = [](const PropRecord& p) {
         return ActionTarget{ActionTarget::Kind::Prop,
                             p.type,
@@ -99,20 +99,20 @@ void World::_update_target() {
                             p.node ? p.node->lifetime() : tob::LifetimeRef()};
     };
     float best = 1e9f;
-    for (const PropRecord& p : house->props) {
+    for (const PropRecord& p : _house->props) {
         float d = edge_distance(at, p.pos, p.radius);
         bool reach =
             hider ? d < HIDER_REACH : d < SEEKER_REACH && (d < SEEKER_CLOSE || ahead(at, p.pos, yaw));
         if (!reach || d >= best) continue;
         best = d;
-        target = prop_target(p);
+        _target = prop_target(p);
     }
-    if (hider && cam) {
+    if (hider && _cam) {
         // The view as the rig shows it around where the player stands now.
-        const glm::vec3 forward = -cam->arm_direction();
-        const glm::vec3 eye = at + glm::vec3(0.0f, cam->height, 0.0f) - forward * cam->arm_length();
+        const glm::vec3 forward = -_cam->arm_direction();
+        const glm::vec3 eye = at + glm::vec3(0.0f, _cam->height, 0.0f) - forward * _cam->arm_length();
         float best_cos = HIDER_AIM_COS;
-        for (const PropRecord& p : house->props) {
+        for (const PropRecord& p : _house->props) {
             if (edge_distance(at, p.pos, p.radius) >= HIDER_REACH) continue;
             const glm::vec3 to = p.pos + glm::vec3(0.0f, props::size(p.type).y * 0.5f, 0.0f) - eye;
             const float len = glm::length(to);
@@ -120,7 +120,7 @@ void World::_update_target() {
             const float c = glm::dot(forward, to / len);
             if (c <= best_cos) continue;
             best_cos = c;
-            target = prop_target(p);
+            _target = prop_target(p);
         }
     }
     if (!hider) {
@@ -130,32 +130,32 @@ void World::_update_target() {
             float d = edge_distance(at, s.pos, radius);
             if (d >= SEEKER_REACH || !(d < SEEKER_CLOSE || ahead(at, s.pos, yaw)) || d >= best) continue;
             best = d;
-            target = ActionTarget{ActionTarget::Kind::Pawn, 0, s.id, s.pos, radius, s.form, nullptr, {}};
+            _target = ActionTarget{ActionTarget::Kind::Pawn, 0, s.id, s.pos, radius, s.form, nullptr, {}};
         }
     }
-    if (!target) {
+    if (!_target) {
         _marker->visible = false;
         if (hider)
-            hud->set_action("변신", HIDER_IDLE);
+            _hud->set_action("변신", HIDER_IDLE);
         else
-            hud->set_action("잡기", SEEKER_IDLE);
+            _hud->set_action("잡기", SEEKER_IDLE);
         return;
     }
     float h = UNDISGUISED_HEIGHT;
-    if (target->kind == ActionTarget::Kind::Prop)
-        h = props::size(target->type).y;
-    else if (target->form >= 0)
-        h = props::size(target->form).y;
+    if (_target->kind == ActionTarget::Kind::Prop)
+        h = props::size(_target->type).y;
+    else if (_target->form >= 0)
+        h = props::size(_target->form).y;
     _marker->position =
-        target->pos +
+        _target->pos +
         glm::vec3(0.0f, h + MARKER_LIFT + MARKER_BOB * std::sin(MARKER_BOB_RATE * float(_t)), 0.0f);
     _marker->visible = true;
     _set_marker_colour(hider ? HIDER_MARK : SEEKER_MARK);
     if (hider)
-        hud->set_action(korean::with_particle(props::name_of(target->type), korean::Particle::EURO) + "|변신",
+        _hud->set_action(korean::with_particle(props::name_of(_target->type), korean::Particle::EURO) + "|변신",
                         HIDER_READY);
     else
-        hud->set_action("잡기!", SEEKER_READY);
+        _hud->set_action("잡기!", SEEKER_READY);
 }
 
 void World::wrong_guess(const ActionTarget& t) {
