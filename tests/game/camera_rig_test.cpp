@@ -176,11 +176,30 @@ TEST_F(RigTest, TheArmStopsInFrontOfWallsAndSolidProps) {
     rig->dist = 6.0f;
     tree.step(FRAME);
     EXPECT_FLOAT_EQ(rig->arm_length(), 6.0f);
-    add_box({0, 4, 4}, {2, 8, 1}, 1);  // a locker in the way, its face at z = 3.5
+}
+
+// A locker stops the arm where that leaves it long enough to see the player; one right behind the
+// player the arm passes (the fade then shows the player through it).
+TEST_F(RigTest, TheArmStopsAtASolidPropUnlessItStandsRightBehind) {
+    make_rig();
+    rig->pitch = 0.0f;
+    add_box({0, 4, 9}, {2, 8, 1}, 1);  // its face at z = 8.5
     tree.step(FRAME);
-    cam_z = rig->camera()->global_position().z;
-    EXPECT_LT(cam_z, 3.5f - CameraRig::PROBE_RADIUS);
-    EXPECT_GT(cam_z, 2.0f);
+    const float cam_z = rig->camera()->global_position().z;
+    EXPECT_LT(cam_z, 8.5f - CameraRig::PROBE_RADIUS);
+    EXPECT_GT(cam_z, CameraRig::PROP_STOP_MIN);
+    add_box({0, 4, 3}, {2, 8, 1}, 1);  // its face at z = 2.5
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist);
+}
+
+// Tilted to look up, the arm reaches down to the ground at most.
+TEST_F(RigTest, TheCameraStaysAboveTheGround) {
+    make_rig();
+    rig->pitch = CameraRig::PITCH_MAX;
+    tree.step(FRAME);
+    EXPECT_NEAR(rig->camera()->global_position().y, CameraRig::MIN_EYE_HEIGHT, 1e-3f);
+    EXPECT_LT(rig->arm_length(), rig->dist);
 }
 
 // The level's fence is low enough for the arm to reach over it: the camera stays inside anyway.

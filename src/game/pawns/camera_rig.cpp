@@ -115,9 +115,19 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred,
 float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {
     float arm = dist;
     if (_world) {
-        auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, ARM_MASK);
-        if (hit) arm = std::max(hit->fraction * dist - ARM_MARGIN, 0.0f);
+        auto sweep = [&](uint32_t mask) {
+            auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, mask);
+            return hit ? std::max(hit->fraction * dist - ARM_MARGIN, 0.0f) : dist;
+        };
+        // A prop stops the arm where that leaves room to see the player; one right behind it (an
+        // aisle, a locker the player stands against) the arm passes, and the fade shows the player
+        // through what is then in the way.
+        arm = sweep(LAYER_LEVEL);
+        const float before_props = sweep(ARM_MASK);
+        if (before_props >= std::min(PROP_STOP_MIN, arm)) arm = before_props;
     }
+    // Never under the ground, whatever the props.
+    if (dir.y < 0.0f) arm = std::min(arm, std::max((pivot.y - MIN_EYE_HEIGHT) / -dir.y, 0.0f));
     if (!keep_within) return arm;
     // Along each ground axis, as far as the arm may go before the camera leaves the rectangle.
     const glm::vec2 lo = keep_within->first + EDGE_MARGIN, hi = keep_within->second - EDGE_MARGIN;

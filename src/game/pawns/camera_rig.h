@@ -18,15 +18,18 @@ class CollisionWorld;
 namespace game {
 
 // The third-person camera of a round: a pivot that follows the local player, an arm reaching back
-// from it that shortens against whatever the player cannot walk through (the level, solid props,
-// the ground), and the camera at the arm's end looking at the pivot. Its yaw is also the heading that walking and targeting are relative to.
+// from it that shortens against the level and the solid props and stays above the ground, and the
+// camera at the arm's end looking at the pivot. Its yaw is also the heading that walking and targeting are relative to.
 class CameraRig : public tob::Node3D {
   public:
     static constexpr float PITCH_MIN = -1.35f, PITCH_MAX = 0.6f;
     static constexpr float DIST_MIN = 6.0f, DIST_MAX = 45.0f;
     static constexpr float PROBE_RADIUS = 0.5f, ARM_MARGIN = 0.4f;
-    // A locker or a tree's trunk behind the player hides it as a wall does: the arm stops at both.
+    // A locker or a tree's trunk behind the player hides it as a wall does: the arm stops at both,
+    // at a prop only where that leaves it at least PROP_STOP_MIN long. The camera stays this high
+    // above the ground.
     static constexpr uint32_t ARM_MASK = LAYER_PROPS | LAYER_LEVEL;
+    static constexpr float PROP_STOP_MIN = 6.0f, MIN_EYE_HEIGHT = 0.6f;
     static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
     // The pad's right stick at full tilt: radians a second across and up or down.

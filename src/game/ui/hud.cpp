@@ -59,8 +59,8 @@ Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
     _build_pause(services.options, !_touch->show_controls);
     _update_key_hint();
     // Names floating in the round keep off everything the HUD shows over it.
-    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.board, _p.message,
-                                                                 _p.result, _p.action_prompt})
+    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.key_hint, _p.board,
+                                                                 _p.message, _p.result, _p.action_prompt})
         c->keeps_labels_off = true;
 }
 

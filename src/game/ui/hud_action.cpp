@@ -18,7 +18,7 @@ constexpr const char* TURN_KEY = "R";
 constexpr const char* PAD_TURN_BUTTON = "R3";
 constexpr const char* TURN_TEXT = "돌리기";
 constexpr int PROMPT_FONT = 24;
-constexpr float PROMPT_BOTTOM = 64.0f, PROMPT_HEIGHT = 40.0f;
+constexpr float PROMPT_BOTTOM = 20.0f, PROMPT_HEIGHT = 40.0f;
 
 }  // namespace
 

@@ -29,6 +29,11 @@ std::vector<std::string> split_lines(const std::string& text) {
 void ring(tob::Canvas& canvas, glm::vec2 c, float r, float width, glm::vec4 color) {
     canvas.ring(c, r - width * 0.5f, r + width * 0.5f, color);
 }
+
+// Names floating in the round keep off the buttons.
+void keep_names_off(tob::Canvas& canvas, glm::vec2 c, float r) {
+    canvas.keep_labels_off({c - glm::vec2(r), glm::vec2(2.0f * r)});
+}
 }  // namespace
 
 bool TouchControls::wanted(bool touchscreen, bool mobile, bool forced) {
@@ -211,11 +216,13 @@ void TouchControls::set_enabled(bool v) {
 void TouchControls::_draw(tob::Canvas& canvas) {
     if (!show_controls || !enabled) return;
     glm::vec2 c = joy_center();
+    keep_names_off(canvas, c, JOY_R);
     canvas.circle(c, JOY_R, _modulated({0, 0, 0, 0.28f}));
     ring(canvas, c, JOY_R, 3.0f, _modulated({1, 1, 1, 0.55f}));
     canvas.circle(_joy_idx >= 0 ? c + joy_vec * JOY_R : c, 44.0f, _modulated({1, 1, 1, 0.6f}));
 
     glm::vec2 j = jump_center();
+    keep_names_off(canvas, j, JUMP_R);
     canvas.circle(j, JUMP_R, _modulated(jump_held ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
     ring(canvas, j, JUMP_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     std::vector<glm::vec2> arrow = {{0, -36}, {30, 2}, {12, 2}, {12, 30}, {-12, 30}, {-12, 2}, {-30, 2}};
@@ -228,6 +235,7 @@ void TouchControls::_draw(tob::Canvas& canvas) {
 
 void TouchControls::_draw_turn(tob::Canvas& canvas) {
     const glm::vec2 t = turn_center();
+    keep_names_off(canvas, t, TURN_R);
     canvas.circle(t, TURN_R, _modulated(_turn_idx >= 0 ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
     ring(canvas, t, TURN_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     tob::Font* font = get_font();
@@ -239,6 +247,7 @@ void TouchControls::_draw_turn(tob::Canvas& canvas) {
 
 void TouchControls::_draw_action(tob::Canvas& canvas) {
     glm::vec2 a = action_center();
+    keep_names_off(canvas, a, ACT_R);
     glm::vec4 color = _action_idx >= 0 ? ui::lightened(action_color, 0.3f) : action_color;
     canvas.circle(a, ACT_R, _modulated({color.r, color.g, color.b, 0.85f}));
     ring(canvas, a, ACT_R, 4.0f, _modulated({1, 1, 1, 0.9f}));
