@@ -298,6 +298,40 @@ TEST_F(RigTest, OpenHeadingKeepsTheFeetInSightOverAFence) {
     EXPECT_FALSE(world.ray(pivot, pivot + ahead * 15.0f, 2)) << y;
 }
 
+// In a corner of the fence (low enough to look over), the first view turns so that no fence
+// stands near the camera in the lower third of the picture, and the camera stays inside.
+TEST_F(RigTest, OpenHeadingKeepsTheFenceOutOfTheLowerThirdInACorner) {
+    make_rig();
+    add_box({-12.0f, 2.5f, 0.0f}, {1.0f, 5.0f, 200.0f}, 2);
+    add_box({0.0f, 2.5f, 12.0f}, {200.0f, 5.0f, 1.0f}, 2);
+    rig->keep_within = std::make_pair(glm::vec2(-12.0f, -100.0f), glm::vec2(100.0f, 12.0f));
+    const glm::vec3 feet{1.0f, 0.0f, -1.0f};
+    player->position = feet;
+    auto fence_low = [&](float yaw) {
+        rig->yaw = yaw;
+        rig->snap();
+        const glm::mat4 m = rig->camera()->global_transform();
+        const glm::vec3 eye(m[3]);
+        const float t = std::tan(glm::radians(rig->camera()->fov_deg) * 0.5f);
+        int near_fence = 0;
+        for (float sy = -0.95f; sy < -1.0f / 3.0f; sy += 0.05f)
+            for (float sx = -0.95f; sx <= 0.95f; sx += 0.05f) {
+                const glm::vec3 dir = glm::normalize(glm::vec3(m * glm::vec4(sx * t * 16.0f / 9.0f, sy * t, -1.0f, 0.0f)));
+                auto hit = world.ray(eye, eye + dir * 80.0f, 2);
+                near_fence += hit && glm::length(glm::vec2(hit->position.x - eye.x, hit->position.z - eye.z)) <
+                                         CameraRig::LOW_NEAR;
+            }
+        return near_fence;
+    };
+    // Looking straight out of the corner, the arm reaches back into it: fence on both sides below.
+    EXPECT_GT(fence_low(-PI / 4.0f), 20);
+    const float y = rig->open_heading(feet, -PI / 4.0f);
+    EXPECT_EQ(fence_low(y), 0) << y;
+    const glm::vec3 eye = rig->camera()->global_position();
+    EXPECT_GT(eye.x, -12.0f);
+    EXPECT_LT(eye.z, 12.0f);
+}
+
 // Another pawn standing just behind the player would come between the camera and the player: the
 // first view turns until its arm passes clear of it.
 TEST_F(RigTest, OpenHeadingLooksPastThePawnsStandingBehind) {

@@ -40,7 +40,7 @@ void CameraRig::snap() {
     _update_camera();
 }
 
-int CameraRig::_low_level_in_lower_third(const glm::vec3& eye, float y) const {
+int CameraRig::_low_level_in_lower_third(const glm::vec3& eye, float y, float near) const {
     const glm::vec3 forward{-std::cos(pitch) * std::sin(y), std::sin(pitch), -std::cos(pitch) * std::cos(y)};
     const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
     const glm::vec3 up = glm::cross(right, forward);
@@ -54,8 +54,10 @@ int CameraRig::_low_level_in_lower_third(const glm::vec3& eye, float y) const {
             const glm::vec3 dir = glm::normalize(forward + right * (sx * t * VIEW_ASPECT) + up * (sy * t));
             auto hit = _world->ray(eye, eye + dir * LOW_REACH, ARM_MASK);
             if (!hit || !hit->body || hit->body->collision_layer() != LAYER_LEVEL) continue;
-            // Only what the camera looks down on counts: a wall that rises past the camera is a
-            // room's side, a fence or a low wall below it is what the arm reached over.
+            // Only what stands near the camera counts (a low wall beyond the player is part of the
+            // view), and only what the camera looks down on: a wall that rises past the camera is
+            // a room's side, a fence or a low wall below it is what the arm reached over.
+            if (glm::length(glm::vec2(hit->position.x - eye.x, hit->position.z - eye.z)) > near) continue;
             const glm::vec3 inside = hit->position - hit->normal * 0.05f;
             count += bool(_world->ray({inside.x, eye.y, inside.z}, inside, LAYER_LEVEL));
         }
@@ -107,7 +109,8 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred,
         const glm::vec3 eye = pivot + back * arm;
         const bool in_front = pawn_on_arm || _world->ray(eye, middle, LAYER_PROPS);
         keep(open, y,
-             clear - (in_front ? IN_FRONT_COST : 0.0f) - LOW_LEVEL_COST * float(_low_level_in_lower_third(eye, y)));
+             clear - (in_front ? IN_FRONT_COST : 0.0f) -
+                 LOW_LEVEL_COST * float(_low_level_in_lower_third(eye, y, LOW_NEAR)));
     }
     return (open ? open : closest)->yaw;
 }

@@ -40,8 +40,10 @@ class CameraRig : public tob::Node3D {
     static constexpr int HEADINGS = 16;
     // The lower third of a first view as a grid of rays, how far they look, the view's shape they
     // assume, and what each one that meets a wall or fence costs against the ground under the arm.
-    static constexpr int LOW_COLUMNS = 16, LOW_ROWS = 4;
+    static constexpr int LOW_COLUMNS = 24, LOW_ROWS = 6;
     static constexpr float LOW_REACH = 80.0f, VIEW_ASPECT = 16.0f / 9.0f, LOW_LEVEL_COST = 100.0f;
+    // How near the camera, across the ground, the lower third's fence or low wall counts.
+    static constexpr float LOW_NEAR = 18.0f;
     // What a pawn under the arm or a prop before the player costs: more than any arm is long.
     static constexpr float IN_FRONT_COST = 50.0f;
     // How close to a pawn the arm's ground path may pass before the pawn stands in the view of
@@ -114,8 +116,9 @@ class CameraRig : public tob::Node3D {
     // How long the arm can be from `pivot` along `dir` before it meets the level.
     float _swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const;
     // Of a coarse grid of rays through the lower third of the view from `eye` at heading `y`, how
-    // many first meet a fence or a wall lower than the camera rather than the ground or a prop.
-    int _low_level_in_lower_third(const glm::vec3& eye, float y) const;
+    // many first meet a fence or a wall lower than the camera, within `near` of it across the
+    // ground, rather than the ground or a prop.
+    int _low_level_in_lower_third(const glm::vec3& eye, float y, float near) const;
     void _update_camera();
 
     const tob::CollisionWorld* _world;
