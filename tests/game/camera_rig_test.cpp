@@ -324,7 +324,7 @@ TEST_F(RigTest, OpenHeadingKeepsTheFenceOutOfTheLowerThirdInACorner) {
         return near_fence;
     };
     // Looking straight out of the corner, the arm reaches back into it: fence on both sides below.
-    EXPECT_GT(fence_low(-PI / 4.0f), 20);
+    EXPECT_GT(fence_low(-PI / 4.0f), 10);
     const float y = rig->open_heading(feet, -PI / 4.0f);
     EXPECT_EQ(fence_low(y), 0) << y;
     const glm::vec3 eye = rig->camera()->global_position();

@@ -43,7 +43,7 @@ class CameraRig : public tob::Node3D {
     static constexpr int LOW_COLUMNS = 24, LOW_ROWS = 6;
     static constexpr float LOW_REACH = 80.0f, VIEW_ASPECT = 16.0f / 9.0f, LOW_LEVEL_COST = 100.0f;
     // How near the camera, across the ground, the lower third's fence or low wall counts.
-    static constexpr float LOW_NEAR = 18.0f;
+    static constexpr float LOW_NEAR = 10.0f;
     // What a pawn under the arm or a prop before the player costs: more than any arm is long.
     static constexpr float IN_FRONT_COST = 50.0f;
     // How close to a pawn the arm's ground path may pass before the pawn stands in the view of
