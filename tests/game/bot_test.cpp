@@ -24,8 +24,9 @@ constexpr int OTHER = BOT_BASE + 1;
 
 // A level of one open floor and whatever pawns and candidates a test puts there.
 struct FakeBotWorld : BotWorld {
-    explicit FakeBotWorld(const Net& n) : net(n) {}
+    FakeBotWorld(const Net& n, Game& g) : net(n), game(g) {}
     const Net& net;
+    Game& game;
     std::vector<BotCandidate> props;
     std::vector<int> types;
     maps::Rect rect{-100.0f, -100.0f, 200.0f, 200.0f};
@@ -77,6 +78,7 @@ struct FakeBotWorld : BotWorld {
     glm::vec3 seek_destination(tob::Pcg32&) const override { return destination; }
     void bot_catch(const Bot& bot, const BotCandidate& c) override { strikes.emplace_back(bot.pawn_id, c); }
     void bot_swung(const Bot& bot) override { swings.push_back(bot.pawn_id); }
+    void bot_moved(const Bot& bot) override { game.report_position(bot.pawn_id, bot.position); }
     std::vector<int> swings;
 };
 
@@ -85,7 +87,7 @@ struct BotTest : ::testing::Test {
     testpeers::Peer& host = peers.host("방장", 2);
     Game& game = *host.game;
     tob::CollisionWorld world;
-    FakeBotWorld level{*host.net};
+    FakeBotWorld level{*host.net, game};
     Bot* bot = nullptr;
 
     BotTest() {

@@ -109,7 +109,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     Shot shoot(const std::string& name) {
         // The level shows once the renderer has it ready behind the cover; here with no fade.
         world->cover()->fade_seconds = 0.0;
-        for (int i = 0; i < 50 && !world->cover()->ready(); ++i) renderer->draw({world, size});
+        for (int i = 0; i < 50 && !world->cover()->world_ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
         return {draw_frame(*renderer, ui, world, size, name), size, ui.scale()};
     }

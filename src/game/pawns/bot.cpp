@@ -23,7 +23,7 @@ float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
 }
 }  // namespace
 
-Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
+Bot::Bot(tob::CollisionWorld& world, const Game& game, BotWorld& bots, int id)
     : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), WALKER_MASK),
       pawn_id(id),
       _game(game),
@@ -212,7 +212,7 @@ void Bot::physics_process(double dt) {
     visual->set_yaw(_yaw);
     visual->set_anim(_anim);
     visual->update_label(_game.my_role());
-    _game.report_position(pawn_id, position);
+    _world.bot_moved(*this);
 }
 
 glm::vec3 Bot::_steer() {

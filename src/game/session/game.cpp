@@ -37,7 +37,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
     net.disconnected.connect(lifetime(), [this](const std::string&) { reset(); });
     net.join_failed.connect(lifetime(), [this](const std::string&) { reset(); });
-    net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
+    net.set_state_judge(this);
 }
 
 Role Game::my_role() const {
@@ -173,7 +173,8 @@ void Game::_start_round() {
     _sync();
 }
 
-bool Game::_judge_state(int id, const glm::vec3& pos) {
+bool Game::accept_state(int id, const PawnState& s) {
+    const glm::vec3& pos = s.pos;
     if (!_host()) return true;
     const double now = _now();
     // Outside a round nothing hangs on where anybody stands, and pawns are put in new places.

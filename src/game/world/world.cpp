@@ -73,10 +73,9 @@ void World::ready() {
     _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
-    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _profile, _sfx);
+    auto player = std::make_unique<PlayerLocal>(physics, *this, _net, _game, _profile, _sfx);
     _cam = rig.get();
     _me = player.get();
-    _me->world = this;
     _me->cam = _cam;
     if (TouchControls* touch = _hud->touch()) {
         _me->joy_vec = [touch] { return touch->joy_vec; };
@@ -380,11 +379,8 @@ glm::vec3 World::_own_start_point() const {
     return _late_start ? late_start_point(*_house, _game, my) : round_start_point(*_house, _game, my);
 }
 
-// The player's own start point of the round, whichever its role.
-glm::vec3 World::hider_spawn() {
-    return _own_start_point();
-}
-glm::vec3 World::seeker_spawn() {
+glm::vec3 World::start_point() const {
+    if (_game.round().phase == WAIT) return wait_start_point(*_house, _game, _net.my_id());
     return _own_start_point();
 }
 

@@ -113,8 +113,7 @@ class World : private world_detail::Physics,
     void show_message(const std::string& text, glm::vec3 colour, double dur) override;
     void wrong_guess(const ActionTarget& t) override;
     void poof(glm::vec3 pos, glm::vec3 colour) override;
-    glm::vec3 hider_spawn() override;
-    glm::vec3 seeker_spawn() override;
+    glm::vec3 start_point() const override;
 
     void ready() override;
     void physics_process(double dt) override;

@@ -278,6 +278,10 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
     return at + glm::vec3(float(dx), 0.0f, float(dz));
 }
 
+void WorldBots::bot_moved(const Bot& bot) {
+    _game.report_position(bot.pawn_id, bot.position);
+}
+
 void WorldBots::bot_swung(const Bot& bot) {
     const double now = _net.server_time();
     auto it = _swung_at.find(bot.pawn_id);
