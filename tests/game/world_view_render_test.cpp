@@ -88,7 +88,7 @@ class WorldViewRender : public ::testing::Test {
     }
     tob::Image shoot(const std::string& name) {
         world->cover()->fade_seconds = 0.0;
-        for (int i = 0; i < 60 && !world->cover()->ready(); ++i) renderer->draw({world, SIZE});
+        for (int i = 0; i < 60 && !world->cover()->world_ready(); ++i) renderer->draw({world, SIZE});
         peers.tree.step(FRAME);
         return draw_frame(*renderer, ui, world, SIZE, name);
     }
