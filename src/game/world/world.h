@@ -133,7 +133,7 @@ class World : private world_detail::Physics,
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
     // The other pawns, whose names float over them.
     std::vector<PawnVisual*> _labelled_visuals() const;
-    void _on_parts();
+    void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
