@@ -165,6 +165,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
   src/game/ui/hud_result.cpp
+  src/game/ui/hud_shape.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
