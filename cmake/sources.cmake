@@ -264,6 +264,7 @@ set(TOB_game_TESTS
   tests/game/touch_controls_test.cpp
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
+  tests/game/upright_layout_test.cpp
   tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp
   tests/game/world_env_test.cpp

@@ -83,8 +83,6 @@ HudMade Hud::make(const Services& services) {
 void Hud::_build_top() {
     auto* top = passive(_root()->add<tob::PanelContainer>());
     top->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
-    top->anchor = {0.5f, 0.0f, 0.5f, 0.0f};
-    top->offset = {0.0f, 8.0f, 0.0f, 8.0f};
     top->grow_h = tob::Grow::Both;
     auto* lines = passive(top->add<tob::VBoxContainer>());
     lines->add_constant_override("separation", 0.0f);
@@ -100,7 +98,6 @@ void Hud::_build_top() {
     _p.menu->pressed.connect(_p.menu->lifetime(), [this] { toggle_pause(); });
 
     _p.chip = passive(_root()->add<tob::PanelContainer>());
-    _p.chip->set_position({10.0f, 74.0f});
     _p.chip_text = ui::put(_p.chip, ui::label("", 26, WHITE, 6));
 
     _p.key_hint = ui::put(_root(), ui::label("", 16, {1, 1, 1, 0.75f}, 4));
@@ -177,6 +174,7 @@ void Hud::process(double dt) {
     _update_action_prompt();
     // Upright, the result stands where the board does and lists everyone's points itself.
     _p.board->visible = !(_upright && _p.result->visible);
+    _keep_messages_off_the_result();
 }
 
 void Hud::_update_key_hint() {

@@ -129,6 +129,8 @@ class Hud : public tob::Node, public HudApi {
   private:
     // Places what the HUD shows for the canvas's shape: across or upright.
     void _fit(glm::vec2 canvas);
+    // Upright, the result stands where the messages would go: they move down below it.
+    void _keep_messages_off_the_result();
     void _build_top();
     void _build_board();
     void _build_middle();
@@ -165,6 +167,7 @@ class Hud : public tob::Node, public HudApi {
     tob::Control* _pause_panel = nullptr;
     tob::GridContainer* _map_grid = nullptr;
     bool _upright = false;
+    float _message_top = 0.0f;
     std::vector<tob::Button*> _map_btns;
     std::vector<tob::Button*> _level_btns;
 
