@@ -24,7 +24,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
