@@ -10,6 +10,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/audio/audio_listener.cpp
   src/engine/audio/audio_player.cpp
   src/engine/core/clock.cpp
+  src/engine/core/compat.cpp
   src/engine/core/image.cpp
   src/engine/core/log.cpp
   src/engine/core/node.cpp
@@ -134,6 +135,7 @@ set(TOB_GAME_SOURCES
   src/game/pawns/bot.cpp
   src/game/pawns/camera_rig.cpp
   src/game/pawns/pawn_visual.cpp
+  src/game/pawns/pawn_visual_marks.cpp
   src/game/pawns/player_local.cpp
   src/game/pawns/remote_pawn.cpp
   src/game/profile/options.cpp
@@ -145,6 +147,7 @@ set(TOB_GAME_SOURCES
   src/game/session/net_discovery.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
+  src/game/session/round_story.cpp
   src/game/shell/auto_mode.cpp
   src/game/shell/command_line.cpp
   src/game/shell/main.cpp
@@ -152,12 +155,14 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/transports.cpp
   src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
   src/game/ui/hud.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
+  src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
@@ -176,6 +181,7 @@ set(TOB_engine_TESTS
   tests/engine/audio_test.cpp
   tests/engine/canvas_test.cpp
   tests/engine/character_body_test.cpp
+  tests/engine/core_compat_test.cpp
   tests/engine/core_qr_image_test.cpp
   tests/engine/core_test.cpp
   tests/engine/font_cache_test.cpp
