@@ -69,6 +69,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/render/gl_program.cpp
   src/engine/render/gpu_cache.cpp
   src/engine/render/headless_gl.cpp
+  src/engine/render/label_layout.cpp
   src/engine/render/mesh.cpp
   src/engine/render/mesh_builder.cpp
   src/engine/render/particles.cpp
@@ -160,6 +161,7 @@ set(TOB_GAME_SOURCES
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
   src/game/ui/hud.cpp
+  src/game/ui/hud_action.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
   src/game/ui/hud_result.cpp
@@ -169,6 +171,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/touch_controls.cpp
   src/game/ui/ui.cpp
   src/game/world/camera_fade.cpp
+  src/game/world/name_sight.cpp
   src/game/world/start_points.cpp
   src/game/world/world.cpp
   src/game/world/world_bots.cpp
@@ -239,6 +242,7 @@ set(TOB_game_TESTS
   tests/game/main_test.cpp
   tests/game/maps_test.cpp
   tests/game/menu_test.cpp
+  tests/game/name_sight_test.cpp
   tests/game/net_discovery_netns_test.cpp
   tests/game/net_discovery_test.cpp
   tests/game/net_enet_test.cpp
@@ -264,6 +268,7 @@ set(TOB_game_TESTS
   tests/game/world_env_test.cpp
   tests/game/world_targeting_test.cpp
   tests/game/world_test.cpp
+  tests/game/world_view_render_test.cpp
 )
 
 # Whole-program tests, each one CTest test.
@@ -289,6 +294,7 @@ set(TOB_INTEGRATION_TESTS
 set(TOB_BENCHES
   bench/bench_avatar.cpp
   bench/bench_bots.cpp
+  bench/bench_camera_views.cpp
   bench/bench_house.cpp
   bench/bench_hud.cpp
   bench/bench_map_load.cpp

@@ -22,6 +22,7 @@
 #include "game/profile/options.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
+#include "frame_shot.h"
 #include "peers.h"
 #include "support/round_stage.h"
 
@@ -110,22 +111,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         world->cover()->fade_seconds = 0.0;
         for (int i = 0; i < 50 && !world->cover()->world_ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
-        ui.update();
-        tob::Canvas canvas;
-        ui.draw(canvas);
-        tob::FrameDesc f;
-        f.world = world;
-        f.size = size;
-        f.overlays = {&canvas};
-        f.canvas_scale = ui.scale();
-        renderer->draw(f);
-        if (const char* dir = std::getenv("TOB_UI_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            std::string file = std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" +
-                               std::to_string(size.y) + ".png";
-            EXPECT_TRUE(tob::save_screenshot(file, size.x, size.y)) << file;
-        }
-        return {tob::Renderer::read_window(size), size, ui.scale()};
+        return {draw_frame(*renderer, ui, world, size, name), size, ui.scale()};
     }
     glm::vec2 inside(const tob::Control* c, glm::vec2 frac) const {
         return c->global_position() + c->size() * frac;

@@ -437,8 +437,40 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     EXPECT_EQ(hud->widgets().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");
     hud->round_intro(HIDER, "집");
-    EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요");
+    EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 F를 눌러요");
     EXPECT_TRUE(same(hud->widgets().message->get_color("font_color"), {0.6f, 0.85f, 1.0f, 1.0f}));
+}
+
+// The hider's intro and the prompt under the player name what acts on the device in use: the F
+// key, the pad's X, or on touch screens the button itself (which shows the action, so no prompt).
+TEST_F(HudTest, TheIntroAndTheActionPromptNameTheControlOfTheDeviceInUse) {
+    struct Case {
+        bool touch, pad;
+        std::string intro, prompt, turning;
+    };
+    const Case cases[] = {
+        {false, false, "F를", "[F] 의자로 변신", "[F] 의자로 변신   [R] 돌리기"},
+        {false, true, "X를", "[X] 의자로 변신", "[X] 의자로 변신   [R3] 돌리기"},
+        {true, false, "'변신' 버튼을", "", ""},
+    };
+    testpeers::Peer& p = offline(HIDER);
+    for (const Case& c : cases) {
+        Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(c.touch));
+        hud->pad_active = [&c] { return c.pad; };
+        hud->round_intro(HIDER, "집");
+        EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 " + c.intro + " 눌러요");
+        hud->set_action("의자로|변신", {0.15f, 0.55f, 0.95f, 1});
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, c.prompt);
+        hud->touch()->turn_shown = true;
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, c.turning);
+        hud->set_action("", {0.5f, 0.5f, 0.5f, 1});
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, "");
+        hud->queue_free();
+        frame();
+    }
 }
 
 TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {

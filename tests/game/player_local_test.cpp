@@ -456,3 +456,76 @@ TEST_F(PlayerLocalTest, StatesGoOutTwentyTimesASecondAndANewFormAtOnce) {
     ASSERT_FALSE(forms.empty());
     EXPECT_EQ(forms.back(), props::BOX);
 }
+
+// A disguised hider turns its disguise in place to the next eighth of a turn, by R, the pad's
+// right stick click or the touch turn button, and the other peers hear of it at once; undisguised,
+// frozen or seeking, nothing turns.
+TEST_F(PlayerLocalTest, ADisguiseTurnsInPlaceByEighthsAndThePeersSeeIt) {
+    testpeers::Peer& friend_ = peers.join("친구");
+    peers.run(1.0);
+    ASSERT_TRUE(friend_.net->online);
+    std::vector<float> yaws;
+    friend_.net->state_received.connect([&](int id, const PawnState& s) {
+        if (id == 1) yaws.push_back(s.yaw);
+    });
+    auto key = [](tob::Scancode k, bool repeat = false) {
+        tob::InputEvent e;
+        e.type = tob::InputEvent::Type::KeyDown;
+        e.scancode = k;
+        e.repeat = repeat;
+        return e;
+    };
+    auto eighths = [](float yaw) { return yaw / PlayerLocal::TURN_STEP; };
+
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    EXPECT_FALSE(player->can_turn());
+    const float undisguised = player->yaw();
+
+    // Walked a little askew, then still.
+    player->set_form(props::CHAIR);
+    player->key_move = {0.3f, 1.0f};
+    ticks(10);
+    player->key_move = {0.0f, 0.0f};
+    ticks(1);
+    const float askew = player->yaw();
+    ASSERT_NE(undisguised, askew);
+    ASSERT_GT(std::abs(eighths(askew) - std::round(eighths(askew))), 0.05f);
+
+    ticks(1);  // just after a send
+    yaws.clear();
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    const float first = player->yaw();
+    EXPECT_NEAR(eighths(first), std::round(eighths(first)), 1e-4f);
+    EXPECT_GT(wrap_angle(first - askew), 0.0f);
+    EXPECT_LE(wrap_angle(first - askew), PlayerLocal::TURN_STEP + 1e-4f);
+    EXPECT_FLOAT_EQ(player->visual->yaw(), first);
+    // Sent in the tick of the turn, not a state interval later.
+    peers.run(0.02);
+    ASSERT_FALSE(yaws.empty());
+    EXPECT_NEAR(wrap_angle(yaws.front() - first), 0.0f, 1e-4f);
+
+    float at = first;
+    auto turned_once = [&] {
+        ticks(1);
+        const bool once = std::abs(wrap_angle(player->yaw() - at - PlayerLocal::TURN_STEP)) < 1e-4f;
+        at = player->yaw();
+        return once;
+    };
+    tob::InputEvent stick;
+    stick.type = tob::InputEvent::Type::PadDown;
+    stick.pad_button = tob::PadButton::RightStick;
+    player->handle_event(stick);
+    EXPECT_TRUE(turned_once());
+    bool tap = true;
+    player->take_turn = [&] { return std::exchange(tap, false); };
+    EXPECT_TRUE(turned_once());
+    player->handle_event(key(tob::key::R, true));  // a key repeat
+    ticks(1);
+    EXPECT_FLOAT_EQ(player->yaw(), at);
+    player->frozen = true;
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    EXPECT_FLOAT_EQ(player->yaw(), at);
+}

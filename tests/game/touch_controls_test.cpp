@@ -300,3 +300,24 @@ TEST_F(TouchTest, WindowPixelsAreScaledToTheCanvas) {
     touch->input(e, 1.5f);
     EXPECT_EQ(touch->joy_vec, glm::vec2(0.5f, 0));
 }
+
+// The turn button above the action button shows and takes taps only while a disguise can turn;
+// it stays clear of the jump button.
+TEST_F(TouchTest, TheTurnButtonTakesTapsOnlyWhileShown) {
+    EXPECT_EQ(touch->turn_center(), glm::vec2(1570, 759));
+    EXPECT_GT(glm::distance(touch->turn_center(), touch->jump_center()),
+              TouchControls::TURN_TOUCH_R + TouchControls::JUMP_TOUCH_R);
+    const size_t without = vertices_drawn();
+    down(0, touch->turn_center());
+    EXPECT_FALSE(touch->take_turn());
+    up(0);
+    touch->turn_shown = true;
+    EXPECT_GT(vertices_drawn(), without);
+    down(1, touch->turn_center() + glm::vec2(0, TouchControls::TURN_TOUCH_R - 1));
+    EXPECT_TRUE(touch->take_turn());
+    EXPECT_FALSE(touch->take_turn());
+    EXPECT_EQ(touch->take_cam_delta(), glm::vec2(0));
+    up(1);
+    down(2, touch->turn_center() + glm::vec2(TouchControls::TURN_TOUCH_R + 1, 0));
+    EXPECT_FALSE(touch->take_turn());
+}

@@ -285,7 +285,7 @@ TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
     start_round();
     Bot* s = bots->find(BOT1);
     EXPECT_EQ(s->state(), Bot::State::WAIT);
-    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
+    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), House::SEEKER_SPREAD);
     EXPECT_EQ(bots->find(BOT0)->state(), Bot::State::GO);
     std::vector<PawnSnapshot> list;
     bots->append_snapshots(list);

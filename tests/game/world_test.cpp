@@ -137,7 +137,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     ASSERT_TRUE(run_until([&] { return one.world->target().has_value(); }, 1.0));
     const int disguise = one.world->target()->type;
-    EXPECT_EQ(one.hud().action_text, "변신|" + props::name_of(disguise));
+    EXPECT_EQ(one.hud().action_text,
+              korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + "|변신");
     one.world->me()->queue_action();
     peers.step(FRAME);
     ASSERT_EQ(one.world->me()->form, disguise);
@@ -273,8 +274,8 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     EXPECT_EQ(late.world->me()->role, SEEKER);
     EXPECT_FALSE(late.world->me()->frozen);
     const glm::vec2 spawn = late.world->house()->def->seeker_spawn;
-    EXPECT_LE(std::abs(late.world->me()->position.x - spawn.x), 3.0f);
-    EXPECT_LE(std::abs(late.world->me()->position.z - spawn.y), 3.0f);
+    EXPECT_LE(std::abs(late.world->me()->position.x - spawn.x), House::SEEKER_SPREAD);
+    EXPECT_LE(std::abs(late.world->me()->position.z - spawn.y), House::SEEKER_SPREAD);
     EXPECT_EQ(late.hud().message.text, "찾기 시작!");
     EXPECT_EQ(late.hud().intros, 1);
     // On a client the bot and the host are remote pawns alike.

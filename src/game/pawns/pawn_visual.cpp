@@ -15,6 +15,9 @@ void PawnVisual::setup(int ch, const std::string& pname, bool with_label) {
         label->outline_size = LABEL_OUTLINE;
         label->pixel_size = LABEL_PIXEL_SIZE;
         label->max_view_angle = LABEL_MAX_VIEW_ANGLE;
+        label->min_view_angle = LABEL_MIN_VIEW_ANGLE;
+        // Names keep off the HUD's banners and off each other.
+        label->keep_clear = true;
         label->no_depth_test = true;
         label->billboard = true;
         label->position = {0.0f, LABEL_HEIGHT, 0.0f};

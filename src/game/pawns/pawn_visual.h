@@ -25,6 +25,9 @@ class PawnVisual : public tob::Node3D {
     static constexpr float LABEL_PIXEL_SIZE = 0.012f;
     // A name seen from close by stays about 35 pixels tall on a 720-pixel view instead of growing.
     static constexpr float LABEL_MAX_VIEW_ANGLE = 0.05f;
+    // Seen from far off it stays about 16 pixels tall (a Hangul syllable about 13) instead of
+    // shrinking to a smudge.
+    static constexpr float LABEL_MIN_VIEW_ANGLE = 0.031f;
     static constexpr glm::vec3 SEEKER_TINT{1.0f, 0.55f, 0.5f};
     static constexpr glm::vec3 HIDER_TINT{0.6f, 0.85f, 1.0f};
 

@@ -73,6 +73,8 @@ void PlayerLocal::handle_event(const tob::InputEvent& e) {
     if (e.type == T::KeyDown && e.scancode == tob::key::F && !e.repeat) queue_action();
     if (e.type == T::KeyDown && e.scancode == tob::key::T && !e.repeat) queue_taunt();
     if (e.type == T::PadDown && e.pad_button == tob::PadButton::Y) queue_taunt();
+    if (e.type == T::KeyDown && e.scancode == tob::key::R && !e.repeat) queue_turn();
+    if (e.type == T::PadDown && e.pad_button == tob::PadButton::RightStick) queue_turn();
     if (e.type == T::MouseDown && e.button == tob::PointerButton::Left && !e.from_touch) queue_action();
     if (e.type == T::PadDown && (e.pad_button == tob::PadButton::X || e.pad_button == tob::PadButton::B))
         queue_action();
@@ -173,10 +175,23 @@ void PlayerLocal::taunt() {
     _game.request_taunt();
 }
 
+bool PlayerLocal::can_turn() const {
+    return role == HIDER && form >= 0 && !frozen;
+}
+
+void PlayerLocal::turn() {
+    if (!can_turn()) return;
+    // To the next whole step: a disguise left at an odd angle by walking lines up again.
+    _yaw = wrap_angle((std::floor(_yaw / TURN_STEP + 1e-3f) + 1.0f) * TURN_STEP);
+    if (visual) visual->set_yaw(_yaw);
+    _send_t = 0.0;
+}
+
 void PlayerLocal::physics_process(double dt_d) {
     const float dt = float(dt_d);
     _cd -= dt_d;
     if (take_action && take_action()) queue_action();
+    if (take_turn && take_turn()) queue_turn();
     if (_action_queued) {
         _action_queued = false;
         if (!frozen) action();
@@ -185,6 +200,10 @@ void PlayerLocal::physics_process(double dt_d) {
     if (_taunt_queued) {
         _taunt_queued = false;
         taunt();
+    }
+    if (_turn_queued) {
+        _turn_queued = false;
+        turn();
     }
 
     glm::vec2 v = frozen ? glm::vec2(0.0f) : movement();

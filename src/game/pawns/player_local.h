@@ -60,6 +60,8 @@ class PlayerLocal : public tob::CharacterBody3D {
     std::function<bool()> jump_held;
     std::function<bool()> take_action;
     std::function<bool()> take_taunt;
+    // The touch controls' turn tap.
+    std::function<bool()> take_turn;
 
     int role;
     int form = -1;
@@ -72,6 +74,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     bool jump_key = false;
     void queue_action() { _action_queued = true; }
     void queue_taunt() { _taunt_queued = true; }
+    void queue_turn() { _turn_queued = true; }
 
     // The adapter from platform input: an event the interface did not take, and the held keys and
     // the pad's left stick (which adds to the keys like the touch joystick).
@@ -93,6 +96,11 @@ class PlayerLocal : public tob::CharacterBody3D {
     void taunt();
     // Whether this player may whistle now, as far as it knows.
     bool can_taunt() const;
+    // A disguised hider turns its disguise in place to the next of eight headings, so that it
+    // can stand as its neighbours do; everybody sees the new facing with the next state.
+    static constexpr float TURN_STEP = PI / 4.0f;
+    bool can_turn() const;
+    void turn();
 
     // The movement vector of the current inputs, at most 1 long.
     glm::vec2 movement() const;
@@ -121,6 +129,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     bool _taunt_queued = false;
     // Local time of the last whistle asked for: the host's answer takes a moment to come back.
     double _taunt_asked = -1e9;
+    bool _turn_queued = false;
     double _coyote = 0.0;
     // The pad's A, held since a press the interface did not take (a press that picked a menu
     // button is no jump).

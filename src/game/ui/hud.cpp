@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/app.h"
+#include "game/korean.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/maps.h"
@@ -54,10 +55,16 @@ Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
     _build_top();
     _build_board();
     _build_middle();
+    _build_action_prompt();
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
     _build_pause(services.options, !_touch->show_controls);
     _update_key_hint();
+    // Names floating in the round keep off everything the HUD shows over it.
+    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.key_hint, _p.board,
+                                                                 _p.message, _p.result, _p.action_prompt, _p.dizzy,
+                                                                 _p.waiting})
+        c->keeps_labels_off = true;
 }
 
 HudMade Hud::make(const Services& services) {
@@ -175,6 +182,7 @@ void Hud::process(double dt) {
     }
     _update_message(dt);
     _update_key_hint();
+    _update_action_prompt();
 }
 
 void Hud::_update_key_hint() {
@@ -273,8 +281,9 @@ void Hud::round_intro(int role, const std::string& map_name) {
             "[" + map_name + "] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요",
             SEEKER_INTRO, INTRO_TIME);
     else
-        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요", HIDER_INTRO,
-                     INTRO_TIME);
+        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 " +
+                         korean::with_particle(_action_control(), korean::Particle::EULREUL) + " 눌러요",
+                     HIDER_INTRO, INTRO_TIME);
 }
 
 void Hud::toggle_pause() {

@@ -60,6 +60,8 @@ class Hud : public tob::Node, public HudApi {
         tob::PanelContainer* chip = nullptr;
         tob::Label* chip_text = nullptr;
         tob::Label* key_hint = nullptr;
+        // What the action would do, with the key or button that does it (keys and pads only).
+        tob::Label* action_prompt = nullptr;
         tob::PanelContainer* board = nullptr;
         tob::VBoxContainer* rows = nullptr;
         tob::Label* message = nullptr;
@@ -137,6 +139,10 @@ class Hud : public tob::Node, public HudApi {
     void _update_blindfold(int ph, double rem);
     void _update_message(double dt);
     void _update_key_hint();
+    void _build_action_prompt();
+    void _update_action_prompt();
+    // The name of what acts on this device: a key, a pad's button, or the touch button.
+    std::string _action_control() const;
     void _pick_map(int choice);
     void _pick_bot_level(BotLevel l);
     void _leave();

@@ -21,6 +21,7 @@
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/camera_fade.h"
+#include "game/world/name_sight.h"
 #include "game/world/world_bots.h"
 #include "game/world/start_points.h"
 #include "game/world/world_env.h"
@@ -86,14 +87,18 @@ void World::ready() {
         _me->jump_held = [touch] { return touch->jump_held; };
         _me->take_action = [touch] { return touch->take_action(); };
         _me->take_taunt = [touch] { return touch->take_taunt(); };
+        _me->take_turn = [touch] { return touch->take_turn(); };
         _cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
         _cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
     _cam->target = _me;
+    _fit_camera_to_level();
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
     add<CameraFade>(static_cast<const FadeScene&>(*this));
+    add<NameSight>(physics, [this] { return _labelled_visuals(); }, [this] { return _game.my_role(); })->camera =
+        _cam->camera();
     _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
@@ -131,8 +136,14 @@ void World::_load_map(int id) {
     move_child(_house, 0);
     _house->build_static(id);
     _house->build_props(_game.round().map_seed);
+    if (_cam) _fit_camera_to_level();
     _env->apply_sky(_house->def->sky.value_or("day"));
     _cover->cover();
+}
+
+void World::_fit_camera_to_level() {
+    const maps::Rect& b = _house->bounds;
+    _cam->keep_within = std::make_pair(glm::vec2(b.x, b.z), glm::vec2(b.x + b.width, b.z + b.depth));
 }
 
 void World::_on_participants() {
@@ -327,6 +338,15 @@ std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
         out.push_back({id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
     }
+    return out;
+}
+
+std::vector<PawnVisual*> World::_labelled_visuals() const {
+    std::vector<PawnVisual*> out;
+    for (const auto& [id, pawn] : _remotes)
+        if (pawn->visual) out.push_back(pawn->visual);
+    for (const auto& [id, bot] : _bots->bots())
+        if (bot->visual) out.push_back(bot->visual);
     return out;
 }
 

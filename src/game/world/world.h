@@ -34,6 +34,7 @@ class Game;
 class House;
 class Net;
 class OptionsStore;
+class PawnVisual;
 class Profile;
 class RemotePawn;
 class Sfx;
@@ -125,7 +126,11 @@ class World : private world_detail::Physics,
 
     void _listen_to(tob::App& app);
     void _load_map(int id);
+    // The camera stays inside the level's fence.
+    void _fit_camera_to_level();
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
+    // The other pawns, whose names float over them.
+    std::vector<PawnVisual*> _labelled_visuals() const;
     void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
