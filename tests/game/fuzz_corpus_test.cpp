@@ -3,12 +3,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "fuzz/discovery_harness.h"
 #include "fuzz/rpc_harness.h"
+#include "fuzz/settings_harness.h"
 
 namespace {
 
-std::vector<std::filesystem::path> corpus_files() {
-    const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus_rpc";
+std::vector<std::filesystem::path> corpus_files(const char* name = "corpus_rpc") {
+    const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / name;
     std::vector<std::filesystem::path> out;
     for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
     std::sort(out.begin(), out.end());
@@ -45,6 +47,58 @@ TEST(FuzzCorpus, DamagedSeedsAreSurvived) {
             bytes[i] ^= 0xA5;
         }
     }
+}
+
+// Every seed cut short at each length, and with each byte flipped, as `check` gives them.
+template <typename Check>
+void damage_each(const char* corpus, Check check) {
+    for (const auto& f : corpus_files(corpus)) {
+        std::vector<uint8_t> bytes = read_all(f);
+        for (size_t cut = 0; cut < bytes.size(); ++cut) check(bytes.data(), cut, f);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] ^= 0xA5;
+            check(bytes.data(), bytes.size(), f);
+            bytes[i] ^= 0xA5;
+        }
+    }
+}
+
+// The seeds are what hosts and scanners of this build really send: a host answers its seeds'
+// queries, and a scanner lists its seeds' hosts.
+TEST(FuzzCorpus, DiscoverySeedsAreAnsweredAndListed) {
+    for (const bool hosting : {true, false}) {
+        const auto files = corpus_files(hosting ? "corpus_discovery_host" : "corpus_discovery_scan");
+        ASSERT_GE(files.size(), 4u);
+        for (const auto& f : files) {
+            const std::vector<uint8_t> bytes = read_all(f);
+            fuzzdisc::Discovery d(hosting);
+            EXPECT_EQ(d.feed(bytes.data(), bytes.size()), "") << f.filename();
+            if (hosting)
+                EXPECT_GT(d.answers(), 0) << f.filename();
+            else
+                EXPECT_FALSE(d.net->found_hosts.empty()) << f.filename();
+        }
+    }
+}
+
+TEST(FuzzCorpus, DamagedDiscoverySeedsKeepEveryRule) {
+    for (const bool hosting : {true, false})
+        damage_each(hosting ? "corpus_discovery_host" : "corpus_discovery_scan",
+                    [hosting](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+                        fuzzdisc::Discovery d(hosting);
+                        EXPECT_EQ(d.feed(data, size), "") << f.filename() << " at " << size;
+                    });
+}
+
+TEST(FuzzCorpus, SettingsSeedsAndTheirDamageReadInRangeAndSaveWithoutLoss) {
+    ASSERT_GE(corpus_files("corpus_settings").size(), 4u);
+    for (const auto& f : corpus_files("corpus_settings")) {
+        const std::vector<uint8_t> bytes = read_all(f);
+        EXPECT_EQ(fuzzsettings::check(bytes.data(), bytes.size()), "") << f.filename();
+    }
+    damage_each("corpus_settings", [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+        EXPECT_EQ(fuzzsettings::check(data, size), "") << f.filename() << " at " << size;
+    });
 }
 
 }  // namespace
