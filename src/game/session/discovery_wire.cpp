@@ -48,7 +48,11 @@ bool is_discovery_reply(std::string_view datagram) {
 }
 
 std::string discovery_reply(std::string_view host_name, size_t players) {
-    return std::string(REPLY_TAG) + std::string(host_name) + "|" + std::to_string(players);
+    // A bar in the name would end its field early and be read as the count; a scanner drops bars
+    // from names anyway.
+    std::string name(host_name);
+    std::erase(name, '|');
+    return std::string(REPLY_TAG) + name + "|" + std::to_string(players);
 }
 
 DiscoveryReply read_discovery_reply(std::string_view datagram) {

@@ -18,7 +18,7 @@ struct DiscoveryReply {
 
 bool is_discovery_query(std::string_view datagram);
 bool is_discovery_reply(std::string_view datagram);
-// The reply a host named `host_name` with `players` players sends.
+// The reply a host named `host_name` with `players` players sends; bars are left out of the name.
 std::string discovery_reply(std::string_view host_name, size_t players);
 // What a datagram that is_discovery_reply() says; fields past the count are ignored.
 DiscoveryReply read_discovery_reply(std::string_view datagram);
