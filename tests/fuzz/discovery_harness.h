@@ -23,8 +23,10 @@
 #include "engine/net/memory_transport.h"
 #include "engine/net/udp_socket_memory.h"
 #include "game/session/discovery_wire.h"
+#include "game/profile/profile.h"
 #include "game/session/names.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 
 namespace fuzzdisc {
 
@@ -37,26 +39,29 @@ inline std::string sender(uint8_t who) {
 
 class Discovery {
   public:
-    explicit Discovery(bool hosting) : _hosting(hosting), _network(_clock) {
+    explicit Discovery(bool hosting)
+        : _hosting(hosting),
+          _profile(std::filesystem::temp_directory_path() / "tob_fuzz_discovery_no_settings"),
+          _network(_clock) {
         _clock.set_usec(int64_t{1'000'000} * 100'000);
         _datagrams.addresses = {{"wlan0", "192.168.1.5", "255.255.255.0", "192.168.1.255"}};
-        const auto nowhere = std::filesystem::temp_directory_path() / "tob_fuzz_discovery_no_settings";
-        net = _tree.root()->add<game::Net>(_network, _clock, nowhere);
+        net = _tree.root()->add<game::Net>(_network, _clock, _profile);
         net->game_port = 31998;
-        net->disc_port = DISC;
-        net->datagrams = &_datagrams;
+        discovery = _tree.root()->add<game::Discovery>(*net);
+        discovery->port = DISC;
+        discovery->datagrams = &_datagrams;
     }
 
     // Runs the input; what went wrong, or "" when nothing did.
     std::string feed(const uint8_t* data, size_t size) {
         size_t i = 0;
         const size_t name_len = size ? std::min<size_t>(data[0], size - 1) : 0;
-        net->my_name.assign(reinterpret_cast<const char*>(data) + 1, name_len);
+        _profile.name.assign(reinterpret_cast<const char*>(data) + 1, name_len);
         i = size ? 1 + name_len : 0;
         if (_hosting) {
             if (const std::string err = net->host_game(); !err.empty()) return "could not host: " + err;
         } else {
-            net->start_discovery();
+            discovery->start_scan();
         }
         _socket = _hosting ? _datagrams.socket(DISC) : _scanner();
         if (!_socket) return "no discovery socket";
@@ -87,6 +92,7 @@ class Discovery {
     }
 
     game::Net* net = nullptr;
+    game::Discovery* discovery = nullptr;
 
   private:
     tob::MemoryDatagramSocket* _scanner() const {
@@ -120,7 +126,7 @@ class Discovery {
                                             static_cast<int>(net->players.size())};
             if (got != want) return "a scanner would read \"" + got.name + "\" for \"" + want.name + "\"";
             const int answers = ++_answers[d.address];
-            if (answers > game::Net::ANSWERS_PER_SECOND * (1.0 + elapsed) + 1e-9)
+            if (answers > game::Discovery::ANSWERS_PER_SECOND * (1.0 + elapsed) + 1e-9)
                 return "answered " + d.address + " too often";
         }
         return "";
@@ -129,8 +135,9 @@ class Discovery {
     // The list stays bounded and shows only clean names and counts a game can have; the scanner
     // sends nothing but queries to the discovery port.
     std::string _check_found_hosts() const {
-        if (net->found_hosts.size() > game::Net::MAX_FOUND_HOSTS) return "the list of hosts grew past its bound";
-        for (const auto& [address, host] : net->found_hosts) {
+        if (discovery->found_hosts().size() > game::Discovery::MAX_FOUND_HOSTS)
+            return "the list of hosts grew past its bound";
+        for (const auto& [address, host] : discovery->found_hosts()) {
             if (host.name != "?" && game::clean_name(host.name) != host.name) return "unclean name: " + host.name;
             if (host.count < 0 || host.count > game::MAX_CLIENTS + 1) return "impossible player count";
             if (!std::isfinite(host.seen) || host.seen > net->local_time()) return "seen in the future";
@@ -141,6 +148,7 @@ class Discovery {
     }
 
     bool _hosting;
+    game::Profile _profile;
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
     tob::MemoryDatagramNetwork _datagrams;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 
 namespace fuzzsettings {
 

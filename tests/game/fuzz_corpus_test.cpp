@@ -76,7 +76,7 @@ TEST(FuzzCorpus, DiscoverySeedsAreAnsweredAndListed) {
             if (hosting)
                 EXPECT_GT(d.answers(), 0) << f.filename();
             else
-                EXPECT_FALSE(d.net->found_hosts.empty()) << f.filename();
+                EXPECT_FALSE(d.discovery->found_hosts().empty()) << f.filename();
         }
     }
 }
