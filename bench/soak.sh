@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A long evening in little: a host with 8 bots and short rounds while joiners come and go, each
-# staying 20-40 s, for as many minutes as asked. Prints the host's memory over time (VmRSS and
-# VmHWM from /proc at the start, after 5 minutes and at the end), how many joins got in and saw a
-# round, how many rounds the host completed and its longest frame.
+# staying 20-40 s, for as many minutes as asked. Prints the host's memory over time (VmRSS from
+# /proc at the start, after 5 minutes, every 5 minutes and at the end, and its VmHWM), how many
+# joins got in and saw a round, how many rounds the host completed and its longest frame.
 # Needs root for a private network namespace: the game's fixed ports then meet nothing else here.
 #
 #   bench/soak.sh path/to/tobbelin MINUTES [JOINERS]
@@ -50,6 +50,7 @@ started=$SECONDS
 
 # One line every 5 s: seconds since the host started, VmRSS and VmHWM in kB.
 (
+    sleep 5
     while [[ -r /proc/$host_pid/status ]]; do
         awk -v t=$((SECONDS - started)) '/^VmRSS/ {r = $2} /^VmHWM/ {h = $2} END {if (r) print t, r, h}' \
             "/proc/$host_pid/status" 2>/dev/null
@@ -81,20 +82,24 @@ host_status=$?
 for pid in "${KIDS[@]:2}"; do wait "$pid"; done
 kill "${KIDS[1]}" 2>/dev/null
 
-# Memory: the first sample with the host in its world, the one nearest five minutes, the last.
-first_world=$(grep -m1 -n '^\[auto\] t' "$WORK/host.out" | cut -d: -f1)
+# Memory moves by a few MB as maps load and players come and go, so each figure is the median of
+# the samples within half a minute of its time; the peak is the last VmHWM.
 mib() { echo "scale=1; $1 / 1024" | bc; }
-memory_at() {  # the sample nearest to $1 seconds: "t rss hwm"
-    awk -v want="$1" '{d = $1 - want; if (d < 0) d = -d; if (best == "" || d < best) {best = d; line = $0}}
-        END {print line}' "$WORK/memory"
+rss_near() {
+    awk -v want="$1" '$1 >= want - 30 && $1 <= want + 30 {print $2}' "$WORK/memory" | sort -n |
+        awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
 }
-read -r t0 rss0 hwm0 < <(memory_at 10)
-read -r t5 rss5 hwm5 < <(memory_at 300)
-read -r te rsse hwme < <(tail -1 "$WORK/memory")
-printf 'host memory (VmRSS / VmHWM, MiB): start (%ds) %s / %s, after %ds %s / %s, end (%ds) %s / %s\n' \
-    "$t0" "$(mib "$rss0")" "$(mib "$hwm0")" "$t5" "$(mib "$rss5")" "$(mib "$hwm5")" "$te" "$(mib "$rsse")" \
-    "$(mib "$hwme")"
+last=$(tail -1 "$WORK/memory" | cut -d' ' -f1)
+rss0=$(rss_near 30)
+rss5=$(rss_near 300)
+rsse=$(rss_near $((last - 30)))
+peak=$(tail -1 "$WORK/memory" | cut -d' ' -f3)
+printf 'host memory (VmRSS, MiB, median of a minute): start %s, after 5 minutes %s, end (%d s) %s; peak (VmHWM) %s\n' \
+    "$(mib "$rss0")" "$(mib "$rss5")" "$last" "$(mib "$rsse")" "$(mib "$peak")"
 printf 'host memory from 5 minutes to the end: %+.2f %%\n' "$(echo "($rsse - $rss5) * 100 / $rss5" | bc -l)"
+printf 'host memory every 5 minutes (MiB):'
+for ((t = 300; t <= last; t += 300)); do printf ' %s' "$(mib "$(rss_near $t)")"; done
+echo
 
 # Joins: in means report lines from the world that show the host; a round means seen hiding or
 # seeking; a message is a failed join or a lost host.
@@ -117,4 +122,4 @@ longest=$(grep -Eo '^\[auto\] t[0-9]+ .* frame=[0-9]+' "$WORK/host.out" | sed -E
 printf 'host longest frame: %s ms (in the second before report t%s; frames over 250 ms count as 250)\n' \
     "${longest#* }" "${longest% *}"
 printf 'host exit status: %d, report lines: %d\n' $host_status "$(grep -c '^\[auto\] t' "$WORK/host.out")"
-[[ -n $first_world ]] || echo "(warning: the host never reached its world)"
+grep -q '^\[auto\] t' "$WORK/host.out" || echo "(warning: the host never reached its world)"
