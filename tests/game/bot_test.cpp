@@ -12,6 +12,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -23,8 +24,9 @@ constexpr int OTHER = BOT_BASE + 1;
 
 // A level of one open floor and whatever pawns and candidates a test puts there.
 struct FakeBotWorld : BotWorld {
-    explicit FakeBotWorld(const Net& n) : net(n) {}
+    FakeBotWorld(const Net& n, Game& g) : net(n), game(g) {}
     const Net& net;
+    Game& game;
     std::vector<BotCandidate> props;
     std::vector<int> types;
     maps::Rect rect{-100.0f, -100.0f, 200.0f, 200.0f};
@@ -76,6 +78,7 @@ struct FakeBotWorld : BotWorld {
     glm::vec3 seek_destination(tob::Pcg32&) const override { return destination; }
     void bot_catch(const Bot& bot, const BotCandidate& c) override { strikes.emplace_back(bot.pawn_id, c); }
     void bot_swung(const Bot& bot) override { swings.push_back(bot.pawn_id); }
+    void bot_moved(const Bot& bot) override { game.report_position(bot.pawn_id, bot.position); }
     std::vector<int> swings;
 };
 
@@ -84,7 +87,7 @@ struct BotTest : ::testing::Test {
     testpeers::Peer& host = peers.host("방장", 2);
     Game& game = *host.game;
     tob::CollisionWorld world;
-    FakeBotWorld level{*host.net};
+    FakeBotWorld level{*host.net, game};
     Bot* bot = nullptr;
 
     BotTest() {
@@ -99,9 +102,9 @@ struct BotTest : ::testing::Test {
     }
     // Holds the phase for as long as a test runs; the table's roles keep the host from ending it.
     void set_phase(int ph) {
-        game.phase = ph;
-        game.phase_end = host.net->server_time() + 1e6;
-        game.parts.find(OTHER)->role = SEEKER;
+        RoundStage::round(game).phase = Phase(ph);
+        RoundStage::round(game).phase_end = host.net->server_time() + 1e6;
+        RoundStage::round(game).participants.find(OTHER)->role = SEEKER;
     }
     void run(double seconds) { peers.run(seconds, TICK); }
     void tick() { peers.step(TICK); }
@@ -366,7 +369,7 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     level.destination = {0.0f, 0.3f, 0.5f};
     BotCandidate chair{BotCandidate::Kind::Prop, props::CHAIR, 0, {8.0f, 0.0f, 0.0f}, 1.5f};
     level.picks = {chair};
-    Participants before = game.parts;
+    Participants before = game.round().participants;
     while (level.strikes.empty() && peers.tree.physics_tick() < 1000) tick();
     ASSERT_EQ(level.strikes.size(), 1u);
     EXPECT_EQ(level.strikes[0].second.kind, BotCandidate::Kind::Prop);
@@ -380,7 +383,7 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - at.x, bot->position.z - at.z)), 1e-3f);
     EXPECT_EQ(bot->state(), "search");
     EXPECT_EQ(level.strikes.size(), 1u);
-    EXPECT_EQ(game.parts, before);
+    EXPECT_EQ(game.round().participants, before);
     run(0.1);
     EXPECT_EQ(bot->state(), "roam") << "no candidate left to pick: the checks ended";
 }

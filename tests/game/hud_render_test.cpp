@@ -23,6 +23,7 @@
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -65,8 +66,8 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         tob::global_rng().seed(7);
         host = &peers.host("지우", 3);
         host->discovery->datagrams = &lan;
-        host->game->hide_time = 1000.0;
-        host->game->wait_time = 1000.0;
+        RoundStage::times(*host->game).hide = 1000.0;
+        RoundStage::times(*host->game).wait = 1000.0;
     }
     void TearDown() override {
         if (world) world->queue_free();
@@ -90,13 +91,13 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     // first bot seeks and the others hide.
     void stage(int ph, int role, double left) {
         Game& g = *host->game;
-        if (g.phase == WAIT && ph != WAIT) g.new_round_now();
+        if (g.round().phase == WAIT && ph != WAIT) g.new_round_now();
         int bot = 0;
-        for (auto& [id, part] : g.parts)
+        for (auto& [id, part] : RoundStage::round(g).participants)
             part.role = id == host->net->my_id() ? role : (bot++ == 0 ? SEEKER : HIDER);
-        g.phase = ph;
-        g.phase_end = host->net->server_time() + left;
-        g.parts_changed.emit();
+        RoundStage::round(g).phase = Phase(ph);
+        RoundStage::round(g).phase_end = host->net->server_time() + left;
+        g.participants_changed.emit();
         g.phase_changed.emit();
         frames(3);
     }
@@ -107,7 +108,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     Shot shoot(const std::string& name) {
         // The level shows once the renderer has it ready behind the cover; here with no fade.
         world->cover()->fade_seconds = 0.0;
-        for (int i = 0; i < 50 && !world->cover()->ready(); ++i) renderer->draw({world, size});
+        for (int i = 0; i < 50 && !world->cover()->world_ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
         ui.update();
         tob::Canvas canvas;
@@ -241,7 +242,7 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     peers.tree.step(0.0);
 
     testpeers::Peer& client = peers.join("민수");
-    for (int i = 0; i < 600 && (!client.net->online || client.game->parts.empty()); ++i) peers.step(FRAME);
+    for (int i = 0; i < 600 && (!client.net->online || client.game->round().participants.empty()); ++i) peers.step(FRAME);
     ASSERT_TRUE(client.net->online);
     open_world(client);
     hud->toggle_pause();

@@ -25,6 +25,7 @@
 #include "game/world/world.h"
 #include "peers.h"
 #include "support/box_font.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -59,12 +60,12 @@ struct HudTest : ::testing::Test {
     // An offline peer whose round state the test sets by hand (no rules run on it).
     testpeers::Peer& offline(int my_role) {
         testpeers::Peer& p = peers.add("나");
-        p.game->parts[p.net->my_id()] = {"나", 0, false, my_role, 0};
+        RoundStage::round(*p.game).participants[p.net->my_id()] = {"나", 0, false, my_role, 0};
         return p;
     }
     static void set_phase(Game& g, const Net& n, int ph, double left) {
-        g.phase = ph;
-        g.phase_end = n.server_time() + left;
+        RoundStage::round(g).phase = Phase(ph);
+        RoundStage::round(g).phase_end = n.server_time() + left;
     }
     bool run_until(const std::function<bool()>& done, double limit = 10.0) {
         for (double t = 0; t < limit; t += FRAME) {
@@ -175,8 +176,8 @@ TEST_F(HudTest, TimerIsRedOnlyInTheLastTwentySecondsOfSeeking) {
 
 TEST_F(HudTest, PhaseLineAndHidersLeft) {
     testpeers::Peer& p = offline(SEEKER);
-    p.game->parts[BOT_BASE] = {"봇 토리", 0, true, HIDER, 0};
-    p.game->parts[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 토리", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 0};
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, SEEK, 60.0);
     frame();
@@ -222,7 +223,7 @@ TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
     frame();
     EXPECT_FALSE(hud->parts().blindfold->visible) << "gone in the first frame of seeking";
 
-    p.game->parts[p.net->my_id()].role = HIDER;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = HIDER;
     set_phase(*p.game, *p.net, HIDE, 29.2);
     frame();
     EXPECT_FALSE(hud->parts().blindfold->visible) << "hiders see where they go";
@@ -281,7 +282,7 @@ TEST_F(HudTest, RoleChipFollowsTheLocalRole) {
     frame();
     EXPECT_EQ(hud->parts().chip_text->text, "숨는 사람");
     EXPECT_TRUE(same(hud->parts().chip->get_style("panel")->bg, {0.15f, 0.5f, 0.95f, 0.9f}));
-    p.game->parts[p.net->my_id()].role = SEEKER;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = SEEKER;
     frame();
     EXPECT_EQ(hud->parts().chip_text->text, "수색자");
     const tob::StyleBox* look = hud->parts().chip->get_style("panel");
@@ -373,14 +374,14 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
 
 TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {
     testpeers::Peer& p = offline(HIDER);
-    p.game->parts[BOT_BASE] = {"봇 토리", 0, true, SEEKER, 1};
-    p.game->parts[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 3};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 토리", 0, true, SEEKER, 1};
+    RoundStage::round(*p.game).participants[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 3};
     Hud* hud = open_hud(p);
     hud->refresh_board();
     frame(0.0);
     // A catch: the hider 나 becomes a seeker and 봇 토리 scores.
-    p.game->parts[p.net->my_id()].role = SEEKER;
-    p.game->parts[BOT_BASE].score = 2;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = SEEKER;
+    RoundStage::round(*p.game).participants[BOT_BASE].score = 2;
     hud->refresh_board();
     frame(0.0);
 
@@ -422,7 +423,7 @@ TEST_F(HudTest, ScoreboardIsRebuiltEveryHalfSecond) {
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"점수판", "나", "0점"})) << "built in the first frame";
-    p.game->parts[BOT_BASE] = {"봇 콩이", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 콩이", 0, true, HIDER, 0};
     for_seconds(0.4);
     EXPECT_EQ(names().size(), 3u);
     for_seconds(0.2);
@@ -498,14 +499,14 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
         }
         return out;
     };
-    ASSERT_EQ(host->game->map_choice, -1);
+    ASSERT_EQ(host->game->map_choice(), -1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{0});
 
     auto beach = std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->text == "해변"; });
     ASSERT_NE(beach, buttons.end());
     EXPECT_TRUE(click(*beach));
     const size_t k = size_t(beach - buttons.begin());
-    EXPECT_EQ(host->game->map_choice, int(k) - 1);
+    EXPECT_EQ(host->game->map_choice(), int(k) - 1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{k});
     // Hovered or pressed, the chosen map keeps its mark; the others look as the kit made them.
     for (const char* look : {"hover", "pressed"})
@@ -551,19 +552,19 @@ TEST_F(HostHud, BotButtonsStayWithinZeroToEight) {
                    {4, hud->parts().bot_minus, 3}}) {
         host->game->set_bot_count(c.start);
         click(c.press);
-        EXPECT_EQ(host->game->bot_count, c.want);
+        EXPECT_EQ(host->game->bot_count(), c.want);
         EXPECT_EQ(hud->parts().bot_text->text, "봇 " + std::to_string(c.want) + "명");
         EXPECT_TRUE(hud->paused());
     }
 }
 
 TEST_F(HostHud, NewRoundClosesTheMenuAndStartsARound) {
-    const int round = host->game->round_id;
+    const int round = host->game->round().round_id;
     click(hud->parts().new_round);
     EXPECT_FALSE(hud->paused());
     EXPECT_TRUE(hud->touch()->enabled);
-    EXPECT_EQ(host->game->round_id, round + 1);
-    EXPECT_EQ(host->game->phase, HIDE);
+    EXPECT_EQ(host->game->round().round_id, round + 1);
+    EXPECT_EQ(host->game->round().phase, HIDE);
 }
 
 TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
@@ -595,20 +596,20 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
         return HudMade::of(std::move(made));
     });
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(world->hud, hud);
-    EXPECT_TRUE(bool(world->me->joy_vec)) << "the player polls the HUD's touch controls";
+    EXPECT_EQ(world->hud(), hud);
+    EXPECT_TRUE(bool(world->me()->joy_vec)) << "the player polls the HUD's touch controls";
     frame();
-    const House& house = *world->house;
+    const House& house = *world->house();
     EXPECT_EQ(hud->parts().phase->text,
-              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me->global_position()));
-    world->me->teleport({9999.0f, 0.0f, 9999.0f});
+              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me()->global_position()));
+    world->me()->teleport({9999.0f, 0.0f, 9999.0f});
     frame();
     EXPECT_EQ(hud->parts().phase->text, std::string("준비 · ") + house.def->name + " 마당");
 
     hud->toggle_pause();
     click(hud->parts().leave);
     EXPECT_FALSE(h.net->online);
-    EXPECT_TRUE(h.game->parts.empty());
+    EXPECT_TRUE(h.game->round().participants.empty());
 }
 
 // On a desktop started with the touch controls the left button plays a finger: a press on the
@@ -632,10 +633,10 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         shell->go_world();
         auto* world = dynamic_cast<World*>(shell->current());
         ASSERT_NE(world, nullptr);
-        auto* hud = dynamic_cast<Hud*>(world->hud);
+        auto* hud = dynamic_cast<Hud*>(world->hud());
         ASSERT_NE(hud, nullptr);
         ASSERT_EQ(hud->touch()->mouse_as_finger(), touchui);
-        world->me->teleport({9999.0f, 0.0f, 9999.0f});
+        world->me()->teleport({9999.0f, 0.0f, 9999.0f});
         run.step(FRAME);
         root.update();
         tob::InputEvent press;

@@ -117,9 +117,9 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->input, &p.app().input());
-    ASSERT_NE(world->cam, nullptr);
-    const float start = world->cam->dist;
+    EXPECT_EQ(world->input(), &p.app().input());
+    ASSERT_NE(world->cam(), nullptr);
+    const float start = world->cam()->dist;
     bool interface_takes = true;
     p.app().interface_input = [&](const tob::InputEvent&) { return interface_takes; };
     SDL_Event wheel{};
@@ -128,11 +128,11 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     wheel.wheel.preciseY = 1.0f;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_EQ(world->cam->dist, start) << "the interface took the wheel";
+    EXPECT_EQ(world->cam()->dist, start) << "the interface took the wheel";
     interface_takes = false;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_LT(world->cam->dist, start);
+    EXPECT_LT(world->cam()->dist, start);
 }
 
 TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
@@ -159,13 +159,13 @@ TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 2.0f);
     o.invert_y = true;
     o.sensitivity = 50;
     p.options().set(o);
     p.app().frame();
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 0.5f);
-    EXPECT_TRUE(world->cam->invert_y);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 0.5f);
+    EXPECT_TRUE(world->cam()->invert_y);
 }
 
 TEST_F(ProgramStart, PictureQualitiesAroundTheDevicesOwnScale) {

@@ -306,7 +306,7 @@ TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
     EXPECT_EQ(worlds, 1);
     EXPECT_TRUE(net->is_host());
     int bots = 0;
-    for (const auto& [id, p] : game->parts) bots += p.bot ? 1 : 0;
+    for (const auto& [id, p] : game->round().participants) bots += p.bot ? 1 : 0;
     EXPECT_EQ(bots, 2);
 }
 

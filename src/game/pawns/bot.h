@@ -70,7 +70,7 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float HINT_RANGE = 40.0f;
     static constexpr uint32_t SEED_FACTOR = 7919;
 
-    Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
+    Bot(tob::CollisionWorld& world, const Game& game, BotWorld& bots, int pawn_id);
 
     const int pawn_id;
     int role = 0;
@@ -128,7 +128,7 @@ class Bot : public tob::CharacterBody3D {
     double _chance() { return _rng.randf(); }
     double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
 
-    Game& _game;
+    const Game& _game;
     BotWorld& _world;
     tob::CollisionWorld& _physics;
     tob::KinematicBody3D* _solid = nullptr;

@@ -25,6 +25,7 @@ namespace game {
 
 class Discovery;
 class Game;
+class HostControls;
 class Net;
 class OptionsStore;
 class Profile;
@@ -128,7 +129,9 @@ class Hud : public tob::Node, public HudApi {
     tob::Control* _root() const { return _layer->root(); }
 
     Net& _net;
-    Game& _game;
+    // The round it shows, and the host's say over it: the pause menu's host buttons.
+    const Game& _game;
+    HostControls& _host;
     Profile& _profile;
     const Discovery* _discovery;
     Sfx& _sfx;

@@ -39,7 +39,7 @@ std::string format(const char* fmt, A... args) {
 
 Menu::Menu(const Services& services)
     : _net(services.net),
-      _game(services.game),
+      _host(services.game),
       _profile(services.profile),
       _sfx(*services.sfx),
       _finder(services.finder),
@@ -310,7 +310,7 @@ void Menu::_start_host(int bots) {
         msg_label->text = err;
         return;
     }
-    _game.host_begin(bots);
+    _host.host_begin(bots);
     if (holder) holder->go_world();
 }
 

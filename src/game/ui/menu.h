@@ -16,7 +16,7 @@
 namespace game {
 
 class Avatar;
-class Game;
+class HostControls;
 class MenuPreview;
 class Net;
 class OptionsStore;
@@ -81,7 +81,7 @@ class Menu : public Screen {
     tob::Button* _back_button(tob::Control* parent);
 
     Net& _net;
-    Game& _game;
+    HostControls& _host;
     Profile& _profile;
     Sfx& _sfx;
     HostFinder* _finder;

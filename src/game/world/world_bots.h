@@ -83,6 +83,7 @@ class WorldBots : public tob::Node, public BotWorld {
     glm::vec3 seek_destination(tob::Pcg32& rng) const override;
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
     void bot_swung(const Bot& bot) override;
+    void bot_moved(const Bot& bot) override;
 
     // A bot's swing that the host's own screen shows and sounds (its pawn id); at most one per
     // SWING_GAP per bot, as what goes to the clients, though a chase strikes every tick.
