@@ -1,12 +1,12 @@
 #pragma once
-// Feeds arbitrary datagrams to the discovery socket of a hosting or a scanning Net, as if anyone on
-// the LAN had sent them, and checks after every frame what it did with them. Shared by the
+// Feeds arbitrary datagrams to the discovery socket of a host or of a scan, as if anyone on the LAN
+// had sent them, and checks after every frame what discovery did with them. Shared by the
 // libFuzzer targets and by the test that replays their corpora.
 //
 // Input: [name length][name] (the host's name; a scanner ignores it), then datagrams, each
 // [sender][control][length][length bytes]; a length of 255 takes the rest of the input. Senders
 // 0-127 are on the scanner's network 192.168.1.0/24, the others off it. Control bit 0 fills the
-// socket's send buffer until the next step; bits 6-7 step the clock after the datagram: not at
+// socket's send buffer until the next datagram; bits 6-7 step the clock after the datagram: not at
 // all, one frame, the longest frame the app steps, or two seconds in such frames.
 #include <cmath>
 #include <cstddef>
@@ -37,9 +37,9 @@ inline std::string sender(uint8_t who) {
     return who < 128 ? "192.168.1." + std::to_string(who + 100) : "10.7." + std::to_string(who) + ".9";
 }
 
-class Discovery {
+class DiscoveryRun {
   public:
-    explicit Discovery(bool hosting)
+    explicit DiscoveryRun(bool hosting)
         : _hosting(hosting),
           _profile(std::filesystem::temp_directory_path() / "tob_fuzz_discovery_no_settings"),
           _network(_clock) {
@@ -54,10 +54,9 @@ class Discovery {
 
     // Runs the input; what went wrong, or "" when nothing did.
     std::string feed(const uint8_t* data, size_t size) {
-        size_t i = 0;
         const size_t name_len = size ? std::min<size_t>(data[0], size - 1) : 0;
-        _profile.name.assign(reinterpret_cast<const char*>(data) + 1, name_len);
-        i = size ? 1 + name_len : 0;
+        if (name_len) _profile.name.assign(reinterpret_cast<const char*>(data) + 1, name_len);
+        size_t i = size ? 1 + name_len : 0;
         if (_hosting) {
             if (const std::string err = net->host_game(); !err.empty()) return "could not host: " + err;
         } else {
@@ -161,7 +160,7 @@ class Discovery {
 
 // For the fuzzer: whatever went wrong is a crash it keeps the input of.
 inline void run_or_abort(bool hosting, const uint8_t* data, size_t size) {
-    Discovery d(hosting);
+    DiscoveryRun d(hosting);
     if (const std::string err = d.feed(data, size); !err.empty()) {
         std::fprintf(stderr, "discovery %s: %s\n", hosting ? "host" : "scanner", err.c_str());
         std::abort();

@@ -71,7 +71,7 @@ TEST(FuzzCorpus, DiscoverySeedsAreAnsweredAndListed) {
         ASSERT_GE(files.size(), 4u);
         for (const auto& f : files) {
             const std::vector<uint8_t> bytes = read_all(f);
-            fuzzdisc::Discovery d(hosting);
+            fuzzdisc::DiscoveryRun d(hosting);
             EXPECT_EQ(d.feed(bytes.data(), bytes.size()), "") << f.filename();
             if (hosting)
                 EXPECT_GT(d.answers(), 0) << f.filename();
@@ -85,7 +85,7 @@ TEST(FuzzCorpus, DamagedDiscoverySeedsKeepEveryRule) {
     for (const bool hosting : {true, false})
         damage_each(hosting ? "corpus_discovery_host" : "corpus_discovery_scan",
                     [hosting](const uint8_t* data, size_t size, const std::filesystem::path& f) {
-                        fuzzdisc::Discovery d(hosting);
+                        fuzzdisc::DiscoveryRun d(hosting);
                         EXPECT_EQ(d.feed(data, size), "") << f.filename() << " at " << size;
                     });
 }
