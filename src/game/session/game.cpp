@@ -18,8 +18,8 @@ constexpr double WAIT_RETRY = 2.0;
 Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     name = "Game";
     net.rpc().add(_calls);
-    _calls.s_parts.on([this](int, const PartsTable& t) {
-        _round.participants = t.parts;
+    _calls.s_participants.on([this](int, const ParticipantTable& t) {
+        _round.participants = t.participants;
         for (auto& [id, part] : _round.participants) part.name = visible_text(part.name);
         participants_changed.emit();
     });
@@ -197,7 +197,7 @@ void Game::_count_silent_hiders_as_caught(double now) {
         p.role = SEEKER;
         changed = true;
     }
-    if (changed) _calls.s_parts.send({_round.participants});
+    if (changed) _calls.s_participants.send({_round.participants});
 }
 
 void Game::_assign_roles() {
@@ -247,7 +247,7 @@ void Game::_end(int w) {
 }
 
 void Game::_sync() {
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _send_phase();
 }
 
@@ -292,7 +292,7 @@ void Game::do_catch(int by, int target) {
     if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     hider->role = SEEKER;
     catcher->score += 1;
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _calls.caught_msg.send({target, by});
 }
 

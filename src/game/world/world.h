@@ -128,7 +128,7 @@ class World : private world_detail::Physics,
     void _listen_to(tob::App& app);
     void _load_map(int id);
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
-    void _on_parts();
+    void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
