@@ -29,8 +29,8 @@ bool is_blank(char32_t cp) {
 // common ones, so a glyph whose outline is empty falls through to the next face.
 class FreeTypeFont final : public Font {
   public:
-    FreeTypeFont(FT_Library lib, std::vector<FT_Face> faces)
-        : _lib(lib), _faces(std::move(faces)), _sizes(_faces.size(), 0) {}
+    FreeTypeFont(FT_Library lib, std::vector<FT_Face> faces, std::vector<std::string> files)
+        : _lib(lib), _faces(std::move(faces)), _files(std::move(files)), _sizes(_faces.size(), 0) {}
     ~FreeTypeFont() override {
         if (_stroker) FT_Stroker_Done(_stroker);
         for (FT_Face f : _faces) FT_Done_Face(f);
@@ -66,6 +66,7 @@ class FreeTypeFont final : public Font {
         return static_cast<float>(k.x) / 64.0f;
     }
     size_t glyphs_rasterised() const override { return _rasterised; }
+    std::vector<std::string> files() const override { return _files; }
 
   private:
     FT_Face _sized(size_t i, int size) {
@@ -131,6 +132,7 @@ class FreeTypeFont final : public Font {
 
     FT_Library _lib;
     std::vector<FT_Face> _faces;
+    std::vector<std::string> _files;
     std::vector<int> _sizes;
     FT_Stroker _stroker = nullptr;
     size_t _rasterised = 0;
@@ -222,11 +224,13 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, c
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return nullptr;
     std::vector<FT_Face> faces;
+    std::vector<std::string> paths;
     for (const auto& f : files) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, f.path.c_str(), f.index, &face)) continue;
         if (FT_IS_SCALABLE(face) && (!must_have || FT_Get_Char_Index(face, must_have) != 0)) {
             faces.push_back(face);
+            paths.push_back(f.path);
             if (opened) opened->push_back(f);
         } else
             FT_Done_Face(face);
@@ -236,7 +240,7 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, c
         FT_Done_FreeType(lib);
         return nullptr;
     }
-    return std::make_shared<FreeTypeFont>(lib, std::move(faces));
+    return std::make_shared<FreeTypeFont>(lib, std::move(faces), std::move(paths));
 }
 
 }  // namespace
