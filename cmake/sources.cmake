@@ -185,6 +185,7 @@ set(TOB_engine_TESTS
   tests/engine/glyph_atlas_test.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
+  tests/engine/net_fuzz_corpus_test.cpp
   tests/engine/net_http_test.cpp
   tests/engine/net_joint_host_test.cpp
   tests/engine/net_rpc_test.cpp
@@ -304,8 +305,10 @@ set(TOB_BENCHES
 set(TOB_FUZZERS
   tests/fuzz/fuzz_discovery_host.cpp
   tests/fuzz/fuzz_discovery_scan.cpp
+  tests/fuzz/fuzz_http_request.cpp
   tests/fuzz/fuzz_rpc.cpp
   tests/fuzz/fuzz_settings.cpp
+  tests/fuzz/fuzz_ws_frames.cpp
 )
 
 # The prop and character gallery.

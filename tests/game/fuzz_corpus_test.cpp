@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "fuzz/corpus.h"
 #include "fuzz/discovery_harness.h"
 #include "fuzz/rpc_harness.h"
 #include "fuzz/settings_harness.h"
 
 namespace {
 
-std::vector<std::filesystem::path> corpus_files(const char* name = "corpus_rpc") {
-    const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / name;
-    std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<uint8_t> read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzcorpus::damage_each;
+using fuzzcorpus::read_all;
 
 // The seeds are real messages: if the wire format changes they go stale, and this says so.
 TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
-    const auto files = corpus_files();
+    const auto files = fuzzcorpus::files("corpus_rpc");
     ASSERT_GE(files.size(), 20u);
     for (const auto& f : files) {
         const std::vector<uint8_t> bytes = read_all(f);
@@ -37,7 +25,7 @@ TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
 
 // Every seed cut short, and with each byte flipped, goes through the decoders without harm.
 TEST(FuzzCorpus, DamagedSeedsAreSurvived) {
-    for (const auto& f : corpus_files()) {
+    for (const auto& f : fuzzcorpus::files("corpus_rpc")) {
         std::vector<uint8_t> bytes = read_all(f);
         if (bytes.size() > 300) continue;  // the whole-session seed is covered above
         for (size_t cut = 0; cut < bytes.size(); cut += 3) fuzzrpc::run_one(bytes.data(), cut);
@@ -49,25 +37,11 @@ TEST(FuzzCorpus, DamagedSeedsAreSurvived) {
     }
 }
 
-// Every seed cut short at each length, and with each byte flipped, as `check` gives them.
-template <typename Check>
-void damage_each(const char* corpus, Check check) {
-    for (const auto& f : corpus_files(corpus)) {
-        std::vector<uint8_t> bytes = read_all(f);
-        for (size_t cut = 0; cut < bytes.size(); ++cut) check(bytes.data(), cut, f);
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] ^= 0xA5;
-            check(bytes.data(), bytes.size(), f);
-            bytes[i] ^= 0xA5;
-        }
-    }
-}
-
 // The seeds are what hosts and scanners of this build really send: a host answers its seeds'
 // queries, and a scanner lists its seeds' hosts.
 TEST(FuzzCorpus, DiscoverySeedsAreAnsweredAndListed) {
     for (const bool hosting : {true, false}) {
-        const auto files = corpus_files(hosting ? "corpus_discovery_host" : "corpus_discovery_scan");
+        const auto files = fuzzcorpus::files(hosting ? "corpus_discovery_host" : "corpus_discovery_scan");
         ASSERT_GE(files.size(), 4u);
         for (const auto& f : files) {
             const std::vector<uint8_t> bytes = read_all(f);
@@ -91,8 +65,8 @@ TEST(FuzzCorpus, DamagedDiscoverySeedsKeepEveryRule) {
 }
 
 TEST(FuzzCorpus, SettingsSeedsAndTheirDamageReadInRangeAndSaveWithoutLoss) {
-    ASSERT_GE(corpus_files("corpus_settings").size(), 4u);
-    for (const auto& f : corpus_files("corpus_settings")) {
+    ASSERT_GE(fuzzcorpus::files("corpus_settings").size(), 4u);
+    for (const auto& f : fuzzcorpus::files("corpus_settings")) {
         const std::vector<uint8_t> bytes = read_all(f);
         EXPECT_EQ(fuzzsettings::check(bytes.data(), bytes.size()), "") << f.filename();
     }
