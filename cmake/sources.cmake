@@ -10,6 +10,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/audio/audio_listener.cpp
   src/engine/audio/audio_player.cpp
   src/engine/core/clock.cpp
+  src/engine/core/compat.cpp
   src/engine/core/image.cpp
   src/engine/core/log.cpp
   src/engine/core/node.cpp
@@ -68,6 +69,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/render/gl_program.cpp
   src/engine/render/gpu_cache.cpp
   src/engine/render/headless_gl.cpp
+  src/engine/render/label_layout.cpp
   src/engine/render/mesh.cpp
   src/engine/render/mesh_builder.cpp
   src/engine/render/particles.cpp
@@ -134,6 +136,7 @@ set(TOB_GAME_SOURCES
   src/game/pawns/bot.cpp
   src/game/pawns/camera_rig.cpp
   src/game/pawns/pawn_visual.cpp
+  src/game/pawns/pawn_visual_marks.cpp
   src/game/pawns/player_local.cpp
   src/game/pawns/remote_pawn.cpp
   src/game/profile/options.cpp
@@ -146,6 +149,7 @@ set(TOB_GAME_SOURCES
   src/game/session/net_discovery.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
+  src/game/session/round_story.cpp
   src/game/shell/auto_mode.cpp
   src/game/shell/command_line.cpp
   src/game/shell/main.cpp
@@ -153,18 +157,22 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/transports.cpp
   src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
   src/game/ui/hud.cpp
+  src/game/ui/hud_action.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
+  src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
   src/game/ui/touch_controls.cpp
   src/game/ui/ui.cpp
   src/game/world/camera_fade.cpp
+  src/game/world/name_sight.cpp
   src/game/world/start_points.cpp
   src/game/world/world.cpp
   src/game/world/world_bots.cpp
@@ -177,6 +185,7 @@ set(TOB_engine_TESTS
   tests/engine/audio_test.cpp
   tests/engine/canvas_test.cpp
   tests/engine/character_body_test.cpp
+  tests/engine/core_compat_test.cpp
   tests/engine/core_qr_image_test.cpp
   tests/engine/core_test.cpp
   tests/engine/font_cache_test.cpp
@@ -236,6 +245,7 @@ set(TOB_game_TESTS
   tests/game/main_test.cpp
   tests/game/maps_test.cpp
   tests/game/menu_test.cpp
+  tests/game/name_sight_test.cpp
   tests/game/net_discovery_netns_test.cpp
   tests/game/net_discovery_test.cpp
   tests/game/net_enet_test.cpp
@@ -261,6 +271,7 @@ set(TOB_game_TESTS
   tests/game/world_env_test.cpp
   tests/game/world_targeting_test.cpp
   tests/game/world_test.cpp
+  tests/game/world_view_render_test.cpp
 )
 
 # Whole-program tests, each one CTest test.
@@ -286,6 +297,7 @@ set(TOB_INTEGRATION_TESTS
 set(TOB_BENCHES
   bench/bench_avatar.cpp
   bench/bench_bots.cpp
+  bench/bench_camera_views.cpp
   bench/bench_house.cpp
   bench/bench_hud.cpp
   bench/bench_map_load.cpp
