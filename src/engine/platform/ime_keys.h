@@ -29,14 +29,22 @@ struct RawKey {
 // digit lands before the syllable typed ahead of it.
 //
 // Given the events SDL made from this one key, the repair puts the input method's events first
-// (it saw the key first) and, where the input method claimed a key and answered without composing
+// (it saw the key first; a text input goes with the key only when it is the text the key types) and,
+// where the input method claimed a key and answered without composing
 // with it, adds the key (and the text it types) that was forwarded.
 class ImeKeyRepair {
   public:
     // `events` are exactly what pumping this one key produced, in SDL's order; rewritten in place.
     void repair(const RawKey& key, std::vector<SDL_Event>& events);
+    // Events pumped without a key (a click, the input method's answer to a reset): they change
+    // what the input method is composing too.
+    void observe(const std::vector<SDL_Event>& events);
+    // Text input was reset or stopped: the input method has let go of its composition.
+    void forget_composition() { _composition.clear(); }
 
   private:
+    void _follow(const SDL_Event& e);
+
     std::string _composition;
     // Presses added here, whose releases need adding too.
     std::array<bool, SDL_NUM_SCANCODES> _added_down{};

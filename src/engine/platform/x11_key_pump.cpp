@@ -118,10 +118,17 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
         SDL_PumpEvents();
         take_sdl_events(got);
     };
+    // What the input method answers outside a key (a commit on a click or a reset) is its state too.
+    auto run_keyless = [&](const XEvent* first, size_t n) {
+        std::vector<SDL_Event> got;
+        run(first, n, got);
+        _repair.observe(got);
+        out.insert(out.end(), got.begin(), got.end());
+    };
     size_t start = 0;  // first event of the run of non-key events not yet pumped
     for (size_t i = 0; i < pending.size(); ++i) {
         if (!is_key(pending[i])) continue;
-        if (i > start) run(&pending[start], i - start, out);
+        if (i > start) run_keyless(&pending[start], i - start);
         const bool repeat = i + 1 < pending.size() && repeat_pair(pending[i], pending[i + 1]);
         const XEvent& last = pending[repeat ? i + 1 : i];
         SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(last.xkey.state, Uint16(SDL_GetModState()))));
@@ -134,7 +141,7 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
     }
     // The rest, and a pump even when the display had nothing: the input method and SDL's other
     // sources have their turn.
-    run(pending.data() + start, pending.size() - start, out);
+    run_keyless(pending.data() + start, pending.size() - start);
 }
 
 #else

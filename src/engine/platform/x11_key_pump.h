@@ -24,6 +24,8 @@ class X11KeyPump {
 
     // Pumps SDL and appends every event it queued, repaired.
     void pump(std::vector<SDL_Event>& out);
+    // Text input was reset or stopped.
+    void forget_composition() { _repair.forget_composition(); }
 
   private:
     explicit X11KeyPump(void* display) : _display(display) {}
