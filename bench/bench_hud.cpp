@@ -14,6 +14,7 @@
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
+#include "game/profile/profile.h"
 #include "game/sound/sfx.h"
 
 namespace {
@@ -24,8 +25,8 @@ struct Round {
     tob::FakeClock clock;
     tob::MemoryNetwork network{clock};
     tob::Tree tree;
-    game::Net* net = tree.root()->add<game::Net>(
-        network, clock, std::filesystem::temp_directory_path() / "tob_bench_hud_settings");
+    game::Profile profile{std::filesystem::temp_directory_path() / "tob_bench_hud_settings"};
+    game::Net* net = tree.root()->add<game::Net>(network, clock, profile);
     game::Game* game = tree.root()->add<game::Game>(*net);
     game::Sfx sfx;
     tob::UiRoot ui{tree};
@@ -41,7 +42,8 @@ struct Round {
             game->parts[game::BOT_BASE + i] = {game::BOT_NAMES[size_t(i)], 0, true, game::HIDER, i % 4};
         game->phase = game::SEEK;
         game->phase_end = net->server_time() + 120.0;
-        hud = tree.root()->add<game::Hud>(*net, *game, sfx, std::make_unique<game::TouchControls>(false));
+        hud = tree.root()->add<game::Hud>(game::Services{*net, *game, profile, &sfx},
+                                        std::make_unique<game::TouchControls>(false));
         hud->show_message("찾기 시작!", glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), 2.5);
         frame();
     }

@@ -16,6 +16,7 @@
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
+#include "game/profile/profile.h"
 
 namespace {
 
@@ -44,9 +45,10 @@ struct Lan {
         game::Game* game;
     };
     Peer& add(const std::string& name) {
-        auto net = std::make_unique<game::Net>(factory, clock, nowhere);
+        game::Profile& profile = profiles.emplace_back(nowhere);
+        profile.name = name;
+        auto net = std::make_unique<game::Net>(factory, clock, profile);
         net->game_port = port;
-        net->my_name = name;
         auto g = std::make_unique<game::Game>(*net);
         Peer& p = peers.emplace_back(Peer{net.get(), g.get()});
         nets.push_back(std::move(net));
@@ -69,6 +71,7 @@ struct Lan {
     const tob::Clock& clock;
     tob::FakeClock* fake;
     uint16_t port;
+    std::deque<game::Profile> profiles;
     std::vector<std::unique_ptr<game::Net>> nets;
     std::vector<std::unique_ptr<game::Game>> games;
     std::deque<Peer> peers;

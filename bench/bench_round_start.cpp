@@ -26,6 +26,7 @@
 #include "game/pawns/bot.h"
 #include "game/pawns/camera_rig.h"
 #include "game/pawns/player_local.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/world/world.h"
@@ -141,7 +142,8 @@ class RoundStarts {
     explicit RoundStarts(int map_id, uint64_t draw = 0) : _network(_clock), _dir(temp_dir()) {
         _clock.set_usec(1'000'000'000);
         tob::global_rng().seed(uint64_t(map_id) * 131 + 7 + draw * 7919);
-        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        _profile = std::make_unique<game::Profile>(_dir);
+        net = _tree.root()->add<game::Net>(_network, _clock, *_profile);
         net->game_port = 31700;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(uint64_t(map_id) * 977 + 3 + draw * 104729);
@@ -153,7 +155,7 @@ class RoundStarts {
         game->hint_every = 1000.0;
         net->host_game();
         game->host_begin(BOTS);
-        world = _tree.root()->add<game::World>(*net, *game, nullptr);
+        world = _tree.root()->add<game::World>(game::Services{*net, *game, *_profile});
         // After the world's own handler: the pawns stand where the round put them.
         game->phase_changed.connect(world->lifetime(), [this] { _on_phase(); });
     }
@@ -200,6 +202,8 @@ class RoundStarts {
 
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
+    // Before the tree: the tree's Net reads it.
+    std::unique_ptr<game::Profile> _profile;
     tob::Tree _tree;
     std::filesystem::path _dir;
     int _round_seen = -1;

@@ -11,6 +11,7 @@
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
+#include "game/profile/profile.h"
 #include "game/session/net.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
@@ -35,8 +36,9 @@ void BM_HostWorldFrame(benchmark::State& state) {
     tob::FakeClock clock;
     clock.set_usec(1'000'000'000);
     tob::MemoryNetwork network(clock);
+    game::Profile profile(dir);
     tob::Tree tree;
-    auto* net = tree.root()->add<game::Net>(network, clock, dir);
+    auto* net = tree.root()->add<game::Net>(network, clock, profile);
     net->game_port = 31900;
     auto* g = tree.root()->add<game::Game>(*net);
     net->host_game();
@@ -48,7 +50,7 @@ void BM_HostWorldFrame(benchmark::State& state) {
     g->phase = game::SEEK;
     g->phase_end = net->server_time() + 1e6;
     g->round_id = 1;
-    auto* world = tree.root()->add<game::World>(*net, *g, nullptr);
+    auto* world = tree.root()->add<game::World>(game::Services{*net, *g, profile});
     const glm::vec2 at = world->house->def->hider_spawn;
     const glm::vec3 centre(at.x, 0.3f, at.y);
 

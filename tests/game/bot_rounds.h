@@ -19,6 +19,7 @@
 #include "engine/net/memory_transport.h"
 #include "engine/physics/collision_world.h"
 #include "game/pawns/bot.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/ground_box.h"
 #include "game/level/house.h"
@@ -58,8 +59,9 @@ class BotArena {
     BotArena(int map_id, int bot_count, uint64_t seed, game::BotLevel level = game::BotLevel::NORMAL)
         : _network(_clock), _dir(_temp_dir()) {
         _clock.set_usec(1'000'000'000);
-        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
-        net->bot_level = level;
+        _profile = std::make_unique<game::Profile>(_dir);
+        _profile->bot_level = level;
+        net = _tree.root()->add<game::Net>(_network, _clock, *_profile);
         net->game_port = 31500;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(seed);
@@ -70,7 +72,7 @@ class BotArena {
         // The host only watches: every participant is a bot.
         game->parts.erase(net->my_id());
         _load(game->map_id);
-        bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, _no_pawns);
+        bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, *_profile, _no_pawns);
         game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
         game->caught.connect(bots->lifetime(), [this](int, int) { ++_round.catches; });
         bots->level_ready(*house);
@@ -211,6 +213,8 @@ class BotArena {
 
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
+    // Before the tree: the tree's Net reads it.
+    std::unique_ptr<game::Profile> _profile;
     tob::Tree _tree;
     std::filesystem::path _dir;
     int _round_seen = -1;

@@ -33,7 +33,7 @@ struct CameraFadeTest : ::testing::Test {
         h.game->wait_time = 1000.0;
         ASSERT_EQ(h.net->host_game(), "");
         h.game->host_begin(1);
-        world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr);
+        world = peers.tree.root()->add<World>(h.services());
         steps(3);
     }
     void steps(int n) {

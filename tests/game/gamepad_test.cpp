@@ -9,7 +9,7 @@
 #include "engine/platform/keys.h"
 #include "game/pawns/camera_rig.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/shell/program.h"
 #include "game/ui/hud.h"
 #include "game/ui/menu.h"
@@ -198,7 +198,7 @@ TEST_F(Gamepad, TheMenuIsPlayedWithTheDpadAndAAndB) {
     ASSERT_EQ(menu()->layer()->pad_focus(), menu()->char_btns[0]);
     press(PadButton::DpadRight);
     press(PadButton::A);
-    EXPECT_EQ(program->net().my_char, 1);
+    EXPECT_EQ(program->profile().character, 1);
     press(PadButton::DpadDown);
     press(PadButton::DpadDown);  // the row of big buttons
     for (int i = 0; i < 3; ++i) press(PadButton::DpadRight);

@@ -19,7 +19,7 @@
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
 #include "peers.h"
@@ -64,7 +64,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         // same scene behind the HUD, so colour checks against the scene cannot flicker.
         tob::global_rng().seed(7);
         host = &peers.host("지우", 3);
-        host->net->datagrams = &lan;
+        host->discovery->datagrams = &lan;
         host->game->hide_time = 1000.0;
         host->game->wait_time = 1000.0;
     }
@@ -77,10 +77,10 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
 
     // The world screen of `p` with a HUD whose touch controls are drawn or not.
     void open_world(testpeers::Peer& p, bool touch_shown = false) {
-        world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
-            auto h =
-                std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown), &options);
-            h->owner = &w;
+        Services services = p.services(&sfx);
+        services.options = &options;
+        world = peers.tree.root()->add<World>(p.services(), [this, services, touch_shown] {
+            auto h = std::make_unique<Hud>(services, std::make_unique<TouchControls>(touch_shown));
             hud = h.get();
             return HudMade::of(std::move(h));
         });

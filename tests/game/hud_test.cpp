@@ -16,7 +16,7 @@
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/ui/settings_dialog.h"
 #include "game/pawns/player_local.h"
 #include "game/shell/main.h"
@@ -40,7 +40,7 @@ struct HudTest : ::testing::Test {
     Sfx sfx;
 
     Hud* open_hud(testpeers::Peer& p) {
-        Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(false));
+        Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(false));
         // The shared look with a font whose glyphs are plain boxes, so layouts are exact.
         auto look = std::make_shared<tob::Theme>(*ui::theme());
         look->font = std::make_shared<tob::testing::BoxFont>();
@@ -148,7 +148,7 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
 
 TEST_F(HudTest, TouchDevicesGetNoKeyHint) {
     testpeers::Peer& p = offline(HIDER);
-    Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(true));
+    Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(true));
     EXPECT_EQ(hud->parts().key_hint->text, "");
 }
 
@@ -190,14 +190,11 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
     }
 }
 
-TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
-    struct Owner : HudOwner {
-        int left = 0;
-        void leave() override { ++left; }
-    } owner;
+TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingIsAsked) {
+    int left = 0;
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
-    hud->owner = &owner;
+    hud->leave_requested.connect([&left] { ++left; });
     set_phase(*p.game, *p.net, HIDE, 20.0);
     hud->set_place("집", "거실");
     frame();
@@ -210,7 +207,7 @@ TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
     EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
     hud->toggle_pause();
     click(hud->parts().leave);
-    EXPECT_EQ(owner.left, 1);
+    EXPECT_EQ(left, 1);
 }
 
 TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
@@ -252,7 +249,9 @@ TEST_F(HudTest, ThePauseMenuOpensTheSettingsAndBackClosesThemFirst) {
     testpeers::Peer& p = offline(HIDER);
     testpeers::TempDir dir;
     OptionsStore options(dir.path);
-    Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(false), &options);
+    Services services = p.services(&sfx);
+    services.options = &options;
+    Hud* hud = peers.tree.root()->add<Hud>(services, std::make_unique<TouchControls>(false));
     ui.set_window_size({1280, 720});
     frame();
     hud->toggle_pause();
@@ -473,12 +472,12 @@ TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     Interfaces lan({{"lo", "127.0.0.1", "255.0.0.0", ""},
                     {"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"},
                     {"eth0", "10.1.2.3", "255.0.0.0", "10.255.255.255"}});
-    host->net->datagrams = &lan;
+    host->discovery->datagrams = &lan;
     hud->toggle_pause();
     hud->toggle_pause();
     EXPECT_EQ(hud->parts().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 192.168.0.5, 10.1.2.3");
-    host->net->datagrams = nullptr;
+    host->discovery->datagrams = nullptr;
 }
 
 TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
@@ -532,11 +531,11 @@ TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
     };
     EXPECT_EQ(picked(), std::vector<size_t>{1});
     EXPECT_TRUE(click(buttons[2]));
-    EXPECT_EQ(host->net->bot_level, BotLevel::HARD);
+    EXPECT_EQ(host->profile->bot_level, BotLevel::HARD);
     EXPECT_EQ(picked(), std::vector<size_t>{2});
     EXPECT_TRUE(hud->paused());
     EXPECT_TRUE(click(buttons[0]));
-    EXPECT_EQ(host->net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(host->profile->bot_level, BotLevel::EASY);
     EXPECT_EQ(picked(), std::vector<size_t>{0});
 }
 
@@ -590,9 +589,8 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
 TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     testpeers::Peer& h = peers.host("지우", 2);
     Hud* hud = nullptr;
-    World* world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr, [&](World& w) {
-        auto made = std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(false));
-        made->owner = &w;
+    World* world = peers.tree.root()->add<World>(h.services(), [&] {
+        auto made = std::make_unique<Hud>(h.services(&sfx), std::make_unique<TouchControls>(false));
         hud = made.get();
         return HudMade::of(std::move(made));
     });
@@ -624,9 +622,11 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         tob::App app(run.tree, touchui ? std::vector<std::string>{"--touchui"} : std::vector<std::string>{});
         Main::Screens screens;
         screens.world = [&](Main&) {
-            return std::make_unique<World>(*h.net, *h.game, nullptr, [&](World& w) {
-                return Hud::make(*h.net, *h.game, sfx, nullptr, w, app, root, touchui);
-            });
+            Services services = h.services(&sfx);
+            services.app = &app;
+            services.ui = &root;
+            services.touch_forced = touchui;
+            return std::make_unique<World>(h.services(), [services] { return Hud::make(services); });
         };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();

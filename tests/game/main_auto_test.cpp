@@ -6,7 +6,7 @@
 #include "game/level/house.h"
 #include "game/shell/main.h"
 #include "game/level/maps.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 #include "game/sound/sfx.h"
 #include "game/ui/menu.h"
 #include "game/world/world.h"
@@ -37,12 +37,14 @@ struct Instance {
         testpeers::Peer& p = peers.add(name);
         net = p.net;
         game = p.game;
+        profile = p.profile.get();
+        services = std::make_unique<Services>(p.services());
         app = std::make_unique<tob::App>(peers.tree, std::move(argv));
         Main::Screens screens;
         screens.menu = [this](Main&) { return std::make_unique<ProbeMenu>(menu_messages); };
-        screens.world = [this](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.world = [this](Main&) { return std::make_unique<World>(*services); };
         screens.auto_mode = [this, shot_ok](Main& m) {
-            auto mode = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            auto mode = std::make_unique<AutoMode>(m, *services);
             mode->out = [this](const std::string& line) { lines.push_back(line); };
             mode->take_shot = [this, shot_ok](const std::string& path, std::function<void(bool)> done) {
                 shots.push_back(path);
@@ -62,6 +64,8 @@ struct Instance {
 
     Net* net = nullptr;
     Game* game = nullptr;
+    Profile* profile = nullptr;
+    std::unique_ptr<Services> services;
     std::unique_ptr<tob::App> app;
     Main* shell = nullptr;
     std::vector<std::string> lines, shots, menu_messages;
@@ -84,8 +88,8 @@ TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
     Instance a(peers, "x",
                {"--auto=host", "--name=  별", "--char=7", "--hide=3", "--seek=4.5", "--waitphase=2",
                 "--hint=9", "--map=5", "--bots=0"});
-    EXPECT_EQ(a.net->my_name, "  별");
-    EXPECT_EQ(a.net->my_char, 7);
+    EXPECT_EQ(a.profile->name, "  별");
+    EXPECT_EQ(a.profile->character, 7);
     EXPECT_EQ(a.game->hide_time, 3.0);
     EXPECT_EQ(a.game->seek_time, 4.5);
     EXPECT_EQ(a.game->wait_time, 2.0);
@@ -107,8 +111,8 @@ TEST_F(AutoModeTest, TimesFromTheOptionsAreHeldToASaneRange) {
 
 TEST_F(AutoModeTest, DefaultsWithoutOptionsAndTheMenuModeLeavesTheMapAlone) {
     Instance a(peers, "x", {"--auto=menu", "--map=3"});
-    EXPECT_EQ(a.net->my_name, "Tester");
-    EXPECT_EQ(a.net->my_char, 0);
+    EXPECT_EQ(a.profile->name, "Tester");
+    EXPECT_EQ(a.profile->character, 0);
     EXPECT_EQ(a.game->hide_time, 30.0);
     EXPECT_EQ(a.game->seek_time, 150.0);
     EXPECT_EQ(a.game->wait_time, 6.0);
@@ -267,14 +271,16 @@ TEST(AutoModeSettings, NoRunWritesThePlayersNameOrCharacter) {
         tob::FakeClock clock;
         tob::MemoryNetwork network{clock};
         tob::Tree tree;
-        Net* net = tree.root()->add<Net>(network, clock, dir.path);
+        Profile profile(dir.path);
+        Net* net = tree.root()->add<Net>(network, clock, profile);
         Game* game = tree.root()->add<Game>(*net);
+        const Services services{*net, *game, profile, &sfx};
         tob::App app{tree, {mode, "--time=1", "--step=1", "--bots=0"}};
         Main::Screens screens;
-        screens.menu = [&](Main&) { return std::make_unique<Menu>(*net, *game, sfx); };
-        screens.world = [&](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.menu = [&](Main&) { return std::make_unique<Menu>(services); };
+        screens.world = [&](Main&) { return std::make_unique<World>(Services{*net, *game, profile}); };
         screens.auto_mode = [&](Main& m) {
-            auto run = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            auto run = std::make_unique<AutoMode>(m, services);
             run->out = [](const std::string&) {};
             m.add_child(std::move(run));
         };
@@ -284,7 +290,7 @@ TEST(AutoModeSettings, NoRunWritesThePlayersNameOrCharacter) {
             tree.step(FRAME);
         }
         EXPECT_TRUE(tree.quit_requested()) << mode;
-        EXPECT_EQ(net->my_name, "Tester") << mode;
+        EXPECT_EQ(profile.name, "Tester") << mode;
         const PlayerSettings saved = load_settings(dir.path);
         EXPECT_EQ(saved.name, "철수") << mode;
         EXPECT_EQ(saved.char_, 3) << mode;

@@ -25,9 +25,10 @@ class EnetPeers : public ::testing::Test {
     }
     testpeers::Peer& add(const std::string& name) {
         auto& p = peers.emplace_back();
-        p.net = tree.root()->add<Net>(enet, clock, dir.path / std::to_string(peers.size()));
+        p.profile = std::make_unique<Profile>(dir.path / std::to_string(peers.size()));
+        p.profile->name = name;
+        p.net = tree.root()->add<Net>(enet, clock, *p.profile);
         p.net->game_port = port;
-        p.net->my_name = name;
         p.game = tree.root()->add<Game>(*p.net);
         return p;
     }

@@ -66,7 +66,7 @@ struct PlayerLocalTest : ::testing::Test {
         // A slab on the prop layer, its top at y = 0, from x = -100 to the ledge at x = 0.
         peers.tree.root()->add<tob::StaticBody3D>(world,
                                                   tob::CollisionShape::box({100, 2, 200}, {-50, -1, 0}), 1u);
-        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, nullptr);
+        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, *me.profile, nullptr);
         cam = peers.tree.root()->add<CameraRig>(&world);
         cam->target = player;
         player->cam = cam;

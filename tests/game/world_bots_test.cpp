@@ -42,7 +42,7 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     explicit WorldBotsFixture(int bot_count) : host(peers.host("방장", bot_count)) {
         house->build_static(0);
         house->build_props(12345);
-        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
         bots->level_ready(*house);
     }
     std::vector<PawnSnapshot> roster_pawns() const override { return pawns; }
@@ -161,7 +161,7 @@ TEST_F(BotQueriesTest, TheBotLevelAndTheMapSetTheWeightOfHidingAndMovingPawns) {
                                               {BotLevel::NORMAL, 8},
                                               {BotLevel::HARD, 0}};
     for (auto [level, map] : cases) {
-        host.net->bot_level = level;
+        host.profile->bot_level = level;
         game.map_id = map;
         const BotSkill& s = bot_skill(level, map);
         const double pawn = s.pawn_weight + s.moved_weight + 4.0;
@@ -333,7 +333,7 @@ struct ChaseTest : ::testing::Test, PawnRoster {
     ChaseTest() {
         peers.tree.root()->add<tob::StaticBody3D>(
             physics, tob::CollisionShape::box({400.0f, 1.0f, 400.0f}, {0.0f, -0.5f, 0.0f}), 1);
-        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
         game.caught.connect(bots->lifetime(), [this](int, int) {
             ++caught;
             caught_at = glm::length(pawns[0].pos - bots->find(BOT0)->position);

@@ -33,7 +33,7 @@ struct TargetingTest : ::testing::Test {
         host.game->parts[1] = Participant{"방장", 0, false, HIDER, 0};
         host.game->parts[FRIEND] = Participant{"친구", 0, false, HIDER, 0};
         host.game->parts[OTHER] = Participant{"다른", 0, false, SEEKER, 0};
-        world = peers.tree.root()->add<World>(*host.net, *host.game, nullptr);
+        world = peers.tree.root()->add<World>(host.services());
         world->house->props.clear();
         as(HIDER, SEEK);  // keeps the round rules from starting a round under the case
     }

@@ -58,7 +58,7 @@ struct WorldTest : ::testing::Test {
         return c;
     }
     Player open_world(testpeers::Peer& p) {
-        return {&p, peers.tree.root()->add<World>(*p.net, *p.game, nullptr)};
+        return {&p, peers.tree.root()->add<World>(p.services())};
     }
     bool run_until(const std::function<bool()>& done, double limit = 30.0) {
         for (double t = 0; t < limit; t += FRAME) {
@@ -305,7 +305,7 @@ struct ShownClient {
         app = std::make_unique<tob::App>(peers.tree, std::vector<std::string>{});
         Main::Screens screens;
         screens.menu = [](Main&) { return std::make_unique<BlankMenu>(); };
-        screens.world = [this](Main&) { return std::make_unique<World>(*peer->net, *peer->game, nullptr); };
+        screens.world = [this](Main&) { return std::make_unique<World>(peer->services()); };
         shell = peers.tree.root()->add<Main>(*app, *peer->net, std::move(screens));
     }
     World* world() const { return dynamic_cast<World*>(shell->current()); }
@@ -476,7 +476,7 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     testpeers::Peer& h = start_host(0);
     tob::App app(peers.tree, {});
     Main::Screens screens;
-    screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+    screens.world = [&](Main&) { return std::make_unique<World>(h.services()); };
     auto* shell = peers.tree.root()->add<Main>(app, *h.net, std::move(screens));
     shell->go_world();
     auto* world = dynamic_cast<World*>(shell->current());
@@ -520,8 +520,8 @@ TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
         h.game->host_begin(0);
         tob::App app(run.tree, {});
         Main::Screens screens;
-        screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
-        screens.menu = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+        screens.world = [&](Main&) { return std::make_unique<World>(h.services()); };
+        screens.menu = [&](Main&) { return std::make_unique<World>(h.services()); };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();
         auto* world = dynamic_cast<World*>(shell->current());

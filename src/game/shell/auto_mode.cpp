@@ -7,6 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/platform/app.h"
 #include "game/pawns/bot.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/shell/main.h"
 #include "game/shell/report_text.h"
@@ -36,8 +37,12 @@ double whole(double v) {
 
 }  // namespace
 
-AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
-    : _main(main), _net(net), _game(game), _finder(finder) {
+AutoMode::AutoMode(Main& main, const Services& services)
+    : _main(main),
+      _net(services.net),
+      _game(services.game),
+      _profile(services.profile),
+      _finder(services.finder) {
     name = "auto";
     out = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -69,9 +74,9 @@ void AutoMode::ready() {
 
 void AutoMode::_set_up() {
     const Args& a = _main.args();
-    _net.saves_player = false;
-    _net.my_name = arg_text(a, "name", "Tester");
-    _net.my_char = arg_int(a, "char", 0);
+    _profile.saves_player = false;
+    _profile.name = arg_text(a, "name", "Tester");
+    _profile.character = arg_int(a, "char", 0);
     _game.hide_time = std::clamp(arg_real(a, "hide", 30.0), 0.0, MAX_PHASE_TIME);
     _game.seek_time = std::clamp(arg_real(a, "seek", 150.0), 0.0, MAX_PHASE_TIME);
     _game.wait_time = std::clamp(arg_real(a, "waitphase", 6.0), 0.0, MAX_PHASE_TIME);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/app.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
@@ -38,8 +39,12 @@ T* passive(T* c) {
 }
 }  // namespace
 
-Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options)
-    : _net(net), _game(game), _sfx(sfx) {
+Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
+    : _net(services.net),
+      _game(services.game),
+      _profile(services.profile),
+      _discovery(services.discovery),
+      _sfx(*services.sfx) {
     name = "hud";
     _layer = add<tob::UiLayer>(LAYER);
     _root()->theme = ui::theme();
@@ -48,15 +53,15 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     _build_middle();
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
-    _build_pause(options, !_touch->show_controls);
+    _build_pause(services.options, !_touch->show_controls);
     _update_key_hint();
 }
 
-HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
-                  const tob::UiRoot& ui, bool touch_forced) {
+HudMade Hud::make(const Services& services) {
+    tob::App& app = *services.app;
+    const tob::UiRoot& ui = *services.ui;
     auto hud = std::make_unique<Hud>(
-        net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced), options);
-    hud->owner = &owner;
+        services, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), services.touch_forced));
     hud->pad_active = [&app] { return app.input().pad_active; };
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
@@ -255,7 +260,7 @@ void Hud::toggle_pause() {
 }
 
 void Hud::_leave() {
-    if (owner) owner->leave();
+    leave_requested.emit();
 }
 
 }  // namespace game

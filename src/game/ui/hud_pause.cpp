@@ -1,10 +1,12 @@
 #include <algorithm>
 
 #include "engine/text/text_layout.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -126,8 +128,8 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
 
 // Seeker bots hunt at the new level from their next move; the choice is kept for later games.
 void Hud::_pick_bot_level(BotLevel l) {
-    _net.bot_level = l;
-    _net.save_bot_level();
+    _profile.bot_level = l;
+    _profile.save_bot_level();
     _update_pause();
 }
 
@@ -155,13 +157,14 @@ void Hud::_update_pause() {
     for (size_t k = 0; k < _map_btns.size(); ++k)
         ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
     for (size_t k = 0; k < _level_btns.size(); ++k)
-        ui::show_choice(_level_btns[k], BotLevel(k) == _net.bot_level, BOT_COLOUR);
+        ui::show_choice(_level_btns[k], BotLevel(k) == _profile.bot_level, BOT_COLOUR);
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;
     }
     std::string addresses;
-    for (const std::string& a : _net.local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
+    if (_discovery)
+        for (const std::string& a : _discovery->local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
     if (addresses.empty()) addresses = "와이파이 연결 확인";
     _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
 }

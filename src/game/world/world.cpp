@@ -6,6 +6,7 @@
 #include "engine/platform/app.h"
 #include "engine/render/scene.h"
 #include "engine/render/view_cover.h"
+#include "game/profile/profile.h"
 #include "game/angles.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/avatar.h"
@@ -15,7 +16,7 @@
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
@@ -43,8 +44,13 @@ constexpr glm::vec3 LOADING_COLOUR{0.02f, 0.03f, 0.03f};
 
 }  // namespace
 
-World::World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud)
-    : _net(net), _game(game), _sfx(sfx), _make_hud(std::move(make_hud)) {
+World::World(const Services& services, HudFactory make_hud)
+    : _net(services.net),
+      _game(services.game),
+      _profile(services.profile),
+      _sfx(services.sfx),
+      _options(services.options),
+      _make_hud(std::move(make_hud)) {
     name = "world";
 }
 
@@ -57,15 +63,16 @@ void World::ready() {
     fx = add<tob::Node>();
     fx->name = "fx";
     env->fx = fx;
-    bots = add<WorldBots>(physics, _net, _game, *this);
+    bots = add<WorldBots>(physics, _net, _game, _profile, *this);
 
-    HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
+    HudMade made = _make_hud ? _make_hud() : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
     hud = made.api;
+    hud->leave_requested.connect(lifetime(), [this] { leave(); });
     _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
-    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
+    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _profile, _sfx);
     cam = rig.get();
     me = player.get();
     me->world = this;
@@ -373,9 +380,9 @@ void World::physics_process(double) {
 void World::process(double dt) {
     _t += dt;
     if (input) cam->poll_keys(*input);
-    if (options) {
-        cam->sensitivity = float(options->get().sensitivity) / 100.0f;
-        cam->invert_y = options->get().invert_y;
+    if (_options) {
+        cam->sensitivity = float(_options->get().sensitivity) / 100.0f;
+        cam->invert_y = _options->get().invert_y;
     }
     const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();

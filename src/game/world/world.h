@@ -13,6 +13,7 @@
 #include "engine/platform/input.h"
 #include "engine/render/material.h"
 #include "game/ui/hud_api.h"
+#include "game/ui/services.h"
 #include "game/world/pawn_roster.h"
 #include "game/pawns/player_local.h"
 #include "game/screen.h"
@@ -32,6 +33,7 @@ class Game;
 class House;
 class Net;
 class OptionsStore;
+class Profile;
 class RemotePawn;
 class Sfx;
 class WorldBots;
@@ -48,20 +50,16 @@ struct Physics {
 // HUD and the other players' pawns, and turns the round's events into what happens on screen.
 //
 // Who calls whom: the world calls down into its level, pawns, bots (WorldBots) and HUD (HudApi);
-// the HUD calls back only through HudOwner, the bots read only the PawnRoster, the local player
+// the HUD speaks back only through its leave_requested signal, the bots read only the PawnRoster, the local player
 // asks only through PlayerWorld, and the screen holder is reached only through ScreenHolder.
-class World : private world_detail::Physics,
-              public Screen,
-              public PlayerWorld,
-              public HudOwner,
-              public PawnRoster {
+class World : private world_detail::Physics, public Screen, public PlayerWorld, public PawnRoster {
   public:
-    using HudFactory = std::function<HudMade(World&)>;
+    using HudFactory = std::function<HudMade()>;
     // Hints shown per second at most, however many the host sends.
     static constexpr double HINTS_PER_SECOND = 2.0;
 
-    // sfx may be null (silent); without a HUD factory the world uses a HUD that shows nothing.
-    World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud = {});
+    // Without a HUD factory the world uses a HUD that shows nothing.
+    explicit World(const Services& services, HudFactory make_hud = {});
 
     House* house = nullptr;
     PlayerLocal* me = nullptr;
@@ -73,8 +71,6 @@ class World : private world_detail::Physics,
     // The host's bots (none on a client).
     WorldBots* bots = nullptr;
     std::optional<ActionTarget> target;
-    // The player's preferences the camera follows (sensitivity, inverted look); none keeps its own.
-    const OptionsStore* options = nullptr;
 
     // The held keys, read every frame when set; the app's own once Main has shown the world.
     const tob::InputState* input = nullptr;
@@ -87,7 +83,8 @@ class World : private world_detail::Physics,
     // The pawns beside the bots, for the bots' queries.
     std::vector<PawnSnapshot> roster_pawns() const override;
     std::optional<glm::vec3> roster_pos(int id) const override;
-    void leave() override;
+    // Leaves the game for the menu.
+    void leave();
     void on_back() override;
     // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
     void debug_topdown(int id);
@@ -141,7 +138,10 @@ class World : private world_detail::Physics,
 
     Net& _net;
     Game& _game;
+    const Profile& _profile;
     Sfx* _sfx;
+    // The player's preferences the camera follows (sensitivity, inverted look); none keeps its own.
+    const OptionsStore* _options;
     HudFactory _make_hud;
     tob::Node* _hud_node = nullptr;
     tob::ViewCover* _cover = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collision_world.h"
+#include "game/profile/profile.h"
 #include "game/collision_layers.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/player_local.h"
@@ -18,8 +19,9 @@ namespace {
 const std::vector<int> NO_TYPES;
 }  // namespace
 
-WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const PawnRoster& roster)
-    : _physics(physics), _net(net), _game(game), _roster(roster) {
+WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const Profile& profile,
+                     const PawnRoster& roster)
+    : _physics(physics), _net(net), _game(game), _profile(profile), _roster(roster) {
     name = "bots";
 }
 
@@ -132,7 +134,7 @@ void WorldBots::process(double dt) {
 }
 
 const BotSkill& WorldBots::skill() const {
-    return bot_skill(_net.bot_level, _game.map_id);
+    return bot_skill(_profile.bot_level, _game.map_id);
 }
 
 double WorldBots::server_time() const {
