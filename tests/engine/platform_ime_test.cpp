@@ -271,4 +271,38 @@ TEST(ImeKeyRepair, TheFirstKeyAfterAClickThatEndedTheCompositionIsDelivered) {
     EXPECT_EQ(line(one), "edit: edit: down:1 text:1");
 }
 
+TEST(ImeKeyRepair, AnswersAtTheEndOfAPumpOfSeveralKeysGoWithTheLastPress) {
+    // Keys typed quickly reach the display while SDL is busy with the one before, and SDL reads
+    // them in the same pump; ibus-hangul's answers come after every key of it, here after an event
+    // that is no key (seen under Xvfb).
+    auto key = [](SDL_Scancode sc, const char* text, bool down) { return std::optional<RawKey>(raw(sc, text, down)); };
+    struct Case {
+        const char* what;
+        std::vector<Dispatched> pump;
+        const char* want;
+    } cases[] = {
+        {"End pressed and let go",
+         {{{}, {}}, {key(SDL_SCANCODE_END, "", true), {}}, {key(SDL_SCANCODE_END, "", false), {}},
+          {{}, {sdl_edit(""), sdl_edit("")}}},
+         "edit: edit: down:End up:End"},
+        {"1 pressed and let go",
+         {{{}, {}}, {key(SDL_SCANCODE_1, "1", true), {}}, {key(SDL_SCANCODE_1, "1", false), {}},
+          {{}, {sdl_edit(""), sdl_edit("")}}},
+         "edit: edit: down:1 text:1 up:1"},
+        {"the last jamo let go and End pressed while 글 was composing",
+         {{{}, {}}, {key(SDL_SCANCODE_F, "f", false), {}},
+          {key(SDL_SCANCODE_END, "", true), {sdl_edit(""), sdl_text("글"), sdl_edit(""), sdl_edit("")}}},
+         "edit: text:글 edit: edit: down:End"},
+        {"a jamo pressed and let go", {{{}, {}}, {key(SDL_SCANCODE_S, "s", true), {}}, {key(SDL_SCANCODE_S, "s", false), {}},
+          {{}, {sdl_edit("한")}}},
+         "edit:한"},
+    };
+    for (Case& c : cases) {
+        ImeKeyRepair repair;
+        std::vector<SDL_Event> out;
+        repair.repair_pump(c.pump, out);
+        EXPECT_EQ(line(out), c.want) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/platform/ime_keys.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/keys.h"
@@ -36,6 +37,27 @@ SDL_Event text_event(const std::string& text) {
 }
 
 }  // namespace
+
+void ImeKeyRepair::repair_pump(std::vector<Dispatched>& pump, std::vector<SDL_Event>& out) {
+    size_t last_press = pump.size();
+    for (size_t i = 0; i < pump.size(); ++i)
+        if (pump[i].key && pump[i].key->down) last_press = i;
+    if (last_press < pump.size()) {
+        for (size_t i = last_press + 1; i < pump.size(); ++i) {
+            std::vector<SDL_Event>& from = pump[i].events;
+            auto text = std::stable_partition(from.begin(), from.end(), [](const SDL_Event& e) { return !is_text(e); });
+            pump[last_press].events.insert(pump[last_press].events.end(), text, from.end());
+            from.erase(text, from.end());
+        }
+    }
+    for (Dispatched& d : pump) {
+        if (d.key)
+            repair(*d.key, d.events);
+        else
+            observe(d.events);
+        out.insert(out.end(), d.events.begin(), d.events.end());
+    }
+}
 
 void ImeKeyRepair::repair(const RawKey& key, std::vector<SDL_Event>& events) {
     std::vector<SDL_Event> other, ime, own;

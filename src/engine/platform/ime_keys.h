@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,21 @@ struct RawKey {
 // digit lands before the syllable typed ahead of it.
 //
 // Given the events SDL made from this one key, the repair puts the input method's events first
-// (it saw the key first; a text input goes with the key only when it is the text the key types) and,
-// where the input method claimed a key and answered without composing
-// with it, adds the key (and the text it types) that was forwarded.
+// (it saw the key first; a text input goes with the key only when it is the text the key types)
+// and, where the input method claimed a key and answered without composing with it, adds the key
+// (and the text it types) that was forwarded.
+// What SDL made of one window-system event while pumping: a key, or anything else (no key).
+struct Dispatched {
+    std::optional<RawKey> key;
+    std::vector<SDL_Event> events;
+};
+
 class ImeKeyRepair {
   public:
+    // One pump, cut where SDL began on each window-system event, in SDL's order; the repaired
+    // events are appended to `out`. SDL hands the input method's answers over at the end of a
+    // pump, so they go with the last key pressed in it.
+    void repair_pump(std::vector<Dispatched>& pump, std::vector<SDL_Event>& out);
     // `events` are exactly what pumping this one key produced, in SDL's order; rewritten in place.
     void repair(const RawKey& key, std::vector<SDL_Event>& events);
     // Events pumped without a key (a click, the input method's answer to a reset): they change
