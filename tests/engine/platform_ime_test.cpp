@@ -226,16 +226,19 @@ TEST(ImeKeyRepair, ACommitAfterAKeyThatTypesNothingIsNotTheKeysText) {
     run_steps("한글, Left, 1",
               {
                   {raw(SDL_SCANCODE_F), {sdl_edit("글")}, "edit:글"},
-                  {raw(SDL_SCANCODE_LEFT), {sdl_key(SDL_SCANCODE_LEFT), sdl_text("글"), sdl_edit("")},
+                  {raw(SDL_SCANCODE_LEFT),
+                   {sdl_key(SDL_SCANCODE_LEFT), sdl_text("글"), sdl_edit("")},
                    "text:글 edit: down:Left"},
                   {raw(SDL_SCANCODE_LEFT, "", false), {sdl_key(SDL_SCANCODE_LEFT, false)}, "up:Left"},
-                  {raw(SDL_SCANCODE_1, "1"), {sdl_key(SDL_SCANCODE_1), sdl_text("1"), sdl_edit("")},
+                  {raw(SDL_SCANCODE_1, "1"),
+                   {sdl_key(SDL_SCANCODE_1), sdl_text("1"), sdl_edit("")},
                    "edit: down:1 text:1"},
               });
     run_steps("한, Home",
               {
                   {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
-                  {raw(SDL_SCANCODE_HOME), {sdl_key(SDL_SCANCODE_HOME), sdl_text("한"), sdl_edit("")},
+                  {raw(SDL_SCANCODE_HOME),
+                   {sdl_key(SDL_SCANCODE_HOME), sdl_text("한"), sdl_edit("")},
                    "text:한 edit: down:Home"},
               });
 }
@@ -275,25 +278,35 @@ TEST(ImeKeyRepair, AnswersAtTheEndOfAPumpOfSeveralKeysGoWithTheLastPress) {
     // Keys typed quickly reach the display while SDL is busy with the one before, and SDL reads
     // them in the same pump; ibus-hangul's answers come after every key of it, here after an event
     // that is no key (seen under Xvfb).
-    auto key = [](SDL_Scancode sc, const char* text, bool down) { return std::optional<RawKey>(raw(sc, text, down)); };
+    auto key = [](SDL_Scancode sc, const char* text, bool down) {
+        return std::optional<RawKey>(raw(sc, text, down));
+    };
     struct Case {
         const char* what;
         std::vector<Dispatched> pump;
         const char* want;
     } cases[] = {
         {"End pressed and let go",
-         {{{}, {}}, {key(SDL_SCANCODE_END, "", true), {}}, {key(SDL_SCANCODE_END, "", false), {}},
+         {{{}, {}},
+          {key(SDL_SCANCODE_END, "", true), {}},
+          {key(SDL_SCANCODE_END, "", false), {}},
           {{}, {sdl_edit(""), sdl_edit("")}}},
          "edit: edit: down:End up:End"},
         {"1 pressed and let go",
-         {{{}, {}}, {key(SDL_SCANCODE_1, "1", true), {}}, {key(SDL_SCANCODE_1, "1", false), {}},
+         {{{}, {}},
+          {key(SDL_SCANCODE_1, "1", true), {}},
+          {key(SDL_SCANCODE_1, "1", false), {}},
           {{}, {sdl_edit(""), sdl_edit("")}}},
          "edit: edit: down:1 text:1 up:1"},
         {"the last jamo let go and End pressed while 글 was composing",
-         {{{}, {}}, {key(SDL_SCANCODE_F, "f", false), {}},
+         {{{}, {}},
+          {key(SDL_SCANCODE_F, "f", false), {}},
           {key(SDL_SCANCODE_END, "", true), {sdl_edit(""), sdl_text("글"), sdl_edit(""), sdl_edit("")}}},
          "edit: text:글 edit: edit: down:End"},
-        {"a jamo pressed and let go", {{{}, {}}, {key(SDL_SCANCODE_S, "s", true), {}}, {key(SDL_SCANCODE_S, "s", false), {}},
+        {"a jamo pressed and let go",
+         {{{}, {}},
+          {key(SDL_SCANCODE_S, "s", true), {}},
+          {key(SDL_SCANCODE_S, "s", false), {}},
           {{}, {sdl_edit("한")}}},
          "edit:한"},
     };

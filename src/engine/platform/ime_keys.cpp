@@ -45,7 +45,8 @@ void ImeKeyRepair::repair_pump(std::vector<Dispatched>& pump, std::vector<SDL_Ev
     if (last_press < pump.size()) {
         for (size_t i = last_press + 1; i < pump.size(); ++i) {
             std::vector<SDL_Event>& from = pump[i].events;
-            auto text = std::stable_partition(from.begin(), from.end(), [](const SDL_Event& e) { return !is_text(e); });
+            auto text = std::stable_partition(from.begin(), from.end(),
+                                              [](const SDL_Event& e) { return !is_text(e); });
             pump[last_press].events.insert(pump[last_press].events.end(), text, from.end());
             from.erase(text, from.end());
         }

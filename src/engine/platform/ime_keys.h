@@ -20,6 +20,13 @@ struct RawKey {
     bool ime_switch = false;
 };
 
+// What SDL queued for one window-system event while pumping (or before the first): the key the
+// event was, if it was one, and the events.
+struct Dispatched {
+    std::optional<RawKey> key;
+    std::vector<SDL_Event> events;
+};
+
 // Repairs what SDL 2.26 makes of one key while an input method runs.
 //
 // SDL asks the input method about each key and sends the key on only when the input method says
@@ -33,12 +40,6 @@ struct RawKey {
 // (it saw the key first; a text input goes with the key only when it is the text the key types)
 // and, where the input method claimed a key and answered without composing with it, adds the key
 // (and the text it types) that was forwarded.
-// What SDL made of one window-system event while pumping: a key, or anything else (no key).
-struct Dispatched {
-    std::optional<RawKey> key;
-    std::vector<SDL_Event> events;
-};
-
 class ImeKeyRepair {
   public:
     // One pump, cut where SDL began on each window-system event, in SDL's order; the repaired
