@@ -90,6 +90,15 @@ bool repeat_pair(const XEvent& release, const XEvent& next) {
            next.xkey.time == release.xkey.time;
 }
 
+// SDL's modifier state, from the X event SDL is about to ask the input method about: keys the
+// input method claimed (Ctrl with ibus-hangul) never updated it, and SDL passes it on.
+int set_mods_for_key(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT || !e->syswm.msg || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = e->syswm.msg->msg.x11.event;
+    if (is_key(x)) SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(x.xkey.state, Uint16(SDL_GetModState()))));
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window* window) {
@@ -98,7 +107,12 @@ std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    SDL_AddEventWatch(set_mods_for_key, nullptr);
     return std::unique_ptr<X11KeyPump>(new X11KeyPump(info.info.x11.display));
+}
+
+X11KeyPump::~X11KeyPump() {
+    SDL_DelEventWatch(set_mods_for_key, nullptr);
 }
 
 // One SDL pump, cut where SDL began on each X event it read (it says so with a window-system event
@@ -154,8 +168,6 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
         if (!is_key(pending[i])) continue;
         if (i > start) run(&pending[start], i - start);
         const bool repeat = i + 1 < pending.size() && repeat_pair(pending[i], pending[i + 1]);
-        const XEvent& last = pending[repeat ? i + 1 : i];
-        SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(last.xkey.state, Uint16(SDL_GetModState()))));
         run(&pending[i], repeat ? 2 : 1);
         i += repeat ? 1 : 0;
         start = i + 1;
@@ -172,6 +184,8 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
 std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window*) {
     return nullptr;
 }
+
+X11KeyPump::~X11KeyPump() = default;
 
 void X11KeyPump::pump(std::vector<SDL_Event>& out) {
     SDL_PumpEvents();

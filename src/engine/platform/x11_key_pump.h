@@ -15,14 +15,15 @@ namespace tob {
 // a commit belonged to. Pumping each X key event on its own (the others are read off the display
 // first and put back one key at a time) gives each key its own answers, which ImeKeyRepair then
 // puts in order. A key that reaches the display while SDL is busy with the one put back is read by
-// SDL in the same pump: window-system events, on while pumping, tell where each key's events start.
-// SDL's modifier state is set from the X event before each key, since keys the
-// input method claimed (Ctrl with ibus-hangul) never updated it, and SDL passes that state on to
-// the input method.
+// SDL in the same pump: window-system events, on while pumping, tell where each key's events start,
+// and set SDL's modifier state from the X event before SDL asks the input method about it.
 class X11KeyPump {
   public:
     // Null where `window` is not an X11 window (or the game was built without X11).
     static std::unique_ptr<X11KeyPump> attach(SDL_Window* window);
+    ~X11KeyPump();
+    X11KeyPump(const X11KeyPump&) = delete;
+    X11KeyPump& operator=(const X11KeyPump&) = delete;
 
     // Pumps SDL and appends every event it queued, repaired.
     void pump(std::vector<SDL_Event>& out);
