@@ -17,6 +17,7 @@
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/profile/profile.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Lan {
         : factory(factory), clock(clock), fake(fake), port(port) {
         host = &add("방장");
         host->net->host_game();
-        host->game->wait_time = 1e9;  // keep the table still while measuring
+        game::RoundStage::times(*host->game).wait = 1e9;  // keep the table still while measuring
         host->game->host_begin(bots);
         for (int i = 0; i < clients; ++i)
             add("플레이어" + std::to_string(100 + i)).net->join_game("127.0.0.1");
@@ -118,7 +119,7 @@ void BM_ParticipantsTableBytes(benchmark::State& state) {
     for (auto _ : state) {
         tob::WireWriter w;
         w.varint(0);  // the call header: one byte for any of the game's calls
-        tob::put_record(w, game::PartsTable{parts});
+        tob::put_record(w, game::ParticipantTable{parts});
         bytes = w.size();
         benchmark::DoNotOptimize(w.data().data());
     }

@@ -28,6 +28,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
+#include "round_stage.h"
 
 namespace botrounds {
 
@@ -66,12 +67,12 @@ class BotArena {
         game = _tree.root()->add<game::Game>(*net);
         game->seed(seed);
         tob::global_rng().seed(seed * 31 + 5);
-        game->map_choice = map_id;
+        game->choose_map(map_id);
         net->host_game();
         game->host_begin(bot_count);
         // The host only watches: every participant is a bot.
-        game->parts.erase(net->my_id());
-        _load(game->map_id);
+        game::RoundStage::round(*game).participants.erase(net->my_id());
+        _load(game->round().map_id);
         bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, *_profile, _no_pawns);
         game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
         game->caught.connect(bots->lifetime(), [this](int, int) { ++_round.catches; });
@@ -80,14 +81,14 @@ class BotArena {
     ~BotArena() { std::filesystem::remove_all(_dir); }
 
     void step() {
-        const int before = game->phase;
+        const int before = game->round().phase;
         _clock.advance_sec(TICK);
         _tree.step(TICK);
         _watch_stuck();
-        if (before == game::HIDE && game->phase == game::SEEK) {
+        if (before == game::HIDE && game->round().phase == game::SEEK) {
             _seek_ticks = 0;
             _measured.clear();
-        } else if (game->phase == game::SEEK && ++_seek_ticks <= DISGUISE_TICKS) {
+        } else if (game->round().phase == game::SEEK && ++_seek_ticks <= DISGUISE_TICKS) {
             _count_hidden();
         }
     }
@@ -139,16 +140,16 @@ class BotArena {
         house = _tree.root()->add<game::House>(physics);
         _tree.root()->move_child(house, 0);
         house->build_static(id);
-        house->build_props(game->map_seed);
+        house->build_props(game->round().map_seed);
     }
     void _on_phase() {
-        const int ph = game->phase;
-        if (game->round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
-            _round_seen = game->round_id;
-            if (house->map_id != game->map_id % game::maps::count())
-                _load(game->map_id);
+        const int ph = game->round().phase;
+        if (game->round().round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
+            _round_seen = game->round().round_id;
+            if (house->map_id != game->round().map_id % game::maps::count())
+                _load(game->round().map_id);
             else
-                house->build_props(game->map_seed);
+                house->build_props(game->round().map_seed);
             bots->level_ready(*house);
             _round = RoundStats{};
             _round.map_id = house->map_id;
@@ -159,11 +160,11 @@ class BotArena {
             for (const auto& [id, b] : bots->bots())
                 if (b->role == game::HIDER) {
                     ++_round.hiders;
-                    if (b->state() == "hidden") ++_round.reached_spot;
+                    if (b->state() == game::Bot::State::HIDDEN) ++_round.reached_spot;
                 }
         }
         if (ph == game::RESULT && _round_seen >= 0) {
-            _round.winner = game->winner;
+            _round.winner = game->round().winner;
             _round.seek_length = net->server_time() - _seek_start;
             finished.push_back(_round);
         }
@@ -171,7 +172,7 @@ class BotArena {
     // Each hider once, when it has disguised.
     void _count_hidden() {
         for (const auto& [id, b] : bots->bots()) {
-            if (b->role != game::HIDER || b->state() != "hidden" || b->form < 0 || !_measured.insert(id).second)
+            if (b->role != game::HIDER || b->state() != game::Bot::State::HIDDEN || b->form < 0 || !_measured.insert(id).second)
                 continue;
             ++_round.hidden_at_seek;
             const float depth = deepest_overlap(*b);

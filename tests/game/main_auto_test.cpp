@@ -90,22 +90,22 @@ TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
                 "--hint=9", "--map=5", "--bots=0"});
     EXPECT_EQ(a.profile->name, "  별");
     EXPECT_EQ(a.profile->character, 7);
-    EXPECT_EQ(a.game->hide_time, 3.0);
-    EXPECT_EQ(a.game->seek_time, 4.5);
-    EXPECT_EQ(a.game->wait_time, 2.0);
-    EXPECT_EQ(a.game->hint_every, 9.0);
-    EXPECT_EQ(a.game->map_choice, 5);
-    EXPECT_EQ(a.game->map_id, 5);
+    EXPECT_EQ(a.game->times().hide, 3.0);
+    EXPECT_EQ(a.game->times().seek, 4.5);
+    EXPECT_EQ(a.game->times().wait, 2.0);
+    EXPECT_EQ(a.game->times().hint_every, 9.0);
+    EXPECT_EQ(a.game->map_choice(), 5);
+    EXPECT_EQ(a.game->round().map_id, 5);
 }
 
 // --hide=1e10 once made the host's own timer overflow; no time from the command line reaches the
 // round beyond an hour, and hints come at most once a second.
 TEST_F(AutoModeTest, TimesFromTheOptionsAreHeldToASaneRange) {
     Instance a(peers, "x", {"--auto=host", "--hide=1e10", "--seek=-5", "--waitphase=1e300", "--hint=0", "--bots=0"});
-    EXPECT_EQ(a.game->hide_time, MAX_PHASE_TIME);
-    EXPECT_EQ(a.game->seek_time, 0.0);
-    EXPECT_EQ(a.game->wait_time, MAX_PHASE_TIME);
-    EXPECT_EQ(a.game->hint_every, AutoMode::MIN_HINT_EVERY);
+    EXPECT_EQ(a.game->times().hide, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->times().seek, 0.0);
+    EXPECT_EQ(a.game->times().wait, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->times().hint_every, AutoMode::MIN_HINT_EVERY);
     EXPECT_LE(a.game->time_left(), MAX_PHASE_TIME);
 }
 
@@ -113,11 +113,11 @@ TEST_F(AutoModeTest, DefaultsWithoutOptionsAndTheMenuModeLeavesTheMapAlone) {
     Instance a(peers, "x", {"--auto=menu", "--map=3"});
     EXPECT_EQ(a.profile->name, "Tester");
     EXPECT_EQ(a.profile->character, 0);
-    EXPECT_EQ(a.game->hide_time, 30.0);
-    EXPECT_EQ(a.game->seek_time, 150.0);
-    EXPECT_EQ(a.game->wait_time, 6.0);
-    EXPECT_EQ(a.game->hint_every, 20.0);
-    EXPECT_EQ(a.game->map_choice, -1);
+    EXPECT_EQ(a.game->times().hide, 30.0);
+    EXPECT_EQ(a.game->times().seek, 150.0);
+    EXPECT_EQ(a.game->times().wait, 6.0);
+    EXPECT_EQ(a.game->times().hint_every, 20.0);
+    EXPECT_EQ(a.game->map_choice(), -1);
 }
 
 TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
@@ -180,7 +180,7 @@ TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
     ASSERT_NE(world, nullptr);
     std::vector<int> shown;
     for (double t = 0; t < 20.0 && !peers.tree.quit_requested(); t += FRAME) {
-        if (shown.empty() || shown.back() != world->house->map_id) shown.push_back(world->house->map_id);
+        if (shown.empty() || shown.back() != world->house()->map_id) shown.push_back(world->house()->map_id);
         peers.step(FRAME);
     }
     ASSERT_TRUE(peers.tree.quit_requested());
@@ -194,7 +194,7 @@ TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
     EXPECT_EQ(a.shots, want_shots);
     EXPECT_EQ(a.lines, want_lines);
     EXPECT_EQ(shown, want_maps);
-    EXPECT_EQ(a.game->bot_count, 0);
+    EXPECT_EQ(a.game->bot_count(), 0);
 }
 
 TEST_F(AutoModeTest, WithoutShotsTheMapsModeWritesAndPrintsNothing) {
@@ -249,11 +249,11 @@ TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {
         Instance a(run, "x", argv);
         auto* world = dynamic_cast<World*>(a.shell->current());
         ASSERT_NE(world, nullptr);
-        while (a.game->phase != HIDE) run.step(FRAME);
-        ASSERT_EQ(world->me->role, HIDER) << "the draw of roles changed; pick another bot count";
+        while (a.game->round().phase != HIDE) run.step(FRAME);
+        ASSERT_EQ(world->me()->role, HIDER) << "the draw of roles changed; pick another bot count";
         // Beside a prop, a hider's action disguises it as that prop.
-        const PropRecord& prop = world->house->props.front();
-        world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
+        const PropRecord& prop = world->house()->props.front();
+        world->me()->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
         for (double t = 0; t < 5.0 && !run.tree.quit_requested(); t += FRAME) run.step(FRAME);
         ASSERT_EQ(a.report().size(), 2u);
         const std::string disguised = "me(role=0 form=" + std::to_string(prop.type) + ")";

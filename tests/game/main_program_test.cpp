@@ -74,7 +74,7 @@ TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMess
     p.discovery().datagrams = nullptr;
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
-    first->_open_join();
+    first->open_join();
     ASSERT_TRUE(first->join_layer->visible);
     const std::string msg = "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.";
     p.net().join_failed.emit(msg);
@@ -94,7 +94,7 @@ TEST_F(ProgramStart, TheJoinDialogSearchesThroughTheProgramsDatagramNetwork) {
     auto* menu = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(p.discovery().mode(), Discovery::OFF);
-    menu->_open_join();
+    menu->open_join();
     EXPECT_EQ(p.discovery().mode(), Discovery::SCAN);
     EXPECT_FALSE(memory->sockets().empty());
     menu->on_back();
@@ -117,9 +117,9 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->input, &p.app().input());
-    ASSERT_NE(world->cam, nullptr);
-    const float start = world->cam->dist;
+    EXPECT_EQ(world->input(), &p.app().input());
+    ASSERT_NE(world->cam(), nullptr);
+    const float start = world->cam()->dist;
     bool interface_takes = true;
     p.app().interface_input = [&](const tob::InputEvent&) { return interface_takes; };
     SDL_Event wheel{};
@@ -128,11 +128,11 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     wheel.wheel.preciseY = 1.0f;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_EQ(world->cam->dist, start) << "the interface took the wheel";
+    EXPECT_EQ(world->cam()->dist, start) << "the interface took the wheel";
     interface_takes = false;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_LT(world->cam->dist, start);
+    EXPECT_LT(world->cam()->dist, start);
 }
 
 TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
@@ -159,13 +159,13 @@ TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 2.0f);
     o.invert_y = true;
     o.sensitivity = 50;
     p.options().set(o);
     p.app().frame();
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 0.5f);
-    EXPECT_TRUE(world->cam->invert_y);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 0.5f);
+    EXPECT_TRUE(world->cam()->invert_y);
 }
 
 TEST_F(ProgramStart, PictureQualitiesAroundTheDevicesOwnScale) {

@@ -45,7 +45,7 @@ TEST_F(Discovery, HostAnswersWithItsNameAndTheRegisteredHumansWhileItsRoundRuns)
     Peer& h = host("방장", 3);
     w.join("민지");
     w.run(20.0);  // well into the round
-    ASSERT_NE(h.game->phase, game::WAIT);
+    ASSERT_NE(h.game->round().phase, game::WAIT);
     ASSERT_EQ(h.net->players.size(), 2u);  // the bots are not registered
 
     tob::MemoryDatagramSocket* s = datagrams.socket(DISC);

@@ -14,6 +14,7 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -32,7 +33,7 @@ struct FakeWorld : PlayerWorld {
     std::vector<Message> messages;
     std::vector<ActionTarget> wrong;
     std::vector<glm::vec3> poofs;
-    glm::vec3 hider_at{5, 0.3f, 5}, seeker_at{-40, 0.3f, -40};
+    glm::vec3 start_at{-40, 0.3f, -40};
 
     std::optional<ActionTarget> action_target() const override { return target; }
     void show_message(const std::string& text, glm::vec3 colour, double dur) override {
@@ -40,8 +41,7 @@ struct FakeWorld : PlayerWorld {
     }
     void wrong_guess(const ActionTarget& t) override { wrong.push_back(t); }
     void poof(glm::vec3 pos, glm::vec3) override { poofs.push_back(pos); }
-    glm::vec3 hider_spawn() override { return hider_at; }
-    glm::vec3 seeker_spawn() override { return seeker_at; }
+    glm::vec3 start_point() const override { return start_at; }
     size_t calls() const { return messages.size() + wrong.size() + poofs.size(); }
 };
 
@@ -66,11 +66,10 @@ struct PlayerLocalTest : ::testing::Test {
         // A slab on the prop layer, its top at y = 0, from x = -100 to the ledge at x = 0.
         peers.tree.root()->add<tob::StaticBody3D>(world,
                                                   tob::CollisionShape::box({100, 2, 200}, {-50, -1, 0}), 1u);
-        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, *me.profile, nullptr);
+        player = peers.tree.root()->add<PlayerLocal>(world, fake, *me.net, *me.game, *me.profile, nullptr);
         cam = peers.tree.root()->add<CameraRig>(&world);
         cam->target = player;
         player->cam = cam;
-        player->world = &fake;
         player->teleport({-30, 0.5f, 0});
         settle();
     }
@@ -88,8 +87,8 @@ struct PlayerLocalTest : ::testing::Test {
         peers.step(TICK);
     }
     void seek_phase() {
-        me.game->phase = SEEK;
-        me.game->phase_end = me.net->server_time() + 1000;
+        RoundStage::round(*me.game).phase = SEEK;
+        RoundStage::round(*me.game).phase_end = me.net->server_time() + 1000;
     }
 };
 
@@ -122,7 +121,7 @@ TEST_F(PlayerLocalTest, AHiderWithoutATargetIsToldToGoCloser) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenSeekerNeitherActsNorStartsTheCooldown) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 0.5f, 0});
     ASSERT_TRUE(player->frozen);
     fake.target = prop_target(props::CHAIR);
@@ -147,7 +146,7 @@ TEST_F(PlayerLocalTest, ASeekerSwingingAtNothingOnlySwings) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOutsideSeekSpendsTheCooldownWithoutSwinging) {
-    me.game->phase = RESULT;
+    RoundStage::round(*me.game).phase = RESULT;
     player->set_role(SEEKER);
     fake.target = prop_target(props::CHAIR);
     press_f();
@@ -166,8 +165,8 @@ TEST_F(PlayerLocalTest, ASeekerOnARealPropGuessesWrong) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
-    me.game->parts[1] = Participant{"나", 3, false, SEEKER, 0};
-    me.game->parts[5] = Participant{"친구", 0, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
     seek_phase();
     player->set_role(SEEKER);
     ActionTarget t;
@@ -182,7 +181,7 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     press_f();
     ticks(2);
     EXPECT_EQ(caught, 1);
-    EXPECT_EQ(me.game->parts[5].role, SEEKER);
+    EXPECT_EQ(RoundStage::round(*me.game).participants[5].role, SEEKER);
     EXPECT_TRUE(fake.wrong.empty());
 }
 
@@ -333,7 +332,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
                           {HIDE, HIDER, false, 0},
                           {SEEK, HIDER, false, 0}};
     for (const Case& c : cases) {
-        me.game->phase = c.phase;
+        RoundStage::round(*me.game).phase = Phase(c.phase);
         player->set_form(props::BOX);
         player->start_round(c.role, {-20, 0.5f, 3});
         EXPECT_EQ(player->frozen, c.frozen);
@@ -345,7 +344,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenPlayerStandsIdleButStillFalls) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 10, 0});
     player->key_move = {0, 1};
     player->jump_key = true;
@@ -357,15 +356,15 @@ TEST_F(PlayerLocalTest, AFrozenPlayerStandsIdleButStillFalls) {
     EXPECT_FLOAT_EQ(player->yaw(), PI);
 }
 
-TEST_F(PlayerLocalTest, FallingOutPutsASeekerBackAtASeekerSpawn) {
+TEST_F(PlayerLocalTest, FallingOutPutsThePlayerBackAtItsStartPoint) {
     player->set_role(SEEKER);
     player->teleport({20, 0.5f, 0});  // beyond the ledge: nothing below
     int guard = 0;
-    while (player->position != fake.seeker_at && guard++ < 600) ticks(1);
-    EXPECT_EQ(player->position, fake.seeker_at);
+    while (player->position != fake.start_at && guard++ < 600) ticks(1);
+    EXPECT_EQ(player->position, fake.start_at);
     EXPECT_EQ(player->velocity, glm::vec3(0.0f));
     peers.step(0.0);
-    EXPECT_EQ(cam->position, fake.seeker_at + glm::vec3(0, cam->height, 0));
+    EXPECT_EQ(cam->position, fake.start_at + glm::vec3(0, cam->height, 0));
     EXPECT_EQ(player->role, SEEKER);
 }
 

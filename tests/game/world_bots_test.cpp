@@ -11,6 +11,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -54,15 +55,15 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     double now() const { return host.net->server_time(); }
     // A new round in its hiding phase, on the fixture's level.
     void start_round() {
-        game.phase = HIDE;
-        game.phase_end = now() + 1e6;
-        ++game.round_id;
+        RoundStage::round(game).phase = HIDE;
+        RoundStage::round(game).phase_end = now() + 1e6;
+        ++RoundStage::round(game).round_id;
         bots->level_ready(*house);
     }
     void seeking() {
-        game.phase = SEEK;
-        game.phase_end = now() + 1e6;
-        game.parts.find(BOT0)->role = SEEKER;
+        RoundStage::round(game).phase = SEEK;
+        RoundStage::round(game).phase_end = now() + 1e6;
+        RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
     }
 };
 
@@ -101,9 +102,9 @@ TEST_F(BotQueriesTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
 TEST_F(BotQueriesTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
     glm::vec3 a = at(house->_room_center(0));
     glm::vec3 yard = at(house->def->yard[0]);
-    EXPECT_FALSE(bots->_sight_line_clear(a, yard)) << "the house's walls stand between";
+    EXPECT_FALSE(bots->line_clear(a, yard)) << "the house's walls stand between";
     glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(bots->_sight_line_clear(a, near_a));
+    EXPECT_TRUE(bots->line_clear(a, near_a));
 }
 
 TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
@@ -162,7 +163,7 @@ TEST_F(BotQueriesTest, TheBotLevelAndTheMapSetTheWeightOfHidingAndMovingPawns) {
                                               {BotLevel::HARD, 0}};
     for (auto [level, map] : cases) {
         host.profile->bot_level = level;
-        game.map_id = map;
+        RoundStage::round(game).map_id = map;
         const BotSkill& s = bot_skill(level, map);
         const double pawn = s.pawn_weight + s.moved_weight + 4.0;
         tob::Pcg32 rng(4);
@@ -235,7 +236,7 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
         bool caught;
     } cases[] = {{7.5f, true, false}, {6.5f, false, false}, {6.5f, true, true}};
     for (auto c : cases) {
-        game.parts.find(HOST)->role = HIDER;
+        RoundStage::round(game).participants.find(HOST)->role = HIDER;
         glm::vec3 where = seeker->position + glm::vec3(c.away, 0, 0);
         pawns = {{HOST, where, -1, HIDER, 0}};
         game.report_position(HOST, where);
@@ -243,12 +244,12 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
         BotCandidate cand{c.kind_pawn ? BotCandidate::Kind::Pawn : BotCandidate::Kind::Prop, props::CHAIR,
                           HOST, seeker->position, 1.0f};
         bots->bot_catch(*seeker, cand);
-        EXPECT_EQ(game.role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
+        EXPECT_EQ(game.round().role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
     }
 }
 
 TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     bots->sync();
     ASSERT_EQ(bots->bots().size(), 2u);
     EXPECT_EQ(bots->find(BOT0)->role, HIDER);
@@ -263,18 +264,18 @@ TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
     bots->sync();
     EXPECT_EQ(bots->bots().size(), 1u);
     EXPECT_TRUE(bots->find(BOT0));
-    game.parts.find(BOT0)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
     bots->sync();
     EXPECT_EQ(bots->find(BOT0)->role, SEEKER);
 }
 
 TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     start_round();
     Bot* s = bots->find(BOT1);
-    EXPECT_EQ(s->state(), "wait");
+    EXPECT_EQ(s->state(), Bot::State::WAIT);
     EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
-    EXPECT_EQ(bots->find(BOT0)->state(), "go");
+    EXPECT_EQ(bots->find(BOT0)->state(), Bot::State::GO);
     std::vector<PawnSnapshot> list;
     bots->append_snapshots(list);
     ASSERT_EQ(list.size(), 2u);
@@ -286,14 +287,14 @@ TEST_F(WorldBotsTest, ACaughtBotBecomesASeekerAndSearches) {
     start_round();
     peers.run(5.0);
     seeking();
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     peers.step(TICK);
     Bot* b = bots->find(BOT1);
     game.caught.emit(BOT1, BOT0);
     EXPECT_EQ(b->form, -1);
     EXPECT_EQ(b->role, SEEKER);
     peers.step(TICK);
-    EXPECT_EQ(b->state(), "search");
+    EXPECT_EQ(b->state(), Bot::State::SEARCH);
 }
 
 TEST_F(WorldBotsTest, StatesAreRelayedFifteenTimesASecond) {
@@ -338,9 +339,9 @@ struct ChaseTest : ::testing::Test, PawnRoster {
             ++caught;
             caught_at = glm::length(pawns[0].pos - bots->find(BOT0)->position);
         });
-        game.phase = SEEK;
-        game.phase_end = host.net->server_time() + 1e6;
-        game.parts.find(BOT0)->role = SEEKER;
+        RoundStage::round(game).phase = SEEK;
+        RoundStage::round(game).phase_end = host.net->server_time() + 1e6;
+        RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
         bots->sync();
         pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
         game.report_position(HOST, pawns[0].pos);
@@ -353,14 +354,14 @@ TEST_F(ChaseTest, AHiderBehindAWallIsIgnored) {
                                               tob::CollisionShape::box({30.0f, 8.0f, 1.0f}, {0, 4, -5}), 2);
     peers.run(3.0);
     EXPECT_EQ(caught, 0);
-    EXPECT_EQ(game.role_of(HOST), HIDER);
+    EXPECT_EQ(game.round().role_of(HOST), HIDER);
     EXPECT_NE(bots->find(BOT0)->path(), std::vector<glm::vec3>{pawns[0].pos});
 }
 
 TEST_F(ChaseTest, AHiderInClearSightIsChasedAndStruckAt3point5) {
     peers.run(3.0);
     EXPECT_EQ(caught, 1);
-    EXPECT_EQ(game.role_of(HOST), SEEKER);
+    EXPECT_EQ(game.round().role_of(HOST), SEEKER);
     EXPECT_LT(caught_at, 3.5f);
     EXPECT_GT(caught_at, 3.0f) << "struck as soon as it came within reach";
 }
@@ -371,7 +372,7 @@ TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
     for (int map = 0; map < maps::count(); ++map)
         for (BotLevel level : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
             botrounds::BotArena arena(map, 8, uint64_t(map) + 1, level);
-            arena.game->seek_time = 90.0;
+            RoundStage::times(*arena.game).seek = 90.0;
             const std::string what = maps::get_map(map).name + " " + bot_level_name(level);
             ASSERT_TRUE(arena.play_rounds(1, 400.0)) << what;
             const botrounds::RoundStats& r = arena.finished[0];
@@ -391,7 +392,7 @@ TEST_F(WorldBotsTest, ALevelHandedOverAgainMidRoundLeavesTheBotsAndTheWaitingPha
     b->position = away;
     bots->level_ready(*house);
     EXPECT_EQ(b->position, away) << "the round had already started on this level";
-    game.phase = WAIT;
+    RoundStage::round(game).phase = WAIT;
     bots->level_ready(*house);
     EXPECT_EQ(b->position, wait_start_point(*house, game, BOT0));
 }

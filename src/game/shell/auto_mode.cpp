@@ -41,6 +41,7 @@ AutoMode::AutoMode(Main& main, const Services& services)
     : _main(main),
       _net(services.net),
       _game(services.game),
+      _host(services.game),
       _profile(services.profile),
       _finder(services.finder) {
     name = "auto";
@@ -65,7 +66,7 @@ void AutoMode::ready() {
                               [this](const std::string& msg) { _print("[auto] message: " + msg); });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
-    if (_main.args().contains("map")) _game.map_choice = arg_int(_main.args(), "map", -1);
+    if (_main.args().contains("map")) _host.choose_map(arg_int(_main.args(), "map", -1));
     if (mode == "maps") return _run_maps();
     if (mode == "host") return _run_host();
     if (mode == "discover") return _run_discover();
@@ -77,10 +78,12 @@ void AutoMode::_set_up() {
     _profile.saves_player = false;
     _profile.name = arg_text(a, "name", "Tester");
     _profile.character = arg_int(a, "char", 0);
-    _game.hide_time = std::clamp(arg_real(a, "hide", 30.0), 0.0, MAX_PHASE_TIME);
-    _game.seek_time = std::clamp(arg_real(a, "seek", 150.0), 0.0, MAX_PHASE_TIME);
-    _game.wait_time = std::clamp(arg_real(a, "waitphase", 6.0), 0.0, MAX_PHASE_TIME);
-    _game.hint_every = std::clamp(arg_real(a, "hint", 20.0), MIN_HINT_EVERY, MAX_PHASE_TIME);
+    RoundTimes t;
+    t.hide = std::clamp(arg_real(a, "hide", t.hide), 0.0, MAX_PHASE_TIME);
+    t.seek = std::clamp(arg_real(a, "seek", t.seek), 0.0, MAX_PHASE_TIME);
+    t.wait = std::clamp(arg_real(a, "waitphase", t.wait), 0.0, MAX_PHASE_TIME);
+    t.hint_every = std::clamp(arg_real(a, "hint", t.hint_every), MIN_HINT_EVERY, MAX_PHASE_TIME);
+    _host.set_times(t);
     _shots = arg_text(a, "shots", "");
     _prefix = arg_text(a, "name", "x");
     _total = std::clamp(arg_real(a, "time", 20.0), 0.0, MAX_RUN_TIME);
@@ -96,7 +99,7 @@ void AutoMode::_run_menu() {
     _main.go_menu("");
     _wait(MENU_WAIT, [this] {
         _shot("menu", [this] {
-            if (Menu* menu = _menu()) menu->_on_host();
+            if (Menu* menu = _menu()) menu->on_host();
             _wait(BOTS_DIALOG_WAIT, [this] { _shot("bots", [this] { _quit(); }); });
         });
     });
@@ -105,7 +108,7 @@ void AutoMode::_run_menu() {
 void AutoMode::_run_maps() {
     const std::string err = _net.host_game();
     if (!err.empty()) std::fprintf(stderr, "tobbelin: %s\n", err.c_str());
-    _game.host_begin(0);
+    _host.host_begin(0);
     _main.go_world();
     _show_map(0);
 }
@@ -127,14 +130,14 @@ void AutoMode::_run_host() {
         _main.go_menu(err);
         return _timed_run();
     }
-    _game.host_begin(arg_int(_main.args(), "bots", 4));
+    _host.host_begin(arg_int(_main.args(), "bots", 4));
     _main.go_world();
     _timed_run();
 }
 
 void AutoMode::_run_discover() {
     _main.go_menu("");
-    if (Menu* menu = _menu()) menu->_open_join();
+    if (Menu* menu = _menu()) menu->open_join();
     _discover_try(DISCOVER_TRIES);
 }
 
@@ -150,7 +153,7 @@ void AutoMode::_discover_try(int tries_left) {
         return _quit();
     }
     if (Menu* menu = _menu())
-        menu->_join(hosts.front().address);
+        menu->join(hosts.front().address);
     else
         _net.join_game(hosts.front().address);
     _timed_run();
@@ -160,7 +163,7 @@ void AutoMode::_run_join() {
     _main.go_menu("");
     const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
     if (Menu* menu = _menu())
-        menu->_join(ip);
+        menu->join(ip);
     else
         _net.join_game(ip);
     _timed_run();
@@ -178,7 +181,7 @@ void AutoMode::_timed_step() {
         _t += _step;
         ++_k;
         if (World* world = _world()) {
-            if (_act) world->me->queue_action();
+            if (_act) world->me()->queue_action();
             _print(_status(format("t%d", _k)));
         }
         _shot(format("t%02d", _k), [this] { _timed_step(); });
@@ -187,18 +190,18 @@ void AutoMode::_timed_step() {
 
 std::string AutoMode::_status(const std::string& tag) const {
     const World* world = _world();
-    const int phase = std::clamp(_game.phase, 0, static_cast<int>(PHASE_NAMES.size()) - 1);
+    const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
     std::string line =
         format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), world ? world->me->role : -1, world ? world->me->form : -1);
+               whole(_game.time_left()), world ? world->me()->role : -1, world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
-        const Participant* part = _game.parts.find(p.id);
+        const Participant* part = _game.round().participants.find(p.id);
         line += format(" | %s r%d f%d", part ? part->name.c_str() : "?", p.role, p.form);
-        if (!_botdbg || !world->bots) continue;
-        if (const Bot* bot = world->bots->find(p.id)) {
+        if (!_botdbg || !world->bots()) continue;
+        if (const Bot* bot = world->bots()->find(p.id)) {
             const glm::vec3 at = bot->global_position();
-            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
+            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), Bot::state_name(bot->state()),
                            static_cast<int>(bot->path().size()));
         }
     }

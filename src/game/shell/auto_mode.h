@@ -8,6 +8,7 @@
 namespace game {
 
 class Game;
+class HostControls;
 class HostFinder;
 class Main;
 class Menu;
@@ -74,7 +75,8 @@ class AutoMode : public tob::Node {
 
     Main& _main;
     Net& _net;
-    Game& _game;
+    const Game& _game;
+    HostControls& _host;
     Profile& _profile;
     HostFinder* _finder;
     std::string _shots;

@@ -42,6 +42,7 @@ T* passive(T* c) {
 Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
     : _net(services.net),
       _game(services.game),
+      _host(services.game),
       _profile(services.profile),
       _discovery(services.discovery),
       _sfx(*services.sfx) {
@@ -144,7 +145,7 @@ std::string Hud::timer_text(double rem) {
 }
 
 void Hud::process(double dt) {
-    const int ph = _game.phase;
+    const int ph = _game.round().phase;
     const double rem = _game.time_left();
     _update_top(ph, rem);
     if (ph != RESULT) _p.result->visible = false;
@@ -176,7 +177,7 @@ void Hud::_update_top(int ph, double rem) {
         _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
     }
     const bool counting = ph == HIDE || ph == SEEK;
-    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.count_role(HIDER)) + "명 남음" : "");
+    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.round().count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.
     _p.hiders->visible = counting;
 }

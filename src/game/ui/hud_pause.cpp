@@ -72,7 +72,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     for (auto [b, step] : {std::pair{_p.bot_minus, -1}, std::pair{_p.bot_plus, 1}}) {
         b->custom_minimum_size = {110.0f, 58.0f};
         b->pressed.connect(b->lifetime(), [this, step = step] {
-            _game.set_bot_count(_game.bot_count + step);
+            _host.set_bot_count(_game.bot_count() + step);
             _update_pause();
         });
     }
@@ -107,7 +107,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.new_round->custom_minimum_size.y = 54.0f;
     _p.new_round->pressed.connect(_p.new_round->lifetime(), [this] {
         toggle_pause();
-        _game.new_round_now();
+        _host.new_round_now();
     });
 
     auto* last = column->add<tob::HBoxContainer>();
@@ -134,7 +134,7 @@ void Hud::_pick_bot_level(BotLevel l) {
 }
 
 void Hud::_pick_map(int choice) {
-    _game.map_choice = choice;
+    _host.choose_map(choice);
     _update_pause();
 }
 
@@ -152,10 +152,10 @@ void Hud::_even_map_columns() {
 void Hud::_update_pause() {
     const bool host = _net.is_host();
     _p.host_box->visible = host;
-    _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
+    _p.bot_text->text = "봇 " + std::to_string(_game.bot_count()) + "명";
     _even_map_columns();
     for (size_t k = 0; k < _map_btns.size(); ++k)
-        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
+        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice(), MAP_COLOUR);
     for (size_t k = 0; k < _level_btns.size(); ++k)
         ui::show_choice(_level_btns[k], BotLevel(k) == _profile.bot_level, BOT_COLOUR);
     if (!host) {

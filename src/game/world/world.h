@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "game/ui/hud_api.h"
 #include "game/ui/services.h"
+#include "game/world/camera_fade.h"
 #include "game/world/pawn_roster.h"
 #include "game/pawns/player_local.h"
 #include "game/screen.h"
@@ -50,9 +51,14 @@ struct Physics {
 // HUD and the other players' pawns, and turns the round's events into what happens on screen.
 //
 // Who calls whom: the world calls down into its level, pawns, bots (WorldBots) and HUD (HudApi);
-// the HUD speaks back only through its leave_requested signal, the bots read only the PawnRoster, the local player
-// asks only through PlayerWorld, and the screen holder is reached only through ScreenHolder.
-class World : private world_detail::Physics, public Screen, public PlayerWorld, public PawnRoster {
+// the HUD speaks back only through its leave_requested signal, the bots read only the PawnRoster,
+// the camera fade reads only the FadeScene, the local player asks only through PlayerWorld, and
+// the screen holder is reached only through ScreenHolder.
+class World : private world_detail::Physics,
+              public Screen,
+              public PlayerWorld,
+              public PawnRoster,
+              private FadeScene {
   public:
     using HudFactory = std::function<HudMade()>;
     // Hints shown per second at most, however many the host sends.
@@ -61,19 +67,21 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     // Without a HUD factory the world uses a HUD that shows nothing.
     explicit World(const Services& services, HudFactory make_hud = {});
 
-    House* house = nullptr;
-    PlayerLocal* me = nullptr;
-    CameraRig* cam = nullptr;
-    HudApi* hud = nullptr;
-    tob::Node* fx = nullptr;
-    WorldEnv* env = nullptr;
-    std::map<int, RemotePawn*> remotes;
+    // What the screen is made of, for the test mode, tests and pictures; made in ready().
+    House* house() const { return _house; }
+    PlayerLocal* me() const { return _me; }
+    CameraRig* cam() const { return _cam; }
+    HudApi* hud() const { return _hud; }
+    // Where short-lived effects (puffs, sparkles, sounds) go.
+    tob::Node* fx() const { return _fx; }
+    WorldEnv* env() const { return _env; }
+    const std::map<int, RemotePawn*>& remotes() const { return _remotes; }
     // The host's bots (none on a client).
-    WorldBots* bots = nullptr;
-    std::optional<ActionTarget> target;
+    WorldBots* bots() const { return _bots; }
+    const std::optional<ActionTarget>& target() const { return _target; }
+    // The held keys, read every frame; the app's own once Main has shown the world, else none.
+    const tob::InputState* input() const { return _input; }
 
-    // The held keys, read every frame when set; the app's own once Main has shown the world.
-    const tob::InputState* input = nullptr;
     // An input event that the interface did not take (the app's come by themselves).
     void unhandled_input(const tob::InputEvent& e);
 
@@ -100,22 +108,27 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     tob::ViewCover* cover() const { return _cover; }
 
     // What the local player asks of its world.
-    std::optional<ActionTarget> action_target() const override { return target; }
+    std::optional<ActionTarget> action_target() const override { return _target; }
     void show_message(const std::string& text, glm::vec3 colour, double dur) override;
     void wrong_guess(const ActionTarget& t) override;
     void poof(glm::vec3 pos, glm::vec3 colour) override;
-    glm::vec3 hider_spawn() override;
-    glm::vec3 seeker_spawn() override;
+    glm::vec3 start_point() const override;
 
     void ready() override;
     void physics_process(double dt) override;
     void process(double dt) override;
 
   private:
+    // What the camera fade reads.
+    std::optional<glm::vec3> fade_eye() const override;
+    tob::Node3D* own_model() const override;
+    void each_other_model(const std::function<void(tob::Node3D*)>& fn) const override;
+    House* fade_level() const override { return _house; }
+
     void _listen_to(tob::App& app);
     void _load_map(int id);
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
-    void _on_parts();
+    void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
@@ -135,6 +148,17 @@ class World : private world_detail::Physics, public Screen, public PlayerWorld, 
     void _make_marker();
     void _update_target();
     void _set_marker_colour(glm::vec3 c);
+
+    House* _house = nullptr;
+    PlayerLocal* _me = nullptr;
+    CameraRig* _cam = nullptr;
+    HudApi* _hud = nullptr;
+    tob::Node* _fx = nullptr;
+    WorldEnv* _env = nullptr;
+    std::map<int, RemotePawn*> _remotes;
+    WorldBots* _bots = nullptr;
+    std::optional<ActionTarget> _target;
+    const tob::InputState* _input = nullptr;
 
     Net& _net;
     Game& _game;

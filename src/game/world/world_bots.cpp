@@ -26,7 +26,7 @@ WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const P
 }
 
 void WorldBots::ready() {
-    _game.parts_changed.connect(lifetime(), [this] { sync(); });
+    _game.participants_changed.connect(lifetime(), [this] { sync(); });
     _game.caught.connect(lifetime(), [this](int target, int) { _on_caught(target); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
 }
@@ -34,8 +34,8 @@ void WorldBots::ready() {
 void WorldBots::level_ready(House& level) {
     _level = &level;
     sync();
-    const int ph = _game.phase;
-    if ((ph == HIDE || ph == SEEK) && _game.round_id != _round_started)
+    const int ph = _game.round().phase;
+    if ((ph == HIDE || ph == SEEK) && _game.round().round_id != _round_started)
         _start_round();
     else if (ph == WAIT)
         _place_all();
@@ -58,26 +58,26 @@ glm::vec3 WorldBots::_wait_start(int id) const {
 
 void WorldBots::sync() {
     const bool host = _net.is_host();
-    for (const auto& [id, p] : _game.parts) {
+    for (const auto& [id, p] : _game.round().participants) {
         if (!host || !p.bot || _bots.contains(id)) continue;
         Bot* b = add<Bot>(_physics, _game, *this, id);
         b->position = _wait_start(id);
         _bots[id] = b;
     }
     std::erase_if(_bots, [&](const auto& entry) {
-        const Participant* p = _game.parts.find(entry.first);
+        const Participant* p = _game.round().participants.find(entry.first);
         if (host && p && p->bot) return false;
         entry.second->queue_free();
         return true;
     });
     for (auto& [id, b] : _bots)
-        if (b->role != _game.role_of(id)) b->set_role(_game.role_of(id));
+        if (b->role != _game.round().role_of(id)) b->set_role(_game.round().role_of(id));
 }
 
 void WorldBots::_start_round() {
-    _round_started = _game.round_id;
+    _round_started = _game.round().round_id;
     for (auto& [id, b] : _bots) {
-        const int role = _game.role_of(id);
+        const int role = _game.round().role_of(id);
         b->start_round(role, _round_start(id));
     }
 }
@@ -134,7 +134,7 @@ void WorldBots::process(double dt) {
 }
 
 const BotSkill& WorldBots::skill() const {
-    return bot_skill(_profile.bot_level, _game.map_id);
+    return bot_skill(_profile.bot_level, _game.round().map_id);
 }
 
 double WorldBots::server_time() const {
@@ -215,7 +215,7 @@ double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
     return best;
 }
 
-bool WorldBots::_sight_line_clear(const glm::vec3& a, const glm::vec3& b) const {
+bool WorldBots::line_clear(const glm::vec3& a, const glm::vec3& b) const {
     const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
     return !_physics.ray(a + up, b + up, LAYER_LEVEL).has_value();
 }
@@ -226,7 +226,7 @@ std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos,
     for (const PawnSnapshot& p : _all_pawns()) {
         if (p.role != HIDER || p.form >= 0) continue;
         const float d = glm::length(p.pos - pos);
-        if (d >= best || !_sight_line_clear(pos, p.pos)) continue;
+        if (d >= best || !line_clear(pos, p.pos)) continue;
         best = d;
         seen = BotCandidate{BotCandidate::Kind::Pawn, 0, p.id, p.pos, AVATAR_RADIUS};
     }
@@ -276,6 +276,10 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
     const double dx = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
     const double dz = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
     return at + glm::vec3(float(dx), 0.0f, float(dz));
+}
+
+void WorldBots::bot_moved(const Bot& bot) {
+    _game.report_position(bot.pawn_id, bot.position);
 }
 
 void WorldBots::bot_swung(const Bot& bot) {
