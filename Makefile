@@ -3,7 +3,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure clean install package
+.PHONY: run test build deps configure clean install package web
 
 deps:
 	@tools/install-deps
@@ -31,3 +31,13 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The game as a web page in $(WEB_BUILD): tobbelin.html, .js and .wasm. The libraries it links are
+# built once into $(WEB_BUILD)/deps by tools/web-deps and kept.
+WEB_BUILD ?= build-web
+WEB_JOBS ?= 4
+web: deps
+	@JOBS=$(WEB_JOBS) tools/web-deps $(WEB_BUILD)/deps
+	@[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S cmake/web -B $(WEB_BUILD) \
+		-G Ninja -DTOB_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)

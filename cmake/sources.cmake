@@ -10,10 +10,12 @@ set(TOB_ENGINE_SOURCES
   src/engine/audio/audio_listener.cpp
   src/engine/audio/audio_player.cpp
   src/engine/core/clock.cpp
+  src/engine/core/compat.cpp
   src/engine/core/image.cpp
   src/engine/core/log.cpp
   src/engine/core/node.cpp
   src/engine/core/node3d.cpp
+  src/engine/core/qr_image.cpp
   src/engine/core/rng.cpp
   src/engine/core/timer.cpp
   src/engine/core/tree.cpp
@@ -22,13 +24,32 @@ set(TOB_ENGINE_SOURCES
   src/engine/frame/frame_drawer.cpp
   src/engine/frame/frame_stats.cpp
   src/engine/nav/astar.cpp
+  src/engine/net/base64.cpp
+  src/engine/net/dual_network.cpp
   src/engine/net/enet_transport.cpp
+  src/engine/net/gzip.cpp
+  src/engine/net/http_head.cpp
+  src/engine/net/http_server.cpp
+  src/engine/net/http_site.cpp
+  src/engine/net/joint_host.cpp
   src/engine/net/memory_transport.cpp
+  src/engine/net/peer_seats.cpp
   src/engine/net/rpc.cpp
+  src/engine/net/sha1.cpp
+  src/engine/net/tcp_socket.cpp
   src/engine/net/udp_socket.cpp
   src/engine/net/udp_socket_memory.cpp
   src/engine/net/wire.cpp
   src/engine/net/wire_record.cpp
+  src/engine/net/ws_client.cpp
+  src/engine/net/ws_client_web.cpp
+  src/engine/net/ws_frame.cpp
+  src/engine/net/ws_handshake.cpp
+  src/engine/net/ws_host.cpp
+  src/engine/net/ws_link.cpp
+  src/engine/net/ws_network.cpp
+  src/engine/net/ws_outbox.cpp
+  src/engine/net/ws_refusal.cpp
   src/engine/physics/character_body.cpp
   src/engine/physics/collision_body.cpp
   src/engine/physics/collision_shape.cpp
@@ -114,6 +135,7 @@ set(TOB_GAME_SOURCES
   src/game/pawns/bot.cpp
   src/game/pawns/camera_rig.cpp
   src/game/pawns/pawn_visual.cpp
+  src/game/pawns/pawn_visual_marks.cpp
   src/game/pawns/player_local.cpp
   src/game/pawns/remote_pawn.cpp
   src/game/profile/options.cpp
@@ -125,6 +147,7 @@ set(TOB_GAME_SOURCES
   src/game/session/net_discovery.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
+  src/game/session/round_story.cpp
   src/game/shell/auto_mode.cpp
   src/game/shell/command_line.cpp
   src/game/shell/main.cpp
@@ -132,11 +155,14 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/transports.cpp
+  src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
   src/game/ui/hud.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
+  src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
@@ -155,6 +181,8 @@ set(TOB_engine_TESTS
   tests/engine/audio_test.cpp
   tests/engine/canvas_test.cpp
   tests/engine/character_body_test.cpp
+  tests/engine/core_compat_test.cpp
+  tests/engine/core_qr_image_test.cpp
   tests/engine/core_test.cpp
   tests/engine/font_cache_test.cpp
   tests/engine/font_test.cpp
@@ -162,9 +190,13 @@ set(TOB_engine_TESTS
   tests/engine/glyph_atlas_test.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
+  tests/engine/net_http_test.cpp
+  tests/engine/net_joint_host_test.cpp
   tests/engine/net_rpc_test.cpp
   tests/engine/net_udp_test.cpp
   tests/engine/net_wire_test.cpp
+  tests/engine/net_ws_frame_test.cpp
+  tests/engine/net_ws_transport_test.cpp
   tests/engine/physics_test.cpp
   tests/engine/platform_app_test.cpp
   tests/engine/platform_events_test.cpp
@@ -212,6 +244,7 @@ set(TOB_game_TESTS
   tests/game/net_enet_test.cpp
   tests/game/net_hostile_test.cpp
   tests/game/net_test.cpp
+  tests/game/net_web_join_test.cpp
   tests/game/pawn_visual_test.cpp
   tests/game/player_local_test.cpp
   tests/game/props_models_test.cpp
@@ -226,6 +259,7 @@ set(TOB_game_TESTS
   tests/game/touch_controls_test.cpp
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
+  tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp
   tests/game/world_env_test.cpp
   tests/game/world_targeting_test.cpp
@@ -249,6 +283,7 @@ set(TOB_INTEGRATION_TESTS
   tests/integration/test_normal_start.sh
   tests/integration/test_pictures.sh
   tests/integration/test_silence.sh
+  tests/integration/test_web_port_hostile.sh
 )
 
 # Benchmarks, each its own executable.
@@ -267,6 +302,7 @@ set(TOB_BENCHES
   bench/bench_startup.cpp
   bench/bench_ui.cpp
   bench/bench_world.cpp
+  bench/bench_ws.cpp
 )
 
 # libFuzzer targets (TOB_FUZZ=ON).

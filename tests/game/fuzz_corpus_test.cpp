@@ -20,6 +20,12 @@ std::vector<uint8_t> read_all(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What the decoders turned down, leaving out what a handler refused: a seeker's swing in the
+// waiting phase is a real message that the rules refuse.
+uint64_t undecoded(game::Net& n, int from) {
+    return n.rpc().dropped_total() - n.rpc().dropped(from, tob::Drop::REFUSED);
+}
+
 // The seeds are real messages: if the wire format changes they go stale, and this says so.
 TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
     const auto files = corpus_files();
@@ -28,8 +34,8 @@ TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
         const std::vector<uint8_t> bytes = read_all(f);
         fuzzrpc::World w;
         w.feed(bytes.data(), bytes.size());
-        EXPECT_EQ(w.host->rpc().dropped_total(), 0u) << f.filename();
-        EXPECT_EQ(w.client->rpc().dropped_total(), 0u) << f.filename();
+        EXPECT_EQ(undecoded(*w.host, w.client->my_id()), 0u) << f.filename();
+        EXPECT_EQ(undecoded(*w.client, tob::PEER_HOST), 0u) << f.filename();
     }
 }
 

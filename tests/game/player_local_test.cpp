@@ -185,6 +185,76 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     EXPECT_TRUE(fake.wrong.empty());
 }
 
+// A miss leaves the seeker dizzy: it walks at half its pace and a press does nothing at all.
+TEST_F(PlayerLocalTest, ADizzySeekerWalksAtHalfSpeedAndCannotSwing) {
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
+    seek_phase();
+    player->set_role(SEEKER);
+    auto speed = [&] {
+        const glm::vec3 from = player->position;
+        player->key_move = {0.0f, 1.0f};
+        ticks(30);
+        player->key_move = {0.0f, 0.0f};
+        return glm::length(glm::vec2(player->position.x - from.x, player->position.z - from.z)) / (30.0f * TICK);
+    };
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED, 0.3f) << "clear-headed";
+    fake.target = prop_target(props::LAMP);
+    press_f();
+    ASSERT_EQ(fake.wrong.size(), 1u);
+    ASSERT_NEAR(me.game->dizzy_left(1), DIZZY_TIME, 0.05) << "the host judged a miss";
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED * DIZZY_SPEED, 0.3f) << "dizzy";
+    ticks(40);  // the cooldown is over, the dizziness is not
+    ASSERT_LE(player->cooldown(), 0.0);
+    ASSERT_EQ(player->visual->avatar->swing_left(), 0.0);
+    press_f();
+    EXPECT_EQ(player->visual->avatar->swing_left(), 0.0);
+    EXPECT_EQ(fake.wrong.size(), 1u);
+    EXPECT_LE(player->cooldown(), 0.0) << "not even the cooldown starts";
+    ticks(int(DIZZY_TIME / TICK));
+    EXPECT_EQ(me.game->dizzy_left(1), 0.0);
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED, 0.3f) << "clear-headed again";
+    press_f();
+    EXPECT_GT(player->visual->avatar->swing_left(), 0.0);
+}
+
+// T on the keyboard and Y on a pad whistle, for a hider while the seekers seek.
+TEST_F(PlayerLocalTest, THiderWhistlesWithTOrThePadsY) {
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, SEEKER, 0};
+    int whistles = 0;
+    me.game->taunted.connect([&](int id) { whistles += id == 1; });
+    auto press = [&](tob::InputEvent::Type type, tob::Scancode key, tob::PadButton pad) {
+        tob::InputEvent e;
+        e.type = type;
+        e.scancode = key;
+        e.pad_button = pad;
+        player->handle_event(e);
+        peers.step(TICK);
+    };
+    const auto t_key = [&] { press(tob::InputEvent::Type::KeyDown, tob::key::T, tob::PadButton::A); };
+    const auto pad_y = [&] { press(tob::InputEvent::Type::PadDown, 0, tob::PadButton::Y); };
+    RoundStage::round(*me.game).phase = HIDE;
+    t_key();
+    EXPECT_EQ(whistles, 0) << "not while the hiders hide";
+    seek_phase();
+    EXPECT_TRUE(player->can_taunt());
+    t_key();
+    EXPECT_EQ(whistles, 1);
+    EXPECT_EQ(me.game->round().participants.find(1)->score, TAUNT_POINTS);
+    EXPECT_FALSE(player->can_taunt());
+    ticks(int(5.0 / TICK));
+    pad_y();
+    EXPECT_EQ(whistles, 1) << "too soon";
+    ticks(int(5.1 / TICK));
+    pad_y();
+    EXPECT_EQ(whistles, 2);
+    player->set_role(SEEKER);
+    ticks(int(10.1 / TICK));
+    t_key();
+    EXPECT_EQ(whistles, 2) << "a seeker has nothing to whistle for";
+}
+
 TEST_F(PlayerLocalTest, ATouchTapQueuesTheAction) {
     bool tap = true;
     player->take_action = [&] { return std::exchange(tap, false); };

@@ -111,6 +111,28 @@ TEST_F(TouchTest, ActionTapIsTakenOnceAtTouchDown) {
     EXPECT_FALSE(touch->take_action());
 }
 
+// The whistle button beside the action: a tap only while it is shown, apart from the action's
+// and the jump's own circles, out of the joystick's zone.
+TEST_F(TouchTest, TheWhistleButtonIsTappedOnlyWhileShownAndAwayFromTheOthers) {
+    const glm::vec2 w = touch->taunt_center();
+    EXPECT_GT(glm::distance(w, touch->action_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::ACT_TOUCH_R);
+    EXPECT_GT(glm::distance(w, touch->jump_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::JUMP_TOUCH_R);
+    EXPECT_FALSE(touch->in_joy_zone(w + glm::vec2(-TouchControls::TAUNT_TOUCH_R, 0)));
+    down(0, w);
+    up(0);
+    EXPECT_FALSE(touch->take_taunt()) << "hidden";
+    touch->taunt_text = "휘파람";
+    touch->action_text = "변신";
+    const size_t shown = vertices_drawn();
+    down(1, w);
+    EXPECT_TRUE(touch->take_taunt());
+    EXPECT_FALSE(touch->take_taunt());
+    EXPECT_FALSE(touch->take_action());
+    up(1);
+    touch->taunt_text = "";
+    EXPECT_LT(vertices_drawn(), shown) << "a hidden button draws nothing";
+}
+
 TEST_F(TouchTest, JumpIsHeldWhileItsFingerIsDown) {
     down(0, touch->jump_center() + glm::vec2(0, -111));
     EXPECT_TRUE(touch->jump_held);

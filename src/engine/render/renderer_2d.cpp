@@ -19,6 +19,13 @@ struct LabelVertex {
     glm::vec4 color;
 };
 
+// The flat shader's u_mode values.
+enum FlatMode { FLAT_COLOUR = 0, FLAT_STRAIGHT = 1, FLAT_PREMULTIPLIED = 2, FLAT_COVERAGE = 3 };
+
+FlatMode texture_mode(const Image& img) {
+    return img.channels == 1 ? FLAT_COVERAGE : FLAT_STRAIGHT;
+}
+
 using PageBatches = std::map<const Image*, std::pair<std::shared_ptr<const Image>, std::vector<LabelVertex>>>;
 
 // Quads of every glyph of the label's text, centred on its origin, in pixels with y down.
@@ -80,7 +87,8 @@ void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
     _flat.use();
     _flat.set("u_mvp", cam.projection_matrix() * cam.view());
     _flat.set("u_texture", 0);
-    _flat.set("u_mode", 1);
+    // Labels draw glyph pages alone.
+    _flat.set("u_mode", FLAT_COVERAGE);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -161,11 +169,11 @@ void Renderer::_draw_overlays(const FrameDesc& frame) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            int mode = 0;
+            FlatMode mode = FLAT_COLOUR;
             if (b.texture) {
                 bool premultiplied = false;
                 glBindTexture(GL_TEXTURE_2D, _image_texture(b.texture, true, &premultiplied));
-                mode = premultiplied ? 2 : 1;
+                mode = premultiplied ? FLAT_PREMULTIPLIED : texture_mode(*b.texture);
             }
             _flat.set("u_mode", mode);
             glDrawArrays(GL_TRIANGLES, first, count);

@@ -32,16 +32,26 @@ void PawnVisual::set_form(int t) {
         prop->rotation.y = _yaw;
     }
     if (avatar) avatar->visible = t < 0;
+    if (_reveal) {
+        _drop(_reveal);
+        _build_reveal();
+    }
 }
 
 void PawnVisual::_drop_prop() {
-    if (!prop) return;
+    tob::Node3D* p = prop;
+    _drop(p);
+    prop = nullptr;
+}
+
+void PawnVisual::_drop(tob::Node3D*& n) {
+    if (!n) return;
     // Inside a tree it goes at the frame's end like any node; outside one nothing would ever free it.
     if (is_inside_tree())
-        prop->queue_free();
+        n->queue_free();
     else
-        remove_child(prop);
-    prop = nullptr;
+        remove_child(n);
+    n = nullptr;
 }
 
 void PawnVisual::set_role(int r) {
@@ -54,6 +64,7 @@ void PawnVisual::set_yaw(float y) {
     _yaw = y;
     if (avatar) avatar->rotation.y = y;
     if (prop) prop->rotation.y = y;
+    if (_reveal) _reveal->rotation.y = y;
 }
 
 void PawnVisual::set_anim(int a) {

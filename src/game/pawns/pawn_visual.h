@@ -46,8 +46,28 @@ class PawnVisual : public tob::Node3D {
     // Shows, places and fades the name for a local player of role viewer_role.
     void update_label(int viewer_role);
 
+    // Stars circling over the head, for every peer to see that this seeker is dizzy.
+    static constexpr float STAR_CIRCLE = 1.3f, STAR_SPIN = 4.0f, STARS_ABOVE = 0.6f;
+    static constexpr int STAR_COUNT = 4;
+    void set_dizzy(bool on);
+    tob::Node3D* stars() const { return _stars; }
+    // A glow seen through walls on the disguise (or the avatar) and a beam over it: where a hider
+    // hid, shown when a round ends.
+    static constexpr float BEAM_HEIGHT = 40.0f, BEAM_RADIUS = 0.35f, GLOW_GROWTH = 1.06f;
+    void set_revealed(bool on);
+    tob::Node3D* reveal() const { return _reveal; }
+
+    void process(double dt) override;
+
   private:
     void _drop_prop();
+    void _drop(tob::Node3D*& n);
+    // The top of what is shown: the avatar's head or the disguise's top.
+    float _top() const;
+    void _build_reveal();
+
+    tob::Node3D* _stars = nullptr;
+    tob::Node3D* _reveal = nullptr;
 
     float _yaw = 0.0f;
 };

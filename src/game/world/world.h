@@ -132,6 +132,11 @@ class World : private world_detail::Physics,
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
+    void _on_taunted(int id);
+    void _show_result();
+    // Stars over dizzy seekers; in the result, the glow on every hider that was never found.
+    void _update_marks();
+    void _update_taunt_button();
     // Another pawn's swing: its avatar swings and its "swish" sounds where it stands.
     void _on_swung(int id);
     void _swish_at(int id);
