@@ -281,6 +281,7 @@ set(TOB_INTEGRATION_TESTS
   tests/integration/test_host_alone.sh
   tests/integration/test_host_lost.sh
   tests/integration/test_hostile_traffic.sh
+  tests/integration/test_ime_caret.sh
   tests/integration/test_ime_hangul.sh
   tests/integration/test_install.sh
   tests/integration/test_lan_namespaces.sh
