@@ -47,12 +47,17 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tobbelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LAN hide-and-seek party game: hiders turn into props, seekers find them")
-set(CPACK_PACKAGE_DESCRIPTION "In every round of this real-time 3D party game for up to 16 players on \
-one local network, the hiders turn themselves into copies of furniture and scenery while the \
-seekers wait, then the seekers roam the level and try to tell real objects from disguised players. \
-One player hosts, the others join from the list of games found on the network, and bots can fill \
-the game. Levels, props, characters and sounds are all made by the game's own code while it runs. \
-The game's text is Korean.")
+# Debian shows the lines as they are: kept under 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "In every round of this real-time 3D party game for up to 16 players on one\n"
+  "local network, the hiders turn themselves into copies of furniture and\n"
+  "scenery while the seekers wait; then the seekers roam the level and try to\n"
+  "tell real objects from disguised players. A caught hider joins the seekers.\n"
+  "\n"
+  "One player hosts, the others join from the list of games found on the\n"
+  "network, and bots can fill the game. The nine levels, the props, the\n"
+  "characters and every sound are made by the game's own code while it runs.\n"
+  "The game's text is Korean.")
 set(CPACK_PACKAGE_CONTACT "Tobbelin developers <tobbelin@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

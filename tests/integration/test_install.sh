@@ -107,7 +107,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
             [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
             # The maintainer address stays a placeholder until the project has a real one.
             if command -v lintian >/dev/null; then
-                lintian --fail-on error --suppress-tags bogus-mail-host "$deb" || fail "lintian found errors in the package"
+                lintian --fail-on error --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" || fail "lintian found errors in the package"
             else
                 echo "lintian is not installed: the package was not linted"
             fi
