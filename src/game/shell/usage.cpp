@@ -109,8 +109,13 @@ void roff_list(std::string& out, const char* heading, const std::array<Entry, N>
 
 }  // namespace
 
+// Built by appending: gcc 12 warns falsely on chains of std::string + (array-bounds).
 std::string usage_text() {
-    std::string out = std::string("사용법: ") + SYNOPSIS + "\n\n" + ABOUT + "\n\n";
+    std::string out = "사용법: ";
+    out += SYNOPSIS;
+    out += "\n\n";
+    out += ABOUT;
+    out += "\n\n";
     plain_list(out, "옵션:", OPTIONS);
     out += "\n";
     plain_list(out, "키보드와 마우스:", KEYS);
@@ -123,16 +128,21 @@ std::string usage_text() {
 }
 
 std::string manual_page(std::string_view version) {
-    std::string out = ".TH TOBBELIN 6 \"\" \"tobbelin " + roff(version) + "\" \"Games\"\n";
-    out += ".SH NAME\ntobbelin \\- LAN hide-and-seek party game\n";
-    out += ".SH SYNOPSIS\n" + roff(SYNOPSIS) + "\n";
-    out += ".SH DESCRIPTION\n" + roff(ABOUT) + "\n";
+    std::string out = ".TH TOBBELIN 6 \"\" \"tobbelin ";
+    out += roff(version);
+    out += "\" \"Games\"\n.SH NAME\ntobbelin \\- LAN hide-and-seek party game\n.SH SYNOPSIS\n";
+    out += roff(SYNOPSIS);
+    out += "\n.SH DESCRIPTION\n";
+    out += roff(ABOUT);
+    out += "\n";
     roff_list(out, "OPTIONS", OPTIONS);
     roff_list(out, "KEYBOARD AND MOUSE", KEYS);
     roff_list(out, "GAME PAD", PAD);
-    out += ".SH NETWORK\n" + roff(PORTS) + "\n";
-    out += ".SH FILES\n.TP\n.I ~/.local/share/tobbelin/settings.cfg\n" +
-           roff("이름, 캐릭터와 설정 ($XDG_DATA_HOME/tobbelin/settings.cfg).") + "\n";
+    out += ".SH NETWORK\n";
+    out += roff(PORTS);
+    out += "\n.SH FILES\n.TP\n.I ~/.local/share/tobbelin/settings.cfg\n";
+    out += roff("이름, 캐릭터와 설정 ($XDG_DATA_HOME/tobbelin/settings.cfg).");
+    out += "\n";
     return out;
 }
 
@@ -140,7 +150,12 @@ std::optional<std::string> answer_without_starting(const std::vector<std::string
                                                    std::string_view version) {
     const Args args = parse_args(user_args);
     if (args.contains("help")) return usage_text();
-    if (args.contains("version")) return "tobbelin " + std::string(version) + "\n";
+    if (args.contains("version")) {
+        std::string line = "tobbelin ";
+        line += version;
+        line += "\n";
+        return line;
+    }
     return std::nullopt;
 }
 
