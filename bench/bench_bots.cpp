@@ -22,7 +22,7 @@ uint64_t seed = 3;
 
 void BM_SeekTick8BotsSchool(benchmark::State& state) {
     botrounds::BotArena arena(SCHOOL, BOTS, 11);
-    while (arena.game->phase != game::SEEK) arena.step();
+    while (arena.game->round().phase != game::SEEK) arena.step();
     for (int i = 0; i < 600; ++i) arena.step();  // well into the search
     std::vector<game::Bot*> bots;
     for (const auto& [id, b] : arena.bots->bots()) bots.push_back(b);

@@ -14,7 +14,9 @@
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
+#include "game/profile/profile.h"
 #include "game/sound/sfx.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -24,8 +26,8 @@ struct Round {
     tob::FakeClock clock;
     tob::MemoryNetwork network{clock};
     tob::Tree tree;
-    game::Net* net = tree.root()->add<game::Net>(
-        network, clock, std::filesystem::temp_directory_path() / "tob_bench_hud_settings");
+    game::Profile profile{std::filesystem::temp_directory_path() / "tob_bench_hud_settings"};
+    game::Net* net = tree.root()->add<game::Net>(network, clock, profile);
     game::Game* game = tree.root()->add<game::Game>(*net);
     game::Sfx sfx;
     tob::UiRoot ui{tree};
@@ -35,13 +37,14 @@ struct Round {
     Round() {
         ui.set_window_size({1920, 1080});
         for (int i = 0; i < 16; ++i)
-            game->parts[i == 0 ? net->my_id() : 100 + i] = {"플레이어" + std::to_string(i), i % 8, false,
+            game::RoundStage::round(*game).participants[i == 0 ? net->my_id() : 100 + i] = {"플레이어" + std::to_string(i), i % 8, false,
                                                             i % 3 == 0 ? game::SEEKER : game::HIDER, i % 5};
         for (int i = 0; i < game::MAX_BOTS; ++i)
-            game->parts[game::BOT_BASE + i] = {game::BOT_NAMES[size_t(i)], 0, true, game::HIDER, i % 4};
-        game->phase = game::SEEK;
-        game->phase_end = net->server_time() + 120.0;
-        hud = tree.root()->add<game::Hud>(*net, *game, sfx, std::make_unique<game::TouchControls>(false));
+            game::RoundStage::round(*game).participants[game::BOT_BASE + i] = {game::BOT_NAMES[size_t(i)], 0, true, game::HIDER, i % 4};
+        game::RoundStage::round(*game).phase = game::SEEK;
+        game::RoundStage::round(*game).phase_end = net->server_time() + 120.0;
+        hud = tree.root()->add<game::Hud>(game::Services{*net, *game, profile, &sfx},
+                                        std::make_unique<game::TouchControls>(false));
         hud->show_message("찾기 시작!", glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), 2.5);
         frame();
     }
@@ -81,7 +84,7 @@ void BM_HudScoreboardRebuild24(benchmark::State& state) {
         r.tree.step(0.0);
         state.ResumeTiming();
     }
-    state.counters["rows"] = double(r.game->parts.size());
+    state.counters["rows"] = double(r.game->round().participants.size());
 }
 
 }  // namespace

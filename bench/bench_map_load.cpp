@@ -21,6 +21,7 @@
 #include "engine/platform/app.h"
 #include "game/session/game.h"
 #include "game/shell/program.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -71,14 +72,14 @@ void BM_LongestFrameChangingTheMap(benchmark::State& state) {
             state.SkipWithError("no GL context");
             return;
         }
-        program.game().result_time = 1.0;
+        game::RoundStage::times(program.game()).result = 1.0;
         // The first round's map replaces the waiting one; the rounds after it change maps too.
-        int round = program.game().round_id, changes = 0, since_change = LOAD_FRAMES;
+        int round = program.game().round().round_id, changes = 0, since_change = LOAD_FRAMES;
         double longest = 0.0;
         for (int i = 0; i < MAX_FRAMES && (changes < CHANGES || since_change < LOAD_FRAMES); ++i) {
             const double t = timed_frame(program);
-            if (program.game().round_id != round && changes < CHANGES) {
-                round = program.game().round_id;
+            if (program.game().round().round_id != round && changes < CHANGES) {
+                round = program.game().round().round_id;
                 ++changes;
                 since_change = 0;
             }

@@ -16,6 +16,8 @@
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
+#include "game/profile/profile.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct Lan {
         : factory(factory), clock(clock), fake(fake), port(port) {
         host = &add("방장");
         host->net->host_game();
-        host->game->wait_time = 1e9;  // keep the table still while measuring
+        game::RoundStage::times(*host->game).wait = 1e9;  // keep the table still while measuring
         host->game->host_begin(bots);
         for (int i = 0; i < clients; ++i)
             add("플레이어" + std::to_string(100 + i)).net->join_game("127.0.0.1");
@@ -44,9 +46,10 @@ struct Lan {
         game::Game* game;
     };
     Peer& add(const std::string& name) {
-        auto net = std::make_unique<game::Net>(factory, clock, nowhere);
+        game::Profile& profile = profiles.emplace_back(nowhere);
+        profile.name = name;
+        auto net = std::make_unique<game::Net>(factory, clock, profile);
         net->game_port = port;
-        net->my_name = name;
         auto g = std::make_unique<game::Game>(*net);
         Peer& p = peers.emplace_back(Peer{net.get(), g.get()});
         nets.push_back(std::move(net));
@@ -69,6 +72,7 @@ struct Lan {
     const tob::Clock& clock;
     tob::FakeClock* fake;
     uint16_t port;
+    std::deque<game::Profile> profiles;
     std::vector<std::unique_ptr<game::Net>> nets;
     std::vector<std::unique_ptr<game::Game>> games;
     std::deque<Peer> peers;

@@ -26,10 +26,12 @@
 #include "game/pawns/bot.h"
 #include "game/pawns/camera_rig.h"
 #include "game/pawns/player_local.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ struct Starts {
 
 // The camera as this frame draws it.
 void measure_view(game::World& world, RoleFigures& f) {
-    const game::CameraRig& cam = *world.cam;
+    const game::CameraRig& cam = *world.cam();
     const glm::vec3 arm_dir{std::cos(cam.pitch) * std::sin(cam.yaw), -std::sin(cam.pitch),
                             std::cos(cam.pitch) * std::cos(cam.yaw)};
     // How far the view reaches past the pawn: along the heading from the pivot to the first
@@ -87,7 +89,7 @@ void measure_view(game::World& world, RoleFigures& f) {
     const glm::vec3 from = cam.global_position();
     const glm::vec3 look{-std::sin(cam.yaw), 0.0f, -std::cos(cam.yaw)};
     float ray = RAY_REACH;
-    const game::maps::Rect& b = world.house->bounds;
+    const game::maps::Rect& b = world.house()->bounds;
     if (look.x > 1e-6f) ray = std::min(ray, (b.x + b.width - from.x) / look.x);
     if (look.x < -1e-6f) ray = std::min(ray, (b.x - from.x) / look.x);
     if (look.z > 1e-6f) ray = std::min(ray, (b.z + b.depth - from.z) / look.z);
@@ -96,7 +98,7 @@ void measure_view(game::World& world, RoleFigures& f) {
     tob::CollisionWorld& physics = world.collision();
     if (auto hit = physics.ray(from, from + look * ray, game::LAYER_LEVEL)) ray *= hit->fraction;
     const glm::vec3 eye = from + arm_dir * cam.arm_length();
-    const glm::vec3 feet = world.me->position + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 feet = world.me()->position + glm::vec3(0.0f, 0.5f, 0.0f);
     ++f.draws;
     f.arm_sum += cam.arm_length();
     const bool arm_ok = cam.arm_length() >= ARM_GOAL, ray_ok = ray >= RAY_GOAL;
@@ -109,21 +111,21 @@ void measure_view(game::World& world, RoleFigures& f) {
     auto over = physics.ray(from, from + flat_back, game::LAYER_LEVEL);
     f.arm_over_level_sum += cam.arm_length() > 0.0f ? (over ? over->fraction : 1.0) : 0.0;
     bool pawn_on_arm = false;
-    for (const auto& [id, bot] : world.bots->bots()) {
+    for (const auto& [id, bot] : world.bots()->bots()) {
         const glm::vec2 d{bot->position.x - from.x, bot->position.z - from.z};
         const float along = -(d.x * look.x + d.y * look.z), aside = std::abs(d.x * look.z - d.y * look.x);
         pawn_on_arm = pawn_on_arm || (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) &&
                                       aside < PAWN_ASIDE);
     }
     f.no_pawn_on_arm += !pawn_on_arm;
-    const glm::vec3 middle = world.me->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);
+    const glm::vec3 middle = world.me()->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);
     f.no_prop_in_front += !physics.ray(eye, middle, game::LAYER_PROPS);
     f.cam_inside += eye.x > b.x && eye.x < b.x + b.width && eye.z > b.z && eye.z < b.z + b.depth;
 }
 
 void count_placement(game::World& world, Placements& out) {
-    std::vector<glm::vec3> at{world.me->position};
-    for (const auto& [id, bot] : world.bots->bots()) at.push_back(bot->position);
+    std::vector<glm::vec3> at{world.me()->position};
+    for (const auto& [id, bot] : world.bots()->bots()) at.push_back(bot->position);
     ++out.sets;
     bool pair = false;
     for (size_t i = 0; i < at.size(); ++i)
@@ -132,7 +134,7 @@ void count_placement(game::World& world, Placements& out) {
     out.sets_with_pair += pair;
     for (const glm::vec3& p : at) {
         ++out.pawns;
-        out.pawns_inside += inside_level(*world.house, world.collision(), p);
+        out.pawns_inside += inside_level(*world.house(), world.collision(), p);
     }
 }
 
@@ -141,19 +143,20 @@ class RoundStarts {
     explicit RoundStarts(int map_id, uint64_t draw = 0) : _network(_clock), _dir(temp_dir()) {
         _clock.set_usec(1'000'000'000);
         tob::global_rng().seed(uint64_t(map_id) * 131 + 7 + draw * 7919);
-        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
+        _profile = std::make_unique<game::Profile>(_dir);
+        net = _tree.root()->add<game::Net>(_network, _clock, *_profile);
         net->game_port = 31700;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(uint64_t(map_id) * 977 + 3 + draw * 104729);
-        game->map_choice = map_id;
-        game->wait_time = 0.5;
-        game->hide_time = 0.5;
-        game->seek_time = 0.5;
-        game->result_time = 0.5;
-        game->hint_every = 1000.0;
+        game->choose_map(map_id);
+        game::RoundStage::times(*game).wait = 0.5;
+        game::RoundStage::times(*game).hide = 0.5;
+        game::RoundStage::times(*game).seek = 0.5;
+        game::RoundStage::times(*game).result = 0.5;
+        game::RoundStage::times(*game).hint_every = 1000.0;
         net->host_game();
         game->host_begin(BOTS);
-        world = _tree.root()->add<game::World>(*net, *game, nullptr);
+        world = _tree.root()->add<game::World>(game::Services{*net, *game, *_profile});
         // After the world's own handler: the pawns stand where the round put them.
         game->phase_changed.connect(world->lifetime(), [this] { _on_phase(); });
     }
@@ -186,20 +189,22 @@ class RoundStarts {
 
   private:
     void _on_phase() {
-        if (game->round_id == _round_seen || game->phase != game::HIDE) return;
-        _round_seen = game->round_id;
+        if (game->round().round_id == _round_seen || game->round().phase != game::HIDE) return;
+        _round_seen = game->round().round_id;
         count_placement(*world, out.rounds);
         _pending_view = true;
     }
 
     void _measure_view() {
         _pending_view = false;
-        RoleFigures& f = out.role[world->me->role == game::SEEKER ? 1 : 0];
+        RoleFigures& f = out.role[world->me()->role == game::SEEKER ? 1 : 0];
         if (f.draws < DRAWS_PER_ROLE) measure_view(*world, f);
     }
 
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
+    // Before the tree: the tree's Net reads it.
+    std::unique_ptr<game::Profile> _profile;
     tob::Tree _tree;
     std::filesystem::path _dir;
     int _round_seen = -1;

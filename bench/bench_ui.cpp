@@ -18,6 +18,7 @@
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/ui/ui.h"
+#include "game/profile/profile.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ struct Services {
     tob::FakeClock clock;
     tob::MemoryNetwork network{clock};
     tob::Tree tree;
-    game::Net* net = tree.root()->add<game::Net>(
-        network, clock, std::filesystem::temp_directory_path() / "tob_bench_ui_settings");
+    game::Profile profile{std::filesystem::temp_directory_path() / "tob_bench_ui_settings"};
+    game::Net* net = tree.root()->add<game::Net>(network, clock, profile);
     game::Game* game = tree.root()->add<game::Game>(*net);
     game::Sfx sfx;
+    game::Services services{*net, *game, profile, &sfx};
     tob::UiRoot ui{tree};
     tob::Canvas canvas;
 
@@ -48,7 +50,7 @@ void BM_MenuBuildAndFirstFrame(benchmark::State& state) {
     static double first_screen_glyphs = -1.0;
     size_t glyphs_before = font ? font->glyphs_rasterised() : 0;
     for (auto _ : state) {
-        auto* menu = s.tree.root()->add<game::Menu>(*s.net, *s.game, s.sfx);
+        auto* menu = s.tree.root()->add<game::Menu>(s.services);
         s.frame();
         if (first_screen_glyphs < 0.0 && font)
             first_screen_glyphs = double(font->glyphs_rasterised() - glyphs_before);
@@ -63,7 +65,7 @@ void BM_MenuBuildAndFirstFrame(benchmark::State& state) {
 void BM_MenuIdleFrame(benchmark::State& state) {
     Services s;
     s.ui.set_window_size({1920, 1080});
-    s.tree.root()->add<game::Menu>(*s.net, *s.game, s.sfx);
+    s.tree.root()->add<game::Menu>(s.services);
     s.frame();
     for (auto _ : state) s.frame();
     size_t vertices = 0;

@@ -11,9 +11,11 @@
 #include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
+#include "game/profile/profile.h"
 #include "game/session/net.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
+#include "../tests/game/round_stage.h"
 
 namespace {
 
@@ -35,21 +37,22 @@ void BM_HostWorldFrame(benchmark::State& state) {
     tob::FakeClock clock;
     clock.set_usec(1'000'000'000);
     tob::MemoryNetwork network(clock);
+    game::Profile profile(dir);
     tob::Tree tree;
-    auto* net = tree.root()->add<game::Net>(network, clock, dir);
+    auto* net = tree.root()->add<game::Net>(network, clock, profile);
     net->game_port = 31900;
     auto* g = tree.root()->add<game::Game>(*net);
     net->host_game();
-    g->map_id = map_named("학교");
-    g->map_seed = 4242;
-    g->parts[1] = game::Participant{"방장", 0, false, game::SEEKER, 0};
+    game::RoundStage::round(*g).map_id = map_named("학교");
+    game::RoundStage::round(*g).map_seed = 4242;
+    game::RoundStage::round(*g).participants[1] = game::Participant{"방장", 0, false, game::SEEKER, 0};
     for (int i = 1; i < HUMANS; ++i)
-        g->parts[100 + i] = game::Participant{"친구", i % 8, false, game::HIDER, 0};
-    g->phase = game::SEEK;
-    g->phase_end = net->server_time() + 1e6;
-    g->round_id = 1;
-    auto* world = tree.root()->add<game::World>(*net, *g, nullptr);
-    const glm::vec2 at = world->house->def->hider_spawn;
+        game::RoundStage::round(*g).participants[100 + i] = game::Participant{"친구", i % 8, false, game::HIDER, 0};
+    game::RoundStage::round(*g).phase = game::SEEK;
+    game::RoundStage::round(*g).phase_end = net->server_time() + 1e6;
+    game::RoundStage::round(*g).round_id = 1;
+    auto* world = tree.root()->add<game::World>(game::Services{*net, *g, profile});
+    const glm::vec2 at = world->house()->def->hider_spawn;
     const glm::vec3 centre(at.x, 0.3f, at.y);
 
     double t = 0.0, send = 0.0;
@@ -59,16 +62,16 @@ void BM_HostWorldFrame(benchmark::State& state) {
         send -= FRAME;
         if (send <= 0.0) {
             send = 0.05;
-            for (auto& [id, pawn] : world->remotes) {
+            for (auto& [id, pawn] : world->remotes()) {
                 const float a = float(t) * 0.8f + float(id);
                 pawn->apply_state(centre + glm::vec3(std::cos(a), 0.0f, std::sin(a)) * 8.0f, a, 1,
                                   id % 3 == 0 ? id % 82 : -1);
             }
         }
-        world->me->key_move = {std::sin(float(t)), 1.0f};
+        world->me()->key_move = {std::sin(float(t)), 1.0f};
         tree.step(FRAME);
     }
-    state.counters["pawns"] = double(world->remotes.size() + 1);
+    state.counters["pawns"] = double(world->remotes().size() + 1);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HostWorldFrame)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 // (modulo 3), bit 7 runs one frame after the message.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <span>
 
@@ -15,6 +16,7 @@
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
+#include "game/profile/profile.h"
 
 namespace fuzzrpc {
 
@@ -24,9 +26,11 @@ class World {
         // Later than any time stamp in the seeds, so that their pings and pongs make sense here.
         _clock.set_usec(int64_t{1'000'000} * 100'000);
         const auto nowhere = std::filesystem::temp_directory_path() / "tob_fuzz_rpc_no_settings";
-        host = _tree.root()->add<game::Net>(_network, _clock, nowhere);
+        _profiles.emplace_back(nowhere);
+        _profiles.emplace_back(nowhere);
+        host = _tree.root()->add<game::Net>(_network, _clock, _profiles.front());
         host_game = _tree.root()->add<game::Game>(*host);
-        client = _tree.root()->add<game::Net>(_network, _clock, nowhere);
+        client = _tree.root()->add<game::Net>(_network, _clock, _profiles.back());
         client_game = _tree.root()->add<game::Game>(*client);
         host->game_port = client->game_port = 31999;
         host->host_game();
@@ -66,6 +70,7 @@ class World {
   private:
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
+    std::deque<game::Profile> _profiles;
     tob::Tree _tree;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/net/memory_transport.h"
 #include "engine/physics/collision_world.h"
 #include "game/pawns/bot.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/ground_box.h"
 #include "game/level/house.h"
@@ -27,6 +28,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
+#include "round_stage.h"
 
 namespace botrounds {
 
@@ -58,19 +60,20 @@ class BotArena {
     BotArena(int map_id, int bot_count, uint64_t seed, game::BotLevel level = game::BotLevel::NORMAL)
         : _network(_clock), _dir(_temp_dir()) {
         _clock.set_usec(1'000'000'000);
-        net = _tree.root()->add<game::Net>(_network, _clock, _dir);
-        net->bot_level = level;
+        _profile = std::make_unique<game::Profile>(_dir);
+        _profile->bot_level = level;
+        net = _tree.root()->add<game::Net>(_network, _clock, *_profile);
         net->game_port = 31500;
         game = _tree.root()->add<game::Game>(*net);
         game->seed(seed);
         tob::global_rng().seed(seed * 31 + 5);
-        game->map_choice = map_id;
+        game->choose_map(map_id);
         net->host_game();
         game->host_begin(bot_count);
         // The host only watches: every participant is a bot.
-        game->parts.erase(net->my_id());
-        _load(game->map_id);
-        bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, _no_pawns);
+        game::RoundStage::round(*game).participants.erase(net->my_id());
+        _load(game->round().map_id);
+        bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, *_profile, _no_pawns);
         game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
         game->caught.connect(bots->lifetime(), [this](int, int) { ++_round.catches; });
         bots->level_ready(*house);
@@ -78,14 +81,14 @@ class BotArena {
     ~BotArena() { std::filesystem::remove_all(_dir); }
 
     void step() {
-        const int before = game->phase;
+        const int before = game->round().phase;
         _clock.advance_sec(TICK);
         _tree.step(TICK);
         _watch_stuck();
-        if (before == game::HIDE && game->phase == game::SEEK) {
+        if (before == game::HIDE && game->round().phase == game::SEEK) {
             _seek_ticks = 0;
             _measured.clear();
-        } else if (game->phase == game::SEEK && ++_seek_ticks <= DISGUISE_TICKS) {
+        } else if (game->round().phase == game::SEEK && ++_seek_ticks <= DISGUISE_TICKS) {
             _count_hidden();
         }
     }
@@ -137,16 +140,16 @@ class BotArena {
         house = _tree.root()->add<game::House>(physics);
         _tree.root()->move_child(house, 0);
         house->build_static(id);
-        house->build_props(game->map_seed);
+        house->build_props(game->round().map_seed);
     }
     void _on_phase() {
-        const int ph = game->phase;
-        if (game->round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
-            _round_seen = game->round_id;
-            if (house->map_id != game->map_id % game::maps::count())
-                _load(game->map_id);
+        const int ph = game->round().phase;
+        if (game->round().round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
+            _round_seen = game->round().round_id;
+            if (house->map_id != game->round().map_id % game::maps::count())
+                _load(game->round().map_id);
             else
-                house->build_props(game->map_seed);
+                house->build_props(game->round().map_seed);
             bots->level_ready(*house);
             _round = RoundStats{};
             _round.map_id = house->map_id;
@@ -161,7 +164,7 @@ class BotArena {
                 }
         }
         if (ph == game::RESULT && _round_seen >= 0) {
-            _round.winner = game->winner;
+            _round.winner = game->round().winner;
             _round.seek_length = net->server_time() - _seek_start;
             finished.push_back(_round);
         }
@@ -211,6 +214,8 @@ class BotArena {
 
     tob::FakeClock _clock;
     tob::MemoryNetwork _network;
+    // Before the tree: the tree's Net reads it.
+    std::unique_ptr<game::Profile> _profile;
     tob::Tree _tree;
     std::filesystem::path _dir;
     int _round_seen = -1;

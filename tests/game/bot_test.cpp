@@ -12,6 +12,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -99,9 +100,9 @@ struct BotTest : ::testing::Test {
     }
     // Holds the phase for as long as a test runs; the table's roles keep the host from ending it.
     void set_phase(int ph) {
-        game.phase = ph;
-        game.phase_end = host.net->server_time() + 1e6;
-        game.parts.find(OTHER)->role = SEEKER;
+        RoundStage::round(game).phase = Phase(ph);
+        RoundStage::round(game).phase_end = host.net->server_time() + 1e6;
+        RoundStage::round(game).participants.find(OTHER)->role = SEEKER;
     }
     void run(double seconds) { peers.run(seconds, TICK); }
     void tick() { peers.step(TICK); }
@@ -366,7 +367,7 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     level.destination = {0.0f, 0.3f, 0.5f};
     BotCandidate chair{BotCandidate::Kind::Prop, props::CHAIR, 0, {8.0f, 0.0f, 0.0f}, 1.5f};
     level.picks = {chair};
-    Participants before = game.parts;
+    Participants before = game.round().participants;
     while (level.strikes.empty() && peers.tree.physics_tick() < 1000) tick();
     ASSERT_EQ(level.strikes.size(), 1u);
     EXPECT_EQ(level.strikes[0].second.kind, BotCandidate::Kind::Prop);
@@ -380,7 +381,7 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - at.x, bot->position.z - at.z)), 1e-3f);
     EXPECT_EQ(bot->state(), "search");
     EXPECT_EQ(level.strikes.size(), 1u);
-    EXPECT_EQ(game.parts, before);
+    EXPECT_EQ(game.round().participants, before);
     run(0.1);
     EXPECT_EQ(bot->state(), "roam") << "no candidate left to pick: the checks ended";
 }

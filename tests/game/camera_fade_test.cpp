@@ -13,6 +13,7 @@
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -30,29 +31,29 @@ struct CameraFadeTest : ::testing::Test {
 
     void SetUp() override {
         testpeers::Peer& h = peers.add("방장");
-        h.game->wait_time = 1000.0;
+        RoundStage::times(*h.game).wait = 1000.0;
         ASSERT_EQ(h.net->host_game(), "");
         h.game->host_begin(1);
-        world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr);
+        world = peers.tree.root()->add<World>(h.services());
         steps(3);
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) peers.step(FRAME);
     }
-    glm::vec3 eye() const { return world->cam->camera()->global_position(); }
+    glm::vec3 eye() const { return world->cam()->camera()->global_position(); }
 
     // A spot with its back a step from a long wall, and the heading that points the arm into it.
     std::optional<std::pair<glm::vec3, float>> backed_to_wall() {
-        for (const Block& b : world->house->blocks) {
+        for (const Block& b : world->house()->blocks) {
             if (b.half.x < 6.0f || b.half.y > 1.0f || b.top < 6.0f) continue;
             for (float side : {1.0f, -1.0f}) {
                 const glm::vec3 spot{b.centre.x, 0.5f, b.centre.y + side * (b.half.y + 1.6f)};
-                if (world->house->room_at(spot) < 1.2f) continue;
+                if (world->house()->room_at(spot) < 1.2f) continue;
                 const float yaw = side > 0 ? glm::pi<float>() : 0.0f;
-                world->me->teleport(spot);
-                world->cam->yaw = yaw;
+                world->me()->teleport(spot);
+                world->cam()->yaw = yaw;
                 steps(20);
-                if (world->cam->arm_length() < 1.0f) return std::make_pair(spot, yaw);
+                if (world->cam()->arm_length() < 1.0f) return std::make_pair(spot, yaw);
             }
         }
         return std::nullopt;
@@ -74,25 +75,25 @@ TEST(CameraFadeCurve, OwnModelFadesInsideThreeUnitsAndIsGoneInsideOneAndAHalf) {
 
 TEST_F(CameraFadeTest, BackedAgainstAWallThePlayersOwnModelFadesAndComesBackInTheOpen) {
     for (int form : {-1, 0}) {
-        world->me->set_form(form);
+        world->me()->set_form(form);
         const auto spot = backed_to_wall();
-        ASSERT_TRUE(spot) << "no wall to back into on " << world->house->def->name;
-        const auto box = tob::drawn_bounds(*world->me->visual);
+        ASSERT_TRUE(spot) << "no wall to back into on " << world->house()->def->name;
+        const auto box = tob::drawn_bounds(*world->me()->visual);
         ASSERT_TRUE(box);
         EXPECT_LT(box_distance(eye(), *box), CameraFade::OWN_GONE) << "form " << form;
-        EXPECT_FLOAT_EQ(world->me->visual->fade, 1.0f) << "form " << form;
+        EXPECT_FLOAT_EQ(world->me()->visual->fade, 1.0f) << "form " << form;
 
         // Turned round, the arm reaches out into the room again and the model is solid.
-        world->cam->yaw = spot->second + glm::pi<float>();
+        world->cam()->yaw = spot->second + glm::pi<float>();
         steps(20);
-        EXPECT_GT(world->cam->arm_length(), 6.0f);
-        EXPECT_FLOAT_EQ(world->me->visual->fade, 0.0f) << "form " << form;
+        EXPECT_GT(world->cam()->arm_length(), 6.0f);
+        EXPECT_FLOAT_EQ(world->me()->visual->fade, 0.0f) << "form " << form;
     }
 }
 
 TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
-    ASSERT_GE(world->house->props.size(), 2u);
-    PropRecord& held = world->house->props[0];
+    ASSERT_GE(world->house()->props.size(), 2u);
+    PropRecord& held = world->house()->props[0];
     steps(1);
     // The prop's model moved over the camera; its record follows, as a moved prop's would.
     const glm::vec3 at = eye();
@@ -100,8 +101,8 @@ TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
     held.pos = glm::vec3(at.x, 0.0f, at.z);
     steps(1);
     EXPECT_GT(held.node->fade, 0.9f);
-    for (size_t i = 1; i < world->house->props.size(); ++i) {
-        const PropRecord& p = world->house->props[i];
+    for (size_t i = 1; i < world->house()->props.size(); ++i) {
+        const PropRecord& p = world->house()->props[i];
         const auto box = tob::drawn_bounds(*p.node);
         if (box && box_distance(eye(), *box) > CameraFade::OTHER_CLEAR) {
             EXPECT_EQ(p.node->fade, 0.0f);
@@ -113,8 +114,8 @@ TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
     steps(1);
     EXPECT_EQ(held.node->fade, 0.0f);
 
-    ASSERT_EQ(world->bots->bots().size(), 1u);
-    Bot* bot = world->bots->bots().begin()->second;
+    ASSERT_EQ(world->bots()->bots().size(), 1u);
+    Bot* bot = world->bots()->bots().begin()->second;
     ASSERT_TRUE(bot->visual);
     EXPECT_EQ(bot->visual->fade, 0.0f);
     bot->set_global_position(eye() - glm::vec3(0.0f, 2.0f, 0.0f));

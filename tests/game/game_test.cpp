@@ -6,6 +6,7 @@
 
 #include "game/level/maps.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 using testpeers::Peer;
@@ -27,17 +28,17 @@ TEST(Game, JoiningClientHearsWelcomeRegistryTableAndPhaseInThatOrder) {
     std::vector<std::string> heard;
     client.net->joined_game.connect([&] { heard.push_back("welcome"); });
     client.net->players_changed.connect([&] { heard.push_back("registry"); });
-    client.game->parts_changed.connect([&] { heard.push_back("parts"); });
+    client.game->participants_changed.connect([&] { heard.push_back("parts"); });
     client.game->phase_changed.connect([&] { heard.push_back("phase"); });
     client.net->join_game("127.0.0.1");
     w.run(0.5);
     const std::vector<std::string> want = {"welcome", "registry", "parts", "phase"};
     EXPECT_EQ(heard, want);
-    EXPECT_EQ(client.game->parts, host.game->parts);
-    EXPECT_EQ(client.game->parts.size(), 4u);
-    EXPECT_EQ(client.game->phase, WAIT);
-    EXPECT_EQ(client.game->phase_end, host.game->phase_end);
-    EXPECT_EQ(client.game->map_seed, host.game->map_seed);
+    EXPECT_EQ(client.game->round().participants, host.game->round().participants);
+    EXPECT_EQ(client.game->round().participants.size(), 4u);
+    EXPECT_EQ(client.game->round().phase, WAIT);
+    EXPECT_EQ(client.game->round().phase_end, host.game->round().phase_end);
+    EXPECT_EQ(client.game->round().map_seed, host.game->round().map_seed);
 }
 
 // Swings are for everybody to see: each peer tells of its own seeker's, only the host of its bots',
@@ -47,12 +48,12 @@ TEST(Game, SwingsReachEveryOtherPeerFromTheirOwnSeekerOrTheHostsBots) {
     auto& host = w.host("방장", 1);
     auto& a = w.join("하나");
     auto& b = w.join("둘");
-    ASSERT_TRUE(run_until(w, [&] { return b.game->parts.size() == 4 && a.game->parts.size() == 4; }));
+    ASSERT_TRUE(run_until(w, [&] { return b.game->round().participants.size() == 4 && a.game->round().participants.size() == 4; }));
     const int bot = BOT_BASE, ida = a.net->my_id(), idb = b.net->my_id();
     for (Peer* p : {&host, &a, &b}) {
-        p->game->parts.find(ida)->role = SEEKER;
-        p->game->parts.find(bot)->role = SEEKER;
-        p->game->parts.find(idb)->role = HIDER;
+        RoundStage::round(*p->game).participants.find(ida)->role = SEEKER;
+        RoundStage::round(*p->game).participants.find(bot)->role = SEEKER;
+        RoundStage::round(*p->game).participants.find(idb)->role = HIDER;
     }
     std::vector<int> host_saw, a_saw, b_saw;
     host.game->swung.connect([&](int id) { host_saw.push_back(id); });
@@ -74,37 +75,37 @@ TEST(Game, HostAloneWithoutBotsWaitsQuietlyUntilSomebodyJoins) {
     auto& host = w.host("방장", 0);
     int phase_events = 0;
     host.game->phase_changed.connect([&] { ++phase_events; });
-    const double first_end = host.game->phase_end;
+    const double first_end = host.game->round().phase_end;
     w.run(30.0);
-    EXPECT_EQ(host.game->phase, WAIT);
-    EXPECT_GT(host.game->phase_end, first_end + 20.0);
-    EXPECT_LE(host.game->phase_end, host.net->server_time() + 2.0);
+    EXPECT_EQ(host.game->round().phase, WAIT);
+    EXPECT_GT(host.game->round().phase_end, first_end + 20.0);
+    EXPECT_LE(host.game->round().phase_end, host.net->server_time() + 2.0);
     EXPECT_EQ(phase_events, 0);
 
     // Join right after the deadline moved on, so that it is two seconds ahead.
-    ASSERT_TRUE(run_until(w, [&] { return host.game->phase_end - host.net->server_time() > 1.95; }));
+    ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase_end - host.net->server_time() > 1.95; }));
     auto& client = w.join("손님");
     w.run(0.2);
-    EXPECT_EQ(client.game->phase, WAIT);
-    EXPECT_EQ(client.game->phase_end, host.game->phase_end);
+    EXPECT_EQ(client.game->round().phase, WAIT);
+    EXPECT_EQ(client.game->round().phase_end, host.game->round().phase_end);
     EXPECT_LE(client.game->time_left(), 2.0);
     EXPECT_TRUE(run_until(
-        w, [&] { return host.game->phase == HIDE; }, 2.1));
+        w, [&] { return host.game->round().phase == HIDE; }, 2.1));
     w.run(0.2);
-    EXPECT_EQ(client.game->phase, HIDE);
-    EXPECT_EQ(client.game->round_id, 1);
+    EXPECT_EQ(client.game->round().phase, HIDE);
+    EXPECT_EQ(client.game->round().round_id, 1);
 }
 
 TEST(Game, SixParticipantsGiveTwoSeekersAndFiveGiveOne) {
     for (auto [bots, seekers] : {std::pair{5, 2}, std::pair{4, 1}, std::pair{1, 1}}) {
         Peers w;
         auto& host = w.host("방장", bots);
-        ASSERT_TRUE(run_until(w, [&] { return host.game->phase == HIDE; }));
-        EXPECT_EQ(host.game->count_role(SEEKER), seekers) << bots << " bots";
-        EXPECT_EQ(host.game->count_role(HIDER), bots + 1 - seekers);
+        ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase == HIDE; }));
+        EXPECT_EQ(host.game->round().count_role(SEEKER), seekers) << bots << " bots";
+        EXPECT_EQ(host.game->round().count_role(HIDER), bots + 1 - seekers);
         for (int i = 0; i < 30; ++i) {
             host.game->new_round_now();
-            EXPECT_EQ(host.game->count_role(SEEKER), seekers);
+            EXPECT_EQ(host.game->round().count_role(SEEKER), seekers);
         }
     }
 }
@@ -113,20 +114,20 @@ TEST(Game, RandomMapNeverRepeatsAndAChosenMapAlwaysHolds) {
     Peers w;
     auto& host = w.host("방장", 3);
     std::set<int> seen;
-    int previous = host.game->map_id;
+    int previous = host.game->round().map_id;
     for (int i = 0; i < 200; ++i) {
         host.game->new_round_now();
-        EXPECT_NE(host.game->map_id, previous);
-        EXPECT_GE(host.game->map_id, 0);
-        EXPECT_LT(host.game->map_id, maps::MAP_COUNT);
-        previous = host.game->map_id;
+        EXPECT_NE(host.game->round().map_id, previous);
+        EXPECT_GE(host.game->round().map_id, 0);
+        EXPECT_LT(host.game->round().map_id, maps::MAP_COUNT);
+        previous = host.game->round().map_id;
         seen.insert(previous);
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(maps::MAP_COUNT));
-    host.game->map_choice = 4;
+    host.game->choose_map(4);
     for (int i = 0; i < 5; ++i) {
         host.game->new_round_now();
-        EXPECT_EQ(host.game->map_id, 4);
+        EXPECT_EQ(host.game->round().map_id, 4);
     }
 }
 
@@ -138,7 +139,7 @@ TEST(Game, RoleDrawFavoursFreshParticipantsAndHumans) {
     const int rounds = 4000;
     for (int i = 0; i < rounds; ++i) {
         host.game->new_round_now();
-        const int seeker = host.game->role_of(1) == SEEKER ? 1 : BOT_BASE;
+        const int seeker = host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE;
         ++counts[{seeker, seeker == last}];
         last = seeker;
     }
@@ -153,11 +154,11 @@ TEST(Game, RoleDrawFavoursFreshParticipantsAndHumans) {
 
 // Puts the host's game into SEEK with the given seekers, everybody else hiding.
 void enter_seek(Peers& w, Peer& host, std::set<int> seekers) {
-    host.game->hide_time = 1.0;
+    RoundStage::times(*host.game).hide = 1.0;
     host.game->new_round_now();
-    for (auto& [id, p] : host.game->parts) p.role = seekers.contains(id) ? SEEKER : HIDER;
+    for (auto& [id, p] : RoundStage::round(*host.game).participants) p.role = seekers.contains(id) ? SEEKER : HIDER;
     w.run(1.1);
-    ASSERT_EQ(host.game->phase, SEEK);
+    ASSERT_EQ(host.game->round().phase, SEEK);
 }
 
 TEST(Game, CatchingTheLastHiderEndsSeekWithTheSeekersWinning) {
@@ -173,16 +174,16 @@ TEST(Game, CatchingTheLastHiderEndsSeekWithTheSeekersWinning) {
     client.net->send_state({1, 0, 0}, 0.0f, 0, -1);
     w.run(0.1);
     host.game->request_catch(client.net->my_id());
-    EXPECT_EQ(host.game->phase, SEEK);
+    EXPECT_EQ(host.game->round().phase, SEEK);
     host.game->request_catch(BOT_BASE);
     w.step();
-    EXPECT_EQ(host.game->phase, RESULT);
-    EXPECT_EQ(host.game->winner, SEEKER);
+    EXPECT_EQ(host.game->round().phase, RESULT);
+    EXPECT_EQ(host.game->round().winner, SEEKER);
     w.run(0.2);
-    EXPECT_EQ(client.game->winner, SEEKER);
-    EXPECT_EQ(client.game->parts.find(1)->score, 2);
-    EXPECT_EQ(client.game->parts.find(BOT_BASE)->score, 0);
-    EXPECT_EQ(client.game->parts.find(client.net->my_id())->score, 0);
+    EXPECT_EQ(client.game->round().winner, SEEKER);
+    EXPECT_EQ(client.game->round().participants.find(1)->score, 2);
+    EXPECT_EQ(client.game->round().participants.find(BOT_BASE)->score, 0);
+    EXPECT_EQ(client.game->round().participants.find(client.net->my_id())->score, 0);
     const std::vector<std::pair<int, int>> want = {{client.net->my_id(), 1}, {BOT_BASE, 1}};
     EXPECT_EQ(caught, want);
 }
@@ -195,9 +196,9 @@ TEST(Game, WhenEverySeekerLeavesTheHidersWinTwoPointsEach) {
     enter_seek(w, host, {seeker.net->my_id()});
     seeker.net->leave();
     w.run(0.2);
-    EXPECT_EQ(host.game->phase, RESULT);
-    EXPECT_EQ(host.game->winner, HIDER);
-    for (int id : {1, BOT_BASE, BOT_BASE + 1}) EXPECT_EQ(host.game->parts.find(id)->score, 2);
+    EXPECT_EQ(host.game->round().phase, RESULT);
+    EXPECT_EQ(host.game->round().winner, HIDER);
+    for (int id : {1, BOT_BASE, BOT_BASE + 1}) EXPECT_EQ(host.game->round().participants.find(id)->score, 2);
 }
 
 TEST(Game, SeekEndsWithTheHidersWinningWhenTimeRunsOutAndHintsComeOnTime) {
@@ -205,17 +206,17 @@ TEST(Game, SeekEndsWithTheHidersWinningWhenTimeRunsOutAndHintsComeOnTime) {
     auto& host = w.host("방장", 2);
     int hints = 0;
     host.game->hint.connect([&] { ++hints; });
-    host.game->seek_time = 50.0;
+    RoundStage::times(*host.game).seek = 50.0;
     enter_seek(w, host, {BOT_BASE});
     w.run(49.0);
     EXPECT_EQ(hints, 2);  // at 20 s and 40 s
-    EXPECT_EQ(host.game->phase, SEEK);
+    EXPECT_EQ(host.game->round().phase, SEEK);
     w.run(1.1);
-    EXPECT_EQ(host.game->phase, RESULT);
-    EXPECT_EQ(host.game->winner, HIDER);
+    EXPECT_EQ(host.game->round().phase, RESULT);
+    EXPECT_EQ(host.game->round().winner, HIDER);
     EXPECT_TRUE(run_until(
-        w, [&] { return host.game->phase == HIDE; }, 8.1));
-    EXPECT_EQ(host.game->round_id, 2);
+        w, [&] { return host.game->round().phase == HIDE; }, 8.1));
+    EXPECT_EQ(host.game->round().round_id, 2);
 }
 
 TEST(Game, LateJoinersSeekDuringSeekAndHideOtherwise) {
@@ -224,13 +225,13 @@ TEST(Game, LateJoinersSeekDuringSeekAndHideOtherwise) {
     enter_seek(w, host, {BOT_BASE});
     auto& late = w.join("늦은이");
     w.run(0.3);
-    EXPECT_EQ(host.game->role_of(late.net->my_id()), SEEKER);
+    EXPECT_EQ(host.game->round().role_of(late.net->my_id()), SEEKER);
     EXPECT_EQ(late.game->my_role(), SEEKER);
     host.game->new_round_now();
     auto& later = w.join("더 늦은이");
     w.run(0.3);
-    EXPECT_EQ(host.game->phase, HIDE);
-    EXPECT_EQ(host.game->role_of(later.net->my_id()), HIDER);
+    EXPECT_EQ(host.game->round().phase, HIDE);
+    EXPECT_EQ(host.game->round().role_of(later.net->my_id()), HIDER);
 }
 
 // A client seeker's claims on the host and a bot, judged by the positions the host has heard.
@@ -264,8 +265,8 @@ TEST(Game, CatchClaimsNeedNearbyPositionsTheHostHeardWithinASecond) {
         w.run(0.1);
         seeker.game->request_catch(c.target);
         w.run(0.1);
-        EXPECT_EQ(host.game->role_of(c.target) == SEEKER, c.caught) << c.what;
-        EXPECT_EQ(host.game->parts.find(seeker.net->my_id())->score, c.caught ? 1 : 0) << c.what;
+        EXPECT_EQ(host.game->round().role_of(c.target) == SEEKER, c.caught) << c.what;
+        EXPECT_EQ(host.game->round().participants.find(seeker.net->my_id())->score, c.caught ? 1 : 0) << c.what;
     }
 }
 
@@ -302,7 +303,7 @@ TEST(Game, ATeleportingSeekerIsRefusedAndTheLastGoodPositionKept) {
         seeker.game->request_catch(1);
         w.run(0.05);
     }
-    EXPECT_EQ(host.game->role_of(1), HIDER);
+    EXPECT_EQ(host.game->round().role_of(1), HIDER);
     EXPECT_EQ(host.game->positions().find(me)->pos, fallen);
     EXPECT_EQ(seen.size(), walked);
     EXPECT_GE(host.net->rpc().dropped(me, tob::Drop::REFUSED), 5u);
@@ -318,25 +319,25 @@ TEST(Game, AHiderThatSendsNoStateIsCountedAsCaughtAFewSecondsIntoTheRound) {
     w.run(0.3);
     int caught = 0;
     host.game->caught.connect([&](int, int) { ++caught; });
-    host.game->hide_time = 100.0;
+    RoundStage::times(*host.game).hide = 100.0;
     host.game->new_round_now();
-    for (auto& [id, p] : host.game->parts) p.role = id == 1 ? SEEKER : HIDER;
-    const Participants before = host.game->parts;
+    for (auto& [id, p] : RoundStage::round(*host.game).participants) p.role = id == 1 ? SEEKER : HIDER;
+    const Participants before = host.game->round().participants;
     for (double t = 0; t < SILENT_LIMIT - 0.5; t += 0.05) {
         talks.net->send_state({1, 0, 0}, 0.0f, 0, -1);
         w.run(0.05);
     }
-    EXPECT_EQ(host.game->role_of(silent.net->my_id()), HIDER);
+    EXPECT_EQ(host.game->round().role_of(silent.net->my_id()), HIDER);
     for (double t = 0; t < 1.0; t += 0.05) {
         talks.net->send_state({1, 0, 0}, 0.0f, 0, -1);
         w.run(0.05);
     }
-    EXPECT_EQ(host.game->role_of(silent.net->my_id()), SEEKER);
+    EXPECT_EQ(host.game->round().role_of(silent.net->my_id()), SEEKER);
     EXPECT_EQ(silent.game->my_role(), SEEKER);
-    EXPECT_EQ(host.game->role_of(talks.net->my_id()), HIDER);
-    EXPECT_EQ(host.game->role_of(BOT_BASE), HIDER);
+    EXPECT_EQ(host.game->round().role_of(talks.net->my_id()), HIDER);
+    EXPECT_EQ(host.game->round().role_of(BOT_BASE), HIDER);
     EXPECT_EQ(caught, 0);
-    for (auto& [id, p] : host.game->parts) EXPECT_EQ(p.score, before.find(id)->score);
+    for (auto& [id, p] : host.game->round().participants) EXPECT_EQ(p.score, before.find(id)->score);
 }
 
 // Somebody who joins while hiders hide is one of them, and is heard from the moment it joins: the
@@ -344,36 +345,36 @@ TEST(Game, AHiderThatSendsNoStateIsCountedAsCaughtAFewSecondsIntoTheRound) {
 TEST(Game, APlayerJoiningDuringTheHidingTimeHidesAndIsNotCountedAsSilent) {
     Peers w;
     auto& host = w.host("방장", 2);
-    host.game->hide_time = 100.0;
+    RoundStage::times(*host.game).hide = 100.0;
     host.game->new_round_now();
     w.run(SILENT_LIMIT + 1.0);
     auto& late = w.join("늦은 사람");
     w.run(0.3);
     const int id = late.net->my_id();
-    ASSERT_TRUE(host.game->parts.contains(id));
+    ASSERT_TRUE(host.game->round().participants.contains(id));
     for (double t = 0; t < 1.0; t += 0.05) {
         late.net->send_state({1, 0, 0}, 0.0f, 0, -1);
         w.run(0.05);
     }
-    EXPECT_EQ(host.game->role_of(id), HIDER);
+    EXPECT_EQ(host.game->round().role_of(id), HIDER);
     EXPECT_EQ(late.game->my_role(), HIDER);
     w.run(SILENT_LIMIT + 0.5);
-    EXPECT_EQ(host.game->role_of(id), SEEKER);
+    EXPECT_EQ(host.game->round().role_of(id), SEEKER);
 }
 
 TEST(Game, ClaimsThatBreakARuleAreIgnored) {
     Peers w;
     auto& host = w.host("방장", 2);
     enter_seek(w, host, {BOT_BASE});
-    const Participants before = host.game->parts;
+    const Participants before = host.game->round().participants;
     host.game->do_catch(BOT_BASE + 1, 1);     // a hider cannot catch
     host.game->do_catch(BOT_BASE, BOT_BASE);  // a seeker is no hider
     host.game->do_catch(BOT_BASE, 4242);      // nobody
     host.game->do_catch(4242, 1);
-    EXPECT_EQ(host.game->parts, before);
+    EXPECT_EQ(host.game->round().participants, before);
     host.game->new_round_now();  // HIDE: too early
-    host.game->do_catch(host.game->role_of(1) == SEEKER ? 1 : BOT_BASE, BOT_BASE + 1);
-    EXPECT_EQ(host.game->count_role(SEEKER), 1);
+    host.game->do_catch(host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE, BOT_BASE + 1);
+    EXPECT_EQ(host.game->round().count_role(SEEKER), 1);
 }
 
 TEST(Game, LoweringTheBotCountRemovesTheHighestBots) {
@@ -385,15 +386,15 @@ TEST(Game, LoweringTheBotCountRemovesTheHighestBots) {
     client.game->set_bot_count(8);  // ignored on clients
     w.run(0.2);
     for (Peer* p : {&host, &client}) {
-        EXPECT_TRUE(p->game->is_bot(BOT_BASE));
-        EXPECT_TRUE(p->game->is_bot(BOT_BASE + 1));
-        EXPECT_FALSE(p->game->parts.contains(BOT_BASE + 2));
-        EXPECT_FALSE(p->game->parts.contains(BOT_BASE + 3));
+        EXPECT_TRUE(p->game->round().is_bot(BOT_BASE));
+        EXPECT_TRUE(p->game->round().is_bot(BOT_BASE + 1));
+        EXPECT_FALSE(p->game->round().participants.contains(BOT_BASE + 2));
+        EXPECT_FALSE(p->game->round().participants.contains(BOT_BASE + 3));
     }
     host.game->set_bot_count(20);
-    EXPECT_EQ(host.game->bot_count, 8);
-    EXPECT_EQ(host.game->parts.find(BOT_BASE + 7)->name, "봇 보리");
-    EXPECT_EQ(host.game->parts.find(BOT_BASE + 2)->char_, 7);
+    EXPECT_EQ(host.game->bot_count(), 8);
+    EXPECT_EQ(host.game->round().participants.find(BOT_BASE + 7)->name, "봇 보리");
+    EXPECT_EQ(host.game->round().participants.find(BOT_BASE + 2)->char_, 7);
 }
 
 TEST(Game, BotStatesAreRelayedOnlyWhenSomebodyListens) {
@@ -416,20 +417,20 @@ TEST(Game, BotStatesAreRelayedOnlyWhenSomebodyListens) {
 TEST(Game, ResetForgetsTheGameButKeepsTheChoices) {
     Peers w;
     auto& host = w.host("방장", 3);
-    host.game->map_choice = 2;
+    host.game->choose_map(2);
     host.game->new_round_now();
-    const int map = host.game->map_id, seed = host.game->map_seed;
+    const int map = host.game->round().map_id, seed = host.game->round().map_seed;
     host.game->reset();
-    EXPECT_TRUE(host.game->parts.empty());
-    EXPECT_EQ(host.game->phase, WAIT);
-    EXPECT_EQ(host.game->round_id, 0);
-    EXPECT_EQ(host.game->winner, -1);
-    EXPECT_EQ(host.game->map_id, map);
-    EXPECT_EQ(host.game->map_seed, seed);
-    EXPECT_EQ(host.game->map_choice, 2);
-    EXPECT_EQ(host.game->bot_count, 3);
+    EXPECT_TRUE(host.game->round().participants.empty());
+    EXPECT_EQ(host.game->round().phase, WAIT);
+    EXPECT_EQ(host.game->round().round_id, 0);
+    EXPECT_EQ(host.game->round().winner, -1);
+    EXPECT_EQ(host.game->round().map_id, map);
+    EXPECT_EQ(host.game->round().map_seed, seed);
+    EXPECT_EQ(host.game->map_choice(), 2);
+    EXPECT_EQ(host.game->bot_count(), 3);
     w.run(10.0);
-    EXPECT_EQ(host.game->phase, WAIT);  // nothing runs without a table
+    EXPECT_EQ(host.game->round().phase, WAIT);  // nothing runs without a table
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/platform/keys.h"
 #include "game/pawns/camera_rig.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/shell/program.h"
 #include "game/ui/hud.h"
 #include "game/ui/menu.h"
@@ -61,7 +61,7 @@ class Gamepad : public ::testing::Test {
     }
     World* world() const { return dynamic_cast<World*>(program->main().current()); }
     Menu* menu() const { return dynamic_cast<Menu*>(program->main().current()); }
-    Hud* hud() const { return dynamic_cast<Hud*>(world()->hud); }
+    Hud* hud() const { return dynamic_cast<Hud*>(world()->hud()); }
     World* enter_world() {
         program->main().go_world();
         program->app().frame();
@@ -77,27 +77,27 @@ class Gamepad : public ::testing::Test {
 TEST_F(Gamepad, TheLeftStickWalksWhereTheCameraLooksAndAJumps) {
     World* w = enter_world();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->me->is_on_floor());
-    w->cam->yaw = 0.5f;
-    const glm::vec3 start = w->me->global_position();
+    ASSERT_TRUE(w->me()->is_on_floor());
+    w->cam()->yaw = 0.5f;
+    const glm::vec3 start = w->me()->global_position();
     pad->push(PadAxis::LeftY, -1.0f);  // pushed forward
     program->app().frame();
     run(0.25);
-    EXPECT_EQ(w->me->movement(), glm::vec2(0.0f, 1.0f));
-    const glm::vec3 walked = w->me->global_position() - start;
+    EXPECT_EQ(w->me()->movement(), glm::vec2(0.0f, 1.0f));
+    const glm::vec3 walked = w->me()->global_position() - start;
     const glm::vec3 forward(-std::sin(0.5f), 0.0f, -std::cos(0.5f));
     EXPECT_GT(glm::dot(walked, forward), 1.0f);
     EXPECT_LT(glm::length(walked - forward * glm::dot(walked, forward)), 0.5f) << "no sideways drift";
     pad->push(PadAxis::LeftY, 0.0f);
     program->app().frame();
-    const glm::vec3 rest = w->me->global_position();
+    const glm::vec3 rest = w->me()->global_position();
     run(0.3);
-    EXPECT_LT(glm::length(w->me->global_position() - rest), 0.1f);
+    EXPECT_LT(glm::length(w->me()->global_position() - rest), 0.1f);
 
     pad->press(PadButton::A, true);
     program->app().frame();
     run(2.0 * TICK);
-    EXPECT_GT(w->me->velocity.y, 0.0f);
+    EXPECT_GT(w->me()->velocity.y, 0.0f);
     pad->press(PadButton::A, false);
     program->app().frame();
 }
@@ -106,19 +106,19 @@ TEST_F(Gamepad, XOrBActsAndBothBumpersAndTheDpadZoom) {
     World* w = enter_world();
     for (PadButton b : {PadButton::X, PadButton::B}) {
         run(1.0);  // past the cooldown of the one before
-        ASSERT_LE(w->me->cooldown(), 0.0);
+        ASSERT_LE(w->me()->cooldown(), 0.0);
         press(b);
         run(TICK);
-        EXPECT_GT(w->me->cooldown(), 0.0) << int(b);
+        EXPECT_GT(w->me()->cooldown(), 0.0) << int(b);
     }
-    const float dist = w->cam->dist;
+    const float dist = w->cam()->dist;
     press(PadButton::LeftShoulder);
-    EXPECT_FLOAT_EQ(w->cam->dist, dist * 0.9f);
+    EXPECT_FLOAT_EQ(w->cam()->dist, dist * 0.9f);
     press(PadButton::DpadDown);
-    EXPECT_FLOAT_EQ(w->cam->dist, dist * 0.9f * 1.1f);
+    EXPECT_FLOAT_EQ(w->cam()->dist, dist * 0.9f * 1.1f);
     press(PadButton::RightShoulder);
     press(PadButton::DpadUp);
-    EXPECT_NEAR(w->cam->dist, dist * 0.9f * 1.1f * 1.1f * 0.9f, 1e-4f);
+    EXPECT_NEAR(w->cam()->dist, dist * 0.9f * 1.1f * 1.1f * 0.9f, 1e-4f);
 }
 
 TEST_F(Gamepad, TheRightStickTurnsTheCameraAsFastAsTheSensitivitySays) {
@@ -131,9 +131,9 @@ TEST_F(Gamepad, TheRightStickTurnsTheCameraAsFastAsTheSensitivitySays) {
         pad->push(PadAxis::RightY, 0.3f);
         program->app().frame();
         // Measured over simulated time only: the app's own frames step by the real time between them.
-        const float yaw = w->cam->yaw, pitch = w->cam->pitch;
+        const float yaw = w->cam()->yaw, pitch = w->cam()->pitch;
         run(0.25);
-        const glm::vec2 change(w->cam->yaw - yaw, w->cam->pitch - pitch);
+        const glm::vec2 change(w->cam()->yaw - yaw, w->cam()->pitch - pitch);
         pad->push(PadAxis::RightX, 0.0f);
         pad->push(PadAxis::RightY, 0.0f);
         program->app().frame();
@@ -151,7 +151,7 @@ TEST_F(Gamepad, StartPausesTheDpadAndAWorkThePauseMenuAndBGoesBack) {
     World* w = enter_world();
     press(PadButton::Start);
     ASSERT_TRUE(hud()->paused());
-    const glm::vec3 before = w->me->global_position();
+    const glm::vec3 before = w->me()->global_position();
     press(PadButton::DpadDown);  // the pick starts on "계속하기"
     EXPECT_EQ(hud()->layer()->pad_focus(), hud()->parts().resume);
     press(PadButton::DpadDown);
@@ -164,7 +164,7 @@ TEST_F(Gamepad, StartPausesTheDpadAndAWorkThePauseMenuAndBGoesBack) {
     press(PadButton::A);
     EXPECT_TRUE(program->options().get().mute);
     run(0.3);
-    EXPECT_LT(std::abs(w->me->global_position().y - before.y), 0.01f) << "A in a menu is no jump";
+    EXPECT_LT(std::abs(w->me()->global_position().y - before.y), 0.01f) << "A in a menu is no jump";
     press(PadButton::B);
     EXPECT_FALSE(hud()->parts().settings->is_open());
     EXPECT_TRUE(hud()->paused());
@@ -198,7 +198,7 @@ TEST_F(Gamepad, TheMenuIsPlayedWithTheDpadAndAAndB) {
     ASSERT_EQ(menu()->layer()->pad_focus(), menu()->char_btns[0]);
     press(PadButton::DpadRight);
     press(PadButton::A);
-    EXPECT_EQ(program->net().my_char, 1);
+    EXPECT_EQ(program->profile().character, 1);
     press(PadButton::DpadDown);
     press(PadButton::DpadDown);  // the row of big buttons
     for (int i = 0; i < 3; ++i) press(PadButton::DpadRight);
@@ -219,10 +219,10 @@ TEST_F(Gamepad, APadPluggedInLaterWorksAtOnce) {
     tob::testing::VirtualPad second;
     program->app().frame();
     ASSERT_EQ(program->app().pads(), 1u);
-    const float dist = w->cam->dist;
+    const float dist = w->cam()->dist;
     second.press(PadButton::LeftShoulder, true);
     program->app().frame();
-    EXPECT_LT(w->cam->dist, dist);
+    EXPECT_LT(w->cam()->dist, dist);
 }
 
 }  // namespace

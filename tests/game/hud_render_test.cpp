@@ -19,10 +19,11 @@
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -64,9 +65,9 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         // same scene behind the HUD, so colour checks against the scene cannot flicker.
         tob::global_rng().seed(7);
         host = &peers.host("지우", 3);
-        host->net->datagrams = &lan;
-        host->game->hide_time = 1000.0;
-        host->game->wait_time = 1000.0;
+        host->discovery->datagrams = &lan;
+        RoundStage::times(*host->game).hide = 1000.0;
+        RoundStage::times(*host->game).wait = 1000.0;
     }
     void TearDown() override {
         if (world) world->queue_free();
@@ -77,10 +78,10 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
 
     // The world screen of `p` with a HUD whose touch controls are drawn or not.
     void open_world(testpeers::Peer& p, bool touch_shown = false) {
-        world = peers.tree.root()->add<World>(*p.net, *p.game, nullptr, [this, touch_shown](World& w) {
-            auto h =
-                std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(touch_shown), &options);
-            h->owner = &w;
+        Services services = p.services(&sfx);
+        services.options = &options;
+        world = peers.tree.root()->add<World>(p.services(), [this, services, touch_shown] {
+            auto h = std::make_unique<Hud>(services, std::make_unique<TouchControls>(touch_shown));
             hud = h.get();
             return HudMade::of(std::move(h));
         });
@@ -90,13 +91,13 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     // first bot seeks and the others hide.
     void stage(int ph, int role, double left) {
         Game& g = *host->game;
-        if (g.phase == WAIT && ph != WAIT) g.new_round_now();
+        if (g.round().phase == WAIT && ph != WAIT) g.new_round_now();
         int bot = 0;
-        for (auto& [id, part] : g.parts)
+        for (auto& [id, part] : RoundStage::round(g).participants)
             part.role = id == host->net->my_id() ? role : (bot++ == 0 ? SEEKER : HIDER);
-        g.phase = ph;
-        g.phase_end = host->net->server_time() + left;
-        g.parts_changed.emit();
+        RoundStage::round(g).phase = Phase(ph);
+        RoundStage::round(g).phase_end = host->net->server_time() + left;
+        g.participants_changed.emit();
         g.phase_changed.emit();
         frames(3);
     }
@@ -241,7 +242,7 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     peers.tree.step(0.0);
 
     testpeers::Peer& client = peers.join("민수");
-    for (int i = 0; i < 600 && (!client.net->online || client.game->parts.empty()); ++i) peers.step(FRAME);
+    for (int i = 0; i < 600 && (!client.net->online || client.game->round().participants.empty()); ++i) peers.step(FRAME);
     ASSERT_TRUE(client.net->online);
     open_world(client);
     hud->toggle_pause();

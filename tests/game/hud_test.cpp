@@ -16,7 +16,7 @@
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/ui/settings_dialog.h"
 #include "game/pawns/player_local.h"
 #include "game/shell/main.h"
@@ -25,6 +25,7 @@
 #include "game/world/world.h"
 #include "peers.h"
 #include "support/box_font.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -40,7 +41,7 @@ struct HudTest : ::testing::Test {
     Sfx sfx;
 
     Hud* open_hud(testpeers::Peer& p) {
-        Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(false));
+        Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(false));
         // The shared look with a font whose glyphs are plain boxes, so layouts are exact.
         auto look = std::make_shared<tob::Theme>(*ui::theme());
         look->font = std::make_shared<tob::testing::BoxFont>();
@@ -59,12 +60,12 @@ struct HudTest : ::testing::Test {
     // An offline peer whose round state the test sets by hand (no rules run on it).
     testpeers::Peer& offline(int my_role) {
         testpeers::Peer& p = peers.add("나");
-        p.game->parts[p.net->my_id()] = {"나", 0, false, my_role, 0};
+        RoundStage::round(*p.game).participants[p.net->my_id()] = {"나", 0, false, my_role, 0};
         return p;
     }
     static void set_phase(Game& g, const Net& n, int ph, double left) {
-        g.phase = ph;
-        g.phase_end = n.server_time() + left;
+        RoundStage::round(g).phase = Phase(ph);
+        RoundStage::round(g).phase_end = n.server_time() + left;
     }
     bool run_until(const std::function<bool()>& done, double limit = 10.0) {
         for (double t = 0; t < limit; t += FRAME) {
@@ -148,7 +149,7 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
 
 TEST_F(HudTest, TouchDevicesGetNoKeyHint) {
     testpeers::Peer& p = offline(HIDER);
-    Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(true));
+    Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(true));
     EXPECT_EQ(hud->parts().key_hint->text, "");
 }
 
@@ -175,8 +176,8 @@ TEST_F(HudTest, TimerIsRedOnlyInTheLastTwentySecondsOfSeeking) {
 
 TEST_F(HudTest, PhaseLineAndHidersLeft) {
     testpeers::Peer& p = offline(SEEKER);
-    p.game->parts[BOT_BASE] = {"봇 토리", 0, true, HIDER, 0};
-    p.game->parts[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 토리", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 0};
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, SEEK, 60.0);
     frame();
@@ -190,14 +191,11 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
     }
 }
 
-TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
-    struct Owner : HudOwner {
-        int left = 0;
-        void leave() override { ++left; }
-    } owner;
+TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingIsAsked) {
+    int left = 0;
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
-    hud->owner = &owner;
+    hud->leave_requested.connect([&left] { ++left; });
     set_phase(*p.game, *p.net, HIDE, 20.0);
     hud->set_place("집", "거실");
     frame();
@@ -210,7 +208,7 @@ TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingGoesToItsOwner) {
     EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
     hud->toggle_pause();
     click(hud->parts().leave);
-    EXPECT_EQ(owner.left, 1);
+    EXPECT_EQ(left, 1);
 }
 
 TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
@@ -225,7 +223,7 @@ TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
     frame();
     EXPECT_FALSE(hud->parts().blindfold->visible) << "gone in the first frame of seeking";
 
-    p.game->parts[p.net->my_id()].role = HIDER;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = HIDER;
     set_phase(*p.game, *p.net, HIDE, 29.2);
     frame();
     EXPECT_FALSE(hud->parts().blindfold->visible) << "hiders see where they go";
@@ -252,7 +250,9 @@ TEST_F(HudTest, ThePauseMenuOpensTheSettingsAndBackClosesThemFirst) {
     testpeers::Peer& p = offline(HIDER);
     testpeers::TempDir dir;
     OptionsStore options(dir.path);
-    Hud* hud = peers.tree.root()->add<Hud>(*p.net, *p.game, sfx, std::make_unique<TouchControls>(false), &options);
+    Services services = p.services(&sfx);
+    services.options = &options;
+    Hud* hud = peers.tree.root()->add<Hud>(services, std::make_unique<TouchControls>(false));
     ui.set_window_size({1280, 720});
     frame();
     hud->toggle_pause();
@@ -282,7 +282,7 @@ TEST_F(HudTest, RoleChipFollowsTheLocalRole) {
     frame();
     EXPECT_EQ(hud->parts().chip_text->text, "숨는 사람");
     EXPECT_TRUE(same(hud->parts().chip->get_style("panel")->bg, {0.15f, 0.5f, 0.95f, 0.9f}));
-    p.game->parts[p.net->my_id()].role = SEEKER;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = SEEKER;
     frame();
     EXPECT_EQ(hud->parts().chip_text->text, "수색자");
     const tob::StyleBox* look = hud->parts().chip->get_style("panel");
@@ -374,14 +374,14 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
 
 TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {
     testpeers::Peer& p = offline(HIDER);
-    p.game->parts[BOT_BASE] = {"봇 토리", 0, true, SEEKER, 1};
-    p.game->parts[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 3};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 토리", 0, true, SEEKER, 1};
+    RoundStage::round(*p.game).participants[BOT_BASE + 1] = {"봇 뭉치", 0, true, HIDER, 3};
     Hud* hud = open_hud(p);
     hud->refresh_board();
     frame(0.0);
     // A catch: the hider 나 becomes a seeker and 봇 토리 scores.
-    p.game->parts[p.net->my_id()].role = SEEKER;
-    p.game->parts[BOT_BASE].score = 2;
+    RoundStage::round(*p.game).participants[p.net->my_id()].role = SEEKER;
+    RoundStage::round(*p.game).participants[BOT_BASE].score = 2;
     hud->refresh_board();
     frame(0.0);
 
@@ -423,7 +423,7 @@ TEST_F(HudTest, ScoreboardIsRebuiltEveryHalfSecond) {
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"점수판", "나", "0점"})) << "built in the first frame";
-    p.game->parts[BOT_BASE] = {"봇 콩이", 0, true, HIDER, 0};
+    RoundStage::round(*p.game).participants[BOT_BASE] = {"봇 콩이", 0, true, HIDER, 0};
     for_seconds(0.4);
     EXPECT_EQ(names().size(), 3u);
     for_seconds(0.2);
@@ -473,12 +473,12 @@ TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     Interfaces lan({{"lo", "127.0.0.1", "255.0.0.0", ""},
                     {"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"},
                     {"eth0", "10.1.2.3", "255.0.0.0", "10.255.255.255"}});
-    host->net->datagrams = &lan;
+    host->discovery->datagrams = &lan;
     hud->toggle_pause();
     hud->toggle_pause();
     EXPECT_EQ(hud->parts().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 192.168.0.5, 10.1.2.3");
-    host->net->datagrams = nullptr;
+    host->discovery->datagrams = nullptr;
 }
 
 TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
@@ -499,14 +499,14 @@ TEST_F(HostHud, OnlyTheChosenMapButtonIsHighlighted) {
         }
         return out;
     };
-    ASSERT_EQ(host->game->map_choice, -1);
+    ASSERT_EQ(host->game->map_choice(), -1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{0});
 
     auto beach = std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->text == "해변"; });
     ASSERT_NE(beach, buttons.end());
     EXPECT_TRUE(click(*beach));
     const size_t k = size_t(beach - buttons.begin());
-    EXPECT_EQ(host->game->map_choice, int(k) - 1);
+    EXPECT_EQ(host->game->map_choice(), int(k) - 1);
     EXPECT_EQ(highlighted(), std::vector<size_t>{k});
     // Hovered or pressed, the chosen map keeps its mark; the others look as the kit made them.
     for (const char* look : {"hover", "pressed"})
@@ -532,11 +532,11 @@ TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
     };
     EXPECT_EQ(picked(), std::vector<size_t>{1});
     EXPECT_TRUE(click(buttons[2]));
-    EXPECT_EQ(host->net->bot_level, BotLevel::HARD);
+    EXPECT_EQ(host->profile->bot_level, BotLevel::HARD);
     EXPECT_EQ(picked(), std::vector<size_t>{2});
     EXPECT_TRUE(hud->paused());
     EXPECT_TRUE(click(buttons[0]));
-    EXPECT_EQ(host->net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(host->profile->bot_level, BotLevel::EASY);
     EXPECT_EQ(picked(), std::vector<size_t>{0});
 }
 
@@ -552,19 +552,19 @@ TEST_F(HostHud, BotButtonsStayWithinZeroToEight) {
                    {4, hud->parts().bot_minus, 3}}) {
         host->game->set_bot_count(c.start);
         click(c.press);
-        EXPECT_EQ(host->game->bot_count, c.want);
+        EXPECT_EQ(host->game->bot_count(), c.want);
         EXPECT_EQ(hud->parts().bot_text->text, "봇 " + std::to_string(c.want) + "명");
         EXPECT_TRUE(hud->paused());
     }
 }
 
 TEST_F(HostHud, NewRoundClosesTheMenuAndStartsARound) {
-    const int round = host->game->round_id;
+    const int round = host->game->round().round_id;
     click(hud->parts().new_round);
     EXPECT_FALSE(hud->paused());
     EXPECT_TRUE(hud->touch()->enabled);
-    EXPECT_EQ(host->game->round_id, round + 1);
-    EXPECT_EQ(host->game->phase, HIDE);
+    EXPECT_EQ(host->game->round().round_id, round + 1);
+    EXPECT_EQ(host->game->round().phase, HIDE);
 }
 
 TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
@@ -590,27 +590,26 @@ TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
 TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     testpeers::Peer& h = peers.host("지우", 2);
     Hud* hud = nullptr;
-    World* world = peers.tree.root()->add<World>(*h.net, *h.game, nullptr, [&](World& w) {
-        auto made = std::make_unique<Hud>(w.net(), w.game(), sfx, std::make_unique<TouchControls>(false));
-        made->owner = &w;
+    World* world = peers.tree.root()->add<World>(h.services(), [&] {
+        auto made = std::make_unique<Hud>(h.services(&sfx), std::make_unique<TouchControls>(false));
         hud = made.get();
         return HudMade::of(std::move(made));
     });
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(world->hud, hud);
-    EXPECT_TRUE(bool(world->me->joy_vec)) << "the player polls the HUD's touch controls";
+    EXPECT_EQ(world->hud(), hud);
+    EXPECT_TRUE(bool(world->me()->joy_vec)) << "the player polls the HUD's touch controls";
     frame();
-    const House& house = *world->house;
+    const House& house = *world->house();
     EXPECT_EQ(hud->parts().phase->text,
-              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me->global_position()));
-    world->me->teleport({9999.0f, 0.0f, 9999.0f});
+              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me()->global_position()));
+    world->me()->teleport({9999.0f, 0.0f, 9999.0f});
     frame();
     EXPECT_EQ(hud->parts().phase->text, std::string("준비 · ") + house.def->name + " 마당");
 
     hud->toggle_pause();
     click(hud->parts().leave);
     EXPECT_FALSE(h.net->online);
-    EXPECT_TRUE(h.game->parts.empty());
+    EXPECT_TRUE(h.game->round().participants.empty());
 }
 
 // On a desktop started with the touch controls the left button plays a finger: a press on the
@@ -624,18 +623,20 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         tob::App app(run.tree, touchui ? std::vector<std::string>{"--touchui"} : std::vector<std::string>{});
         Main::Screens screens;
         screens.world = [&](Main&) {
-            return std::make_unique<World>(*h.net, *h.game, nullptr, [&](World& w) {
-                return Hud::make(*h.net, *h.game, sfx, nullptr, w, app, root, touchui);
-            });
+            Services services = h.services(&sfx);
+            services.app = &app;
+            services.ui = &root;
+            services.touch_forced = touchui;
+            return std::make_unique<World>(h.services(), [services] { return Hud::make(services); });
         };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();
         auto* world = dynamic_cast<World*>(shell->current());
         ASSERT_NE(world, nullptr);
-        auto* hud = dynamic_cast<Hud*>(world->hud);
+        auto* hud = dynamic_cast<Hud*>(world->hud());
         ASSERT_NE(hud, nullptr);
         ASSERT_EQ(hud->touch()->mouse_as_finger(), touchui);
-        world->me->teleport({9999.0f, 0.0f, 9999.0f});
+        world->me()->teleport({9999.0f, 0.0f, 9999.0f});
         run.step(FRAME);
         root.update();
         tob::InputEvent press;

@@ -6,7 +6,7 @@
 #include "game/level/house.h"
 #include "game/shell/main.h"
 #include "game/level/maps.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 #include "game/sound/sfx.h"
 #include "game/ui/menu.h"
 #include "game/world/world.h"
@@ -37,12 +37,14 @@ struct Instance {
         testpeers::Peer& p = peers.add(name);
         net = p.net;
         game = p.game;
+        profile = p.profile.get();
+        services = std::make_unique<Services>(p.services());
         app = std::make_unique<tob::App>(peers.tree, std::move(argv));
         Main::Screens screens;
         screens.menu = [this](Main&) { return std::make_unique<ProbeMenu>(menu_messages); };
-        screens.world = [this](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.world = [this](Main&) { return std::make_unique<World>(*services); };
         screens.auto_mode = [this, shot_ok](Main& m) {
-            auto mode = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            auto mode = std::make_unique<AutoMode>(m, *services);
             mode->out = [this](const std::string& line) { lines.push_back(line); };
             mode->take_shot = [this, shot_ok](const std::string& path, std::function<void(bool)> done) {
                 shots.push_back(path);
@@ -62,6 +64,8 @@ struct Instance {
 
     Net* net = nullptr;
     Game* game = nullptr;
+    Profile* profile = nullptr;
+    std::unique_ptr<Services> services;
     std::unique_ptr<tob::App> app;
     Main* shell = nullptr;
     std::vector<std::string> lines, shots, menu_messages;
@@ -84,36 +88,36 @@ TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
     Instance a(peers, "x",
                {"--auto=host", "--name=  별", "--char=7", "--hide=3", "--seek=4.5", "--waitphase=2",
                 "--hint=9", "--map=5", "--bots=0"});
-    EXPECT_EQ(a.net->my_name, "  별");
-    EXPECT_EQ(a.net->my_char, 7);
-    EXPECT_EQ(a.game->hide_time, 3.0);
-    EXPECT_EQ(a.game->seek_time, 4.5);
-    EXPECT_EQ(a.game->wait_time, 2.0);
-    EXPECT_EQ(a.game->hint_every, 9.0);
-    EXPECT_EQ(a.game->map_choice, 5);
-    EXPECT_EQ(a.game->map_id, 5);
+    EXPECT_EQ(a.profile->name, "  별");
+    EXPECT_EQ(a.profile->character, 7);
+    EXPECT_EQ(a.game->times().hide, 3.0);
+    EXPECT_EQ(a.game->times().seek, 4.5);
+    EXPECT_EQ(a.game->times().wait, 2.0);
+    EXPECT_EQ(a.game->times().hint_every, 9.0);
+    EXPECT_EQ(a.game->map_choice(), 5);
+    EXPECT_EQ(a.game->round().map_id, 5);
 }
 
 // --hide=1e10 once made the host's own timer overflow; no time from the command line reaches the
 // round beyond an hour, and hints come at most once a second.
 TEST_F(AutoModeTest, TimesFromTheOptionsAreHeldToASaneRange) {
     Instance a(peers, "x", {"--auto=host", "--hide=1e10", "--seek=-5", "--waitphase=1e300", "--hint=0", "--bots=0"});
-    EXPECT_EQ(a.game->hide_time, MAX_PHASE_TIME);
-    EXPECT_EQ(a.game->seek_time, 0.0);
-    EXPECT_EQ(a.game->wait_time, MAX_PHASE_TIME);
-    EXPECT_EQ(a.game->hint_every, AutoMode::MIN_HINT_EVERY);
+    EXPECT_EQ(a.game->times().hide, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->times().seek, 0.0);
+    EXPECT_EQ(a.game->times().wait, MAX_PHASE_TIME);
+    EXPECT_EQ(a.game->times().hint_every, AutoMode::MIN_HINT_EVERY);
     EXPECT_LE(a.game->time_left(), MAX_PHASE_TIME);
 }
 
 TEST_F(AutoModeTest, DefaultsWithoutOptionsAndTheMenuModeLeavesTheMapAlone) {
     Instance a(peers, "x", {"--auto=menu", "--map=3"});
-    EXPECT_EQ(a.net->my_name, "Tester");
-    EXPECT_EQ(a.net->my_char, 0);
-    EXPECT_EQ(a.game->hide_time, 30.0);
-    EXPECT_EQ(a.game->seek_time, 150.0);
-    EXPECT_EQ(a.game->wait_time, 6.0);
-    EXPECT_EQ(a.game->hint_every, 20.0);
-    EXPECT_EQ(a.game->map_choice, -1);
+    EXPECT_EQ(a.profile->name, "Tester");
+    EXPECT_EQ(a.profile->character, 0);
+    EXPECT_EQ(a.game->times().hide, 30.0);
+    EXPECT_EQ(a.game->times().seek, 150.0);
+    EXPECT_EQ(a.game->times().wait, 6.0);
+    EXPECT_EQ(a.game->times().hint_every, 20.0);
+    EXPECT_EQ(a.game->map_choice(), -1);
 }
 
 TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
@@ -176,7 +180,7 @@ TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
     ASSERT_NE(world, nullptr);
     std::vector<int> shown;
     for (double t = 0; t < 20.0 && !peers.tree.quit_requested(); t += FRAME) {
-        if (shown.empty() || shown.back() != world->house->map_id) shown.push_back(world->house->map_id);
+        if (shown.empty() || shown.back() != world->house()->map_id) shown.push_back(world->house()->map_id);
         peers.step(FRAME);
     }
     ASSERT_TRUE(peers.tree.quit_requested());
@@ -190,7 +194,7 @@ TEST_F(AutoModeTest, MapsModeShowsEveryMapFromAboveAndShootsEach) {
     EXPECT_EQ(a.shots, want_shots);
     EXPECT_EQ(a.lines, want_lines);
     EXPECT_EQ(shown, want_maps);
-    EXPECT_EQ(a.game->bot_count, 0);
+    EXPECT_EQ(a.game->bot_count(), 0);
 }
 
 TEST_F(AutoModeTest, WithoutShotsTheMapsModeWritesAndPrintsNothing) {
@@ -258,11 +262,11 @@ TEST_F(AutoModeTest, ActMakesTheLocalPlayerUseItsActionAtEveryStep) {
         Instance a(run, "x", argv);
         auto* world = dynamic_cast<World*>(a.shell->current());
         ASSERT_NE(world, nullptr);
-        while (a.game->phase != HIDE) run.step(FRAME);
-        ASSERT_EQ(world->me->role, HIDER) << "the draw of roles changed; pick another bot count";
+        while (a.game->round().phase != HIDE) run.step(FRAME);
+        ASSERT_EQ(world->me()->role, HIDER) << "the draw of roles changed; pick another bot count";
         // Beside a prop, a hider's action disguises it as that prop.
-        const PropRecord& prop = world->house->props.front();
-        world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
+        const PropRecord& prop = world->house()->props.front();
+        world->me()->teleport(prop.pos + glm::vec3(prop.radius + 1.0f, 0.0f, 0.0f));
         for (double t = 0; t < 5.0 && !run.tree.quit_requested(); t += FRAME) run.step(FRAME);
         ASSERT_EQ(a.report().size(), 2u);
         const std::string disguised = "me(role=0 form=" + std::to_string(prop.type) + ")";
@@ -280,14 +284,16 @@ TEST(AutoModeSettings, NoRunWritesThePlayersNameOrCharacter) {
         tob::FakeClock clock;
         tob::MemoryNetwork network{clock};
         tob::Tree tree;
-        Net* net = tree.root()->add<Net>(network, clock, dir.path);
+        Profile profile(dir.path);
+        Net* net = tree.root()->add<Net>(network, clock, profile);
         Game* game = tree.root()->add<Game>(*net);
+        const Services services{*net, *game, profile, &sfx};
         tob::App app{tree, {mode, "--time=1", "--step=1", "--bots=0"}};
         Main::Screens screens;
-        screens.menu = [&](Main&) { return std::make_unique<Menu>(*net, *game, sfx); };
-        screens.world = [&](Main&) { return std::make_unique<World>(*net, *game, nullptr); };
+        screens.menu = [&](Main&) { return std::make_unique<Menu>(services); };
+        screens.world = [&](Main&) { return std::make_unique<World>(Services{*net, *game, profile}); };
         screens.auto_mode = [&](Main& m) {
-            auto run = std::make_unique<AutoMode>(m, *net, *game, nullptr);
+            auto run = std::make_unique<AutoMode>(m, services);
             run->out = [](const std::string&) {};
             m.add_child(std::move(run));
         };
@@ -297,7 +303,7 @@ TEST(AutoModeSettings, NoRunWritesThePlayersNameOrCharacter) {
             tree.step(FRAME);
         }
         EXPECT_TRUE(tree.quit_requested()) << mode;
-        EXPECT_EQ(net->my_name, "Tester") << mode;
+        EXPECT_EQ(profile.name, "Tester") << mode;
         const PlayerSettings saved = load_settings(dir.path);
         EXPECT_EQ(saved.name, "철수") << mode;
         EXPECT_EQ(saved.char_, 3) << mode;

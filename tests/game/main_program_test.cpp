@@ -15,6 +15,7 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/world/world.h"
 
 using namespace game;
@@ -39,11 +40,12 @@ class ProgramStart : public ::testing::Test {
 TEST_F(ProgramStart, ServicesComeBeforeTheScreenHolderAndTheMenuShowsWithoutGl) {
     Program p({"--bots=2"}, nullptr);
     tob::Node* root = p.tree().root();
-    ASSERT_EQ(root->child_count(), 4u);
+    ASSERT_EQ(root->child_count(), 5u);
     EXPECT_EQ(root->child(0), &p.net());
-    EXPECT_EQ(root->child(1), &p.game());
-    EXPECT_EQ(root->child(2), &p.main());
-    EXPECT_EQ(root->child(3), &p.fps());
+    EXPECT_EQ(root->child(1), &p.discovery());
+    EXPECT_EQ(root->child(2), &p.game());
+    EXPECT_EQ(root->child(3), &p.main());
+    EXPECT_EQ(root->child(4), &p.fps());
     EXPECT_FALSE(p.fps().shown()) << "the frame rate is off until asked for";
     EXPECT_EQ(p.main().args().at("bots"), "2");
     EXPECT_FALSE(p.app().has_gl());
@@ -69,7 +71,7 @@ TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMess
     Program p({}, nullptr);
     p.app().frame();
     // The join dialog would scan this machine's real networks.
-    p.net().datagrams = nullptr;
+    p.discovery().datagrams = nullptr;
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
     first->_open_join();
@@ -91,12 +93,12 @@ TEST_F(ProgramStart, TheJoinDialogSearchesThroughTheProgramsDatagramNetwork) {
     Program p({}, std::move(datagrams));
     auto* menu = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(p.net().disc_mode(), Net::DISC_OFF);
+    EXPECT_EQ(p.discovery().mode(), Discovery::OFF);
     menu->_open_join();
-    EXPECT_EQ(p.net().disc_mode(), Net::DISC_SCAN);
+    EXPECT_EQ(p.discovery().mode(), Discovery::SCAN);
     EXPECT_FALSE(memory->sockets().empty());
     menu->on_back();
-    EXPECT_EQ(p.net().disc_mode(), Net::DISC_OFF) << "closing the dialog stops the search";
+    EXPECT_EQ(p.discovery().mode(), Discovery::OFF) << "closing the dialog stops the search";
 }
 
 TEST_F(ProgramStart, BackWhileTheWorldIsShownNeverQuits) {
@@ -115,9 +117,9 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->input, &p.app().input());
-    ASSERT_NE(world->cam, nullptr);
-    const float start = world->cam->dist;
+    EXPECT_EQ(world->input(), &p.app().input());
+    ASSERT_NE(world->cam(), nullptr);
+    const float start = world->cam()->dist;
     bool interface_takes = true;
     p.app().interface_input = [&](const tob::InputEvent&) { return interface_takes; };
     SDL_Event wheel{};
@@ -126,11 +128,11 @@ TEST_F(ProgramStart, TheWorldGetsTheEventsThatTheInterfaceLeaves) {
     wheel.wheel.preciseY = 1.0f;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_EQ(world->cam->dist, start) << "the interface took the wheel";
+    EXPECT_EQ(world->cam()->dist, start) << "the interface took the wheel";
     interface_takes = false;
     SDL_PushEvent(&wheel);
     p.app().frame();
-    EXPECT_LT(world->cam->dist, start);
+    EXPECT_LT(world->cam()->dist, start);
 }
 
 TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
@@ -140,7 +142,7 @@ TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
         f << "[player]\nname = \"솔\"\n[options]\nvolume = 50\nquality = \"low\"\nsensitivity = 200\n";
     }
     Program p({}, nullptr);
-    EXPECT_EQ(p.net().my_name, "솔");
+    EXPECT_EQ(p.profile().name, "솔");
     EXPECT_FLOAT_EQ(p.sfx().master_gain(), 0.25f);
     EXPECT_FLOAT_EQ(p.app().render_scale, picture_for(Quality::LOW, 1.0f).render_scale);
     EXPECT_LT(p.app().render_scale, 1.0f);
@@ -157,13 +159,13 @@ TEST_F(ProgramStart, SavedOptionsApplyOnStartAndEveryChangeAppliesAtOnce) {
     p.app().frame();
     auto* world = dynamic_cast<World*>(p.main().current());
     ASSERT_NE(world, nullptr);
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 2.0f);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 2.0f);
     o.invert_y = true;
     o.sensitivity = 50;
     p.options().set(o);
     p.app().frame();
-    EXPECT_FLOAT_EQ(world->cam->sensitivity, 0.5f);
-    EXPECT_TRUE(world->cam->invert_y);
+    EXPECT_FLOAT_EQ(world->cam()->sensitivity, 0.5f);
+    EXPECT_TRUE(world->cam()->invert_y);
 }
 
 TEST_F(ProgramStart, PictureQualitiesAroundTheDevicesOwnScale) {

@@ -10,6 +10,7 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
+#include "game/profile/profile.h"
 #include "game/shell/main.h"
 #include "game/shell/command_line.h"
 #include "game/session/net.h"
@@ -144,7 +145,8 @@ class MainShell : public ::testing::Test {
 
     tob::FakeClock clock;
     tob::MemoryNetwork transports{clock};
-    Net net{transports, clock, std::filesystem::temp_directory_path() / "tob_main_test_no_settings"};
+    Profile profile{std::filesystem::temp_directory_path() / "tob_main_test_no_settings"};
+    Net net{transports, clock, profile};
     tob::Tree tree;
     std::unique_ptr<tob::App> app;
     Log log;

@@ -17,9 +17,10 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
+#include "game/profile/profile.h"
 #include "game/ui/settings_dialog.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
 #include "peers.h"
@@ -47,7 +48,8 @@ struct MenuTest : ::testing::Test {
     tob::MemoryNetwork network{clock};
     testpeers::TempDir dir;
     tob::Tree tree;
-    Net* net = tree.root()->add<Net>(network, clock, dir.path);
+    Profile profile{dir.path};
+    Net* net = tree.root()->add<Net>(network, clock, profile);
     Game* game = tree.root()->add<Game>(*net);
     Sfx sfx;
     tob::App app{tree, {}};
@@ -57,10 +59,12 @@ struct MenuTest : ::testing::Test {
     Main* main = nullptr;
 
     MenuTest() {
-        net->my_name = "민수";
-        net->my_char = 2;
+        profile.name = "민수";
+        profile.character = 2;
         Main::Screens screens;
-        screens.menu = [this](Main&) { return std::make_unique<Menu>(*net, *game, sfx, &finder, &options); };
+        screens.menu = [this](Main&) {
+            return std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+        };
         screens.world = [this](Main&) {
             ++worlds;
             return std::make_unique<WorldProbe>();
@@ -99,9 +103,9 @@ TEST_F(MenuTest, StartsWithTheSavedChoiceAndBothDialogsClosed) {
 TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {
     menu()->name_edit->set_text("   ");
     menu()->_on_host();
-    EXPECT_TRUE(std::regex_match(net->my_name, std::regex("플레이어[1-9][0-9][0-9]"))) << net->my_name;
+    EXPECT_TRUE(std::regex_match(profile.name, std::regex("플레이어[1-9][0-9][0-9]"))) << profile.name;
     PlayerSettings saved = load_settings(dir.path);
-    EXPECT_EQ(saved.name, net->my_name);
+    EXPECT_EQ(saved.name, profile.name);
     EXPECT_EQ(saved.char_, 2);
     EXPECT_TRUE(menu()->diff_layer->visible);
 }
@@ -120,10 +124,10 @@ TEST_F(MenuTest, SavedNamesLoseBarsBlanksAndExtraCharacters) {
         menu()->name_edit->set_text(c.typed);
         menu()->_open_join();
         if (c.saved)
-            EXPECT_EQ(net->my_name, c.saved);
+            EXPECT_EQ(profile.name, c.saved);
         else
-            EXPECT_TRUE(std::regex_match(net->my_name, std::regex("플레이어[0-9]{3}")));
-        EXPECT_EQ(load_settings(dir.path).name, net->my_name);
+            EXPECT_TRUE(std::regex_match(profile.name, std::regex("플레이어[0-9]{3}")));
+        EXPECT_EQ(load_settings(dir.path).name, profile.name);
         menu()->_close_join();
     }
     menu()->name_edit->set_text("가나다라마바사아자차카타파하");
@@ -137,7 +141,7 @@ TEST_F(MenuTest, SelectWrapsAndMarksTheChosenButton) {
     } cases[] = {{-1, n - 1}, {n, 0}, {3, 3}, {2 * n + 1, 1}};
     for (const Case& c : cases) {
         menu()->_select(c.asked);
-        EXPECT_EQ(net->my_char, c.chosen) << c.asked;
+        EXPECT_EQ(profile.character, c.chosen) << c.asked;
         EXPECT_EQ(menu()->char_name_label->text, chars::get_char(c.chosen).name);
         for (int k = 0; k < n; ++k) {
             const tob::StyleBox* normal = menu()->char_btns[size_t(k)]->get_style("normal");
@@ -202,7 +206,8 @@ TEST_F(MenuTest, EnterInTheAddressFieldConnects) {
 
 TEST_F(MenuTest, LeavingTheJoinDialogAbandonsAPendingJoin) {
     clock.set_usec(1'000'000'000);
-    Net* host = tree.root()->add<Net>(network, clock, dir.path / "host");
+    Profile host_profile(dir.path / "host");
+    Net* host = tree.root()->add<Net>(network, clock, host_profile);
     Game* hosted = tree.root()->add<Game>(*host);
     ASSERT_EQ(host->host_game(), "");
     hosted->host_begin(0);
@@ -257,7 +262,8 @@ TEST_F(MenuTest, SettingsOpenFromTheMenuAndBackClosesThemBeforeAnythingElse) {
 }
 
 TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
-    Net other(network, clock, dir.path / "other");
+    const Profile other_profile(dir.path / "other");
+    Net other(network, clock, other_profile);
     ASSERT_EQ(other.host_game(), "");
     menu()->_on_host();
     menu()->_start_host(4);
@@ -274,7 +280,8 @@ struct NewerCalls : tob::CallTable {
 };
 
 TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {
-    Net* other = tree.root()->add<Net>(network, clock, dir.path / "other");
+    Profile other_profile(dir.path / "other");
+    Net* other = tree.root()->add<Net>(network, clock, other_profile);
     tree.root()->add<Game>(*other);
     NewerCalls newer;
     other->rpc().add(newer);
@@ -299,7 +306,7 @@ TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
     EXPECT_EQ(worlds, 1);
     EXPECT_TRUE(net->is_host());
     int bots = 0;
-    for (const auto& [id, p] : game->parts) bots += p.bot ? 1 : 0;
+    for (const auto& [id, p] : game->round().participants) bots += p.bot ? 1 : 0;
     EXPECT_EQ(bots, 2);
 }
 
@@ -312,17 +319,17 @@ TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
     EXPECT_EQ(levels[0]->text, "쉬움");
     EXPECT_EQ(levels[1]->text, "보통");
     EXPECT_EQ(levels[2]->text, "어려움");
-    EXPECT_EQ(net->bot_level, BotLevel::NORMAL);
+    EXPECT_EQ(profile.bot_level, BotLevel::NORMAL);
     levels[0]->pressed.emit();
-    EXPECT_EQ(net->bot_level, BotLevel::EASY);
+    EXPECT_EQ(profile.bot_level, BotLevel::EASY);
     EXPECT_EQ(load_bot_level(dir.path), BotLevel::EASY);
     EXPECT_TRUE(menu()->diff_layer->visible) << "picking a level does not start the game";
     const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
     EXPECT_EQ(levels[0]->get_style("normal")->bg, green);
     EXPECT_NE(levels[1]->get_style("normal")->bg, green);
     // A device started again hosts at the level it kept.
-    Net* again = tree.root()->add<Net>(network, clock, dir.path);
-    EXPECT_EQ(again->bot_level, BotLevel::EASY);
+    const Profile again(dir.path);
+    EXPECT_EQ(again.bot_level, BotLevel::EASY);
 }
 
 TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "engine/net/memory_transport.h"
 #include "engine/net/udp_socket.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "peers.h"
 
 namespace {
@@ -140,15 +142,18 @@ int host_and_scan(const Namespaces& ns) {
     clock.set_usec(1'000'000'000);
     tob::MemoryNetwork transports(clock);
     tob::UdpNetwork udp;
+    std::deque<game::Profile> profiles;
     tob::Tree tree;
     testpeers::TempDir dir;
     auto add = [&](const char* name, const char* sub) {
-        auto* n = tree.root()->add<game::Net>(transports, clock, dir.path / sub);
-        n->my_name = name;
+        game::Profile& profile = profiles.emplace_back(dir.path / sub);
+        profile.name = name;
+        auto* n = tree.root()->add<game::Net>(transports, clock, profile);
         n->game_port = 31700;
-        n->disc_port = DISC;
-        n->datagrams = &udp;
-        return n;
+        auto* d = tree.root()->add<game::Discovery>(*n);
+        d->port = DISC;
+        d->datagrams = &udp;
+        return std::pair(n, d);
     };
     auto step = [&] {
         clock.advance_sec(1.0 / 60);
@@ -156,45 +161,45 @@ int host_and_scan(const Namespaces& ns) {
     };
 
     if (!enter(ns.host) || !only_addresses({"127.0.0.1", HOST_IP})) return 10;
-    game::Net* host = add("방장", "h");
-    if (host->host_game() != "" || host->disc_mode() != game::Net::DISC_HOST) return 11;
-    game::Net* guest = add("손님", "g");
-    guest->datagrams = nullptr;
+    auto [host, host_discovery] = add("방장", "h");
+    if (host->host_game() != "" || host_discovery->mode() != game::Discovery::HOST) return 11;
+    auto [guest, guest_discovery] = add("손님", "g");
+    guest_discovery->datagrams = nullptr;
     guest->join_game("127.0.0.1");
 
     if (!enter(ns.scanner) || !only_addresses({"127.0.0.1", SCANNER_IP})) return 12;
-    game::Net* scanner = add("찾는이", "s");
+    game::Discovery* scanner = add("찾는이", "s").second;
     if (scanner->local_ipv4s() != std::vector<std::string>{SCANNER_IP}) return 13;
-    scanner->start_discovery();
-    if (scanner->disc_mode() != game::Net::DISC_SCAN) return 14;
+    scanner->start_scan();
+    if (scanner->mode() != game::Discovery::SCAN) return 14;
 
     // Real datagrams need real time to cross the bridge.
-    for (int i = 0; i < 1200 && !scanner->found_hosts.count(HOST_IP); ++i) {
+    for (int i = 0; i < 1200 && !scanner->found_hosts().count(HOST_IP); ++i) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!scanner->found_hosts.count(HOST_IP)) {
+    if (!scanner->found_hosts().count(HOST_IP)) {
         std::fprintf(stderr, "the scanner never heard the host\n");
         return 20;
     }
-    const game::FoundHostRecord found = scanner->found_hosts.at(HOST_IP);
-    if (found.name != "방장" || found.count != 2 || scanner->found_hosts.size() != 1) {
-        std::fprintf(stderr, "found %zu hosts; %s has name %s, count %d\n", scanner->found_hosts.size(),
+    const game::FoundHostRecord found = scanner->found_hosts().at(HOST_IP);
+    if (found.name != "방장" || found.count != 2 || scanner->found_hosts().size() != 1) {
+        std::fprintf(stderr, "found %zu hosts; %s has name %s, count %d\n", scanner->found_hosts().size(),
                      HOST_IP, found.name.c_str(), found.count);
         return 21;
     }
 
     host->leave();
     const double stopped = clock.now_sec();
-    while (scanner->found_hosts.count(HOST_IP) && clock.now_sec() - stopped < 15.0) {
+    while (scanner->found_hosts().count(HOST_IP) && clock.now_sec() - stopped < 15.0) {
         step();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (scanner->found_hosts.count(HOST_IP)) {
+    if (scanner->found_hosts().count(HOST_IP)) {
         std::fprintf(stderr, "the host stayed in the list after it stopped answering\n");
         return 22;
     }
-    if (clock.now_sec() - stopped > game::Net::HOST_EXPIRY + game::Net::SCAN_INTERVAL + 0.1) {
+    if (clock.now_sec() - stopped > game::Discovery::HOST_EXPIRY + game::Discovery::SCAN_INTERVAL + 0.1) {
         std::fprintf(stderr, "the host took %.2f s to expire\n", clock.now_sec() - stopped);
         return 23;
     }

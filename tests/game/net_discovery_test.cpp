@@ -20,8 +20,8 @@ class Discovery : public ::testing::Test {
   protected:
     Peer& add(const std::string& name) {
         Peer& p = w.add(name);
-        p.net->datagrams = &datagrams;
-        p.net->disc_port = DISC;
+        p.discovery->datagrams = &datagrams;
+        p.discovery->port = DISC;
         return p;
     }
     Peer& host(const std::string& name, int bots = 0) {
@@ -45,7 +45,7 @@ TEST_F(Discovery, HostAnswersWithItsNameAndTheRegisteredHumansWhileItsRoundRuns)
     Peer& h = host("방장", 3);
     w.join("민지");
     w.run(20.0);  // well into the round
-    ASSERT_NE(h.game->phase, game::WAIT);
+    ASSERT_NE(h.game->round().phase, game::WAIT);
     ASSERT_EQ(h.net->players.size(), 2u);  // the bots are not registered
 
     tob::MemoryDatagramSocket* s = datagrams.socket(DISC);
@@ -80,7 +80,7 @@ TEST_F(Discovery, HostAnswersOneAskerAFewTimesASecondWhateverItSends) {
     const auto answered = [&](const std::string& address) {
         return std::count_if(s->sent.begin(), s->sent.end(), [&](const auto& d) { return d.address == address; });
     };
-    const double allowed = game::Net::ANSWERS_PER_SECOND * 3;  // a second's worth at once, then two seconds
+    const double allowed = game::Discovery::ANSWERS_PER_SECOND * 3;  // a second's worth at once, then two seconds
     EXPECT_GE(answered("10.1.2.3"), 4);
     EXPECT_LE(answered("10.1.2.3"), allowed);
     // Another asker meanwhile is answered at once.
@@ -116,19 +116,20 @@ TEST_F(Discovery, RepliesBecomeEntriesEvenWhenMalformed) {
         {"ZQ!|\x01\xff민지\n|2", "민지", 2},
     };
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     int updates = 0;
-    c.net->hosts_updated.connect([&] { ++updates; });
+    c.discovery->hosts_updated.connect([&] { ++updates; });
     for (const ReplyCase& rc : cases) {
         SCOPED_TRACE(rc.text);
-        c.net->found_hosts.clear();
+        c.discovery->start_scan();  // a fresh list
+        s = scanner();
         updates = 0;
         s->deliver("192.168.0.9", DISC, rc.text);
         w.step();
-        ASSERT_EQ(c.net->found_hosts.size(), 1u);
-        const game::FoundHostRecord& r = c.net->found_hosts.at("192.168.0.9");
+        ASSERT_EQ(c.discovery->found_hosts().size(), 1u);
+        const game::FoundHostRecord& r = c.discovery->found_hosts().at("192.168.0.9");
         EXPECT_EQ(r.name, rc.name);
         EXPECT_EQ(r.count, rc.count);
         EXPECT_DOUBLE_EQ(r.seen, c.net->local_time());
@@ -138,7 +139,7 @@ TEST_F(Discovery, RepliesBecomeEntriesEvenWhenMalformed) {
 
 TEST_F(Discovery, ScannerIgnoresQueriesAndForeignText) {
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     w.step();
@@ -146,7 +147,7 @@ TEST_F(Discovery, ScannerIgnoresQueriesAndForeignText) {
     for (const char* text : {"ZQ?", "ZQ!", "zq!|민지|2", "XZQ!|민지|2", ""})
         s->deliver("192.168.0.9", DISC, text);
     w.step();
-    EXPECT_TRUE(c.net->found_hosts.empty());
+    EXPECT_TRUE(c.discovery->found_hosts().empty());
     EXPECT_EQ(s->sent.size(), queries);
 }
 
@@ -169,8 +170,8 @@ TEST_F(Discovery, ScanQueriesTheBroadcastThenEveryAddressOfEachDistinctNetwork) 
         {"odd", "10.0.5", "", ""},
     };
     Peer& c = add("찾는이");
-    EXPECT_EQ(c.net->local_ipv4s(), (std::vector<std::string>{"192.168.1.23", "10.0.0.5", "192.168.1.77"}));
-    c.net->start_discovery();
+    EXPECT_EQ(c.discovery->local_ipv4s(), (std::vector<std::string>{"192.168.1.23", "10.0.0.5", "192.168.1.77"}));
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     w.step();
@@ -189,7 +190,7 @@ TEST_F(Discovery, AFullSendBufferDelaysQueriesAndAnswersButLosesNone) {
     datagrams.addresses = {{"wlan0", "192.168.1.23", "255.255.255.0", "192.168.1.255"},
                            {"eth1", "10.0.0.5", "255.0.0.0", "10.255.255.255"}};
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     for (int scan = 0; scan < 2; ++scan) {
@@ -201,7 +202,7 @@ TEST_F(Discovery, AFullSendBufferDelaysQueriesAndAnswersButLosesNone) {
         const std::vector<std::string> want = expected_targets({"192.168.1.", "10.0.0."});
         ASSERT_EQ(s->sent.size(), want.size()) << "scan " << scan;
         for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(s->sent[i].address, want[i]) << "query " << i;
-        w.run(game::Net::SCAN_INTERVAL - 0.5);
+        w.run(game::Discovery::SCAN_INTERVAL - 0.5);
     }
 
     host("방장");
@@ -222,8 +223,8 @@ TEST_F(Discovery, AFullSendBufferDelaysQueriesAndAnswersButLosesNone) {
 TEST_F(Discovery, DeviceWithoutUsableAddressStillBroadcasts) {
     datagrams.addresses = {{"lo", "127.0.0.1", "255.0.0.0", ""}};
     Peer& c = add("찾는이");
-    EXPECT_TRUE(c.net->local_ipv4s().empty());
-    c.net->start_discovery();
+    EXPECT_TRUE(c.discovery->local_ipv4s().empty());
+    c.discovery->start_scan();
     w.step();
     ASSERT_NE(scanner(), nullptr);
     ASSERT_EQ(scanner()->sent.size(), 1u);
@@ -232,7 +233,7 @@ TEST_F(Discovery, DeviceWithoutUsableAddressStillBroadcasts) {
 
 TEST_F(Discovery, ScansGoOutAtOnceThenEveryTwoSeconds) {
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     w.step();
@@ -247,16 +248,16 @@ TEST_F(Discovery, ScansGoOutAtOnceThenEveryTwoSeconds) {
 
 TEST_F(Discovery, SilentHostExpiresAfterSevenSecondsAtTheNextTwoSecondTest) {
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     w.run(0.5);
     s->deliver("192.168.0.9", DISC, "ZQ!|조용한방|2");  // answers once, then never again
     s->deliver("192.168.0.10", DISC, "ZQ!|살아있는방|1");
     w.step();
-    const double seen = c.net->found_hosts.at("192.168.0.9").seen;
+    const double seen = c.discovery->found_hosts().at("192.168.0.9").seen;
     int updates = 0;
-    c.net->hosts_updated.connect([&] { ++updates; });
+    c.discovery->hosts_updated.connect([&] { ++updates; });
 
     double gone_at = -1.0;
     while (c.net->local_time() - seen < 12.0) {
@@ -264,56 +265,56 @@ TEST_F(Discovery, SilentHostExpiresAfterSevenSecondsAtTheNextTwoSecondTest) {
         const size_t before = s->sent.size();
         w.step();
         if (s->sent.size() > before) s->deliver("192.168.0.10", DISC, "ZQ!|살아있는방|1");
-        if (gone_at < 0 && !c.net->found_hosts.count("192.168.0.9")) gone_at = c.net->local_time() - seen;
+        if (gone_at < 0 && !c.discovery->found_hosts().count("192.168.0.9")) gone_at = c.net->local_time() - seen;
     }
-    EXPECT_GT(gone_at, game::Net::HOST_EXPIRY);
-    EXPECT_LE(gone_at, game::Net::HOST_EXPIRY + game::Net::SCAN_INTERVAL + 0.05);
-    EXPECT_TRUE(c.net->found_hosts.count("192.168.0.10"));
+    EXPECT_GT(gone_at, game::Discovery::HOST_EXPIRY);
+    EXPECT_LE(gone_at, game::Discovery::HOST_EXPIRY + game::Discovery::SCAN_INTERVAL + 0.05);
+    EXPECT_TRUE(c.discovery->found_hosts().count("192.168.0.10"));
     EXPECT_GE(updates, 1);
 }
 
 TEST_F(Discovery, ExpiryRaisesHostsUpdatedOnceWhenTheListShrinks) {
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     s->deliver("192.168.0.9", DISC, "ZQ!|가|1");
     s->deliver("192.168.0.8", DISC, "ZQ!|나|1");
     w.step();
     int updates = 0;
-    c.net->hosts_updated.connect([&] { ++updates; });
+    c.discovery->hosts_updated.connect([&] { ++updates; });
     w.run(10.0);
-    EXPECT_TRUE(c.net->found_hosts.empty());
+    EXPECT_TRUE(c.discovery->found_hosts().empty());
     EXPECT_EQ(updates, 1);
 }
 
 TEST_F(Discovery, ModesReplaceEachOtherAndLeavingStopsThem) {
     Peer& p = add("나");
-    p.net->start_discovery();
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_SCAN);
+    p.discovery->start_scan();
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::SCAN);
     scanner()->deliver("192.168.0.9", DISC, "ZQ!|가|1");
     w.step();
-    ASSERT_EQ(p.net->found_hosts.size(), 1u);
+    ASSERT_EQ(p.discovery->found_hosts().size(), 1u);
 
-    p.net->stop_discovery();
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_OFF);
+    p.discovery->stop();
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::OFF);
     EXPECT_TRUE(datagrams.sockets().empty());
-    EXPECT_EQ(p.net->found_hosts.size(), 1u);  // kept for the list until a mode starts again
+    EXPECT_EQ(p.discovery->found_hosts().size(), 1u);  // kept for the list until a mode starts again
 
-    p.net->start_discovery();
-    EXPECT_TRUE(p.net->found_hosts.empty());
+    p.discovery->start_scan();
+    EXPECT_TRUE(p.discovery->found_hosts().empty());
     EXPECT_EQ(p.net->host_game(), "");
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_HOST);
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::HOST);
     ASSERT_EQ(datagrams.sockets().size(), 1u);
     EXPECT_NE(datagrams.socket(DISC), nullptr);
 
     p.net->leave();
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::OFF);
     EXPECT_TRUE(datagrams.sockets().empty());
 
-    p.net->start_discovery();
+    p.discovery->start_scan();
     p.net->join_game("127.0.0.1");
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::OFF);
 }
 
 TEST_F(Discovery, TakenPortLeavesDiscoveryOffButTheGameHosts) {
@@ -321,34 +322,34 @@ TEST_F(Discovery, TakenPortLeavesDiscoveryOffButTheGameHosts) {
     Peer& h = add("방장");
     EXPECT_EQ(h.net->host_game(), "");
     EXPECT_TRUE(h.net->online);
-    EXPECT_EQ(h.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(h.discovery->mode(), game::Discovery::OFF);
     w.step();
 }
 
 TEST_F(Discovery, WithoutADatagramNetworkNothingStarts) {
     Peer& p = w.add("나");
-    p.net->start_discovery();
-    EXPECT_EQ(p.net->disc_mode(), game::Net::DISC_OFF);
-    EXPECT_TRUE(p.net->local_ipv4s().empty());
+    p.discovery->start_scan();
+    EXPECT_EQ(p.discovery->mode(), game::Discovery::OFF);
+    EXPECT_TRUE(p.discovery->local_ipv4s().empty());
     w.step();
 }
 
 TEST_F(Discovery, HandlerThatStopsDiscoveryEndsThePoll) {
     Peer& c = add("찾는이");
-    c.net->start_discovery();
+    c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
     int updates = 0;
-    c.net->hosts_updated.connect([&] {
+    c.discovery->hosts_updated.connect([&] {
         ++updates;
-        c.net->stop_discovery();
+        c.discovery->stop();
     });
     s->deliver("192.168.0.9", DISC, "ZQ!|가|1");
     s->deliver("192.168.0.8", DISC, "ZQ!|나|1");
     w.step();
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(c.net->found_hosts.size(), 2u);
-    EXPECT_EQ(c.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(c.discovery->found_hosts().size(), 2u);
+    EXPECT_EQ(c.discovery->mode(), game::Discovery::OFF);
     EXPECT_EQ(scanner(), nullptr);
 }
 
@@ -359,8 +360,8 @@ TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNe
     datagrams.addresses = {{"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"}};
     Peer& c = add("찾는이");
     int updates = 0;
-    c.net->hosts_updated.connect([&] { ++updates; });
-    c.net->start_discovery();
+    c.discovery->hosts_updated.connect([&] { ++updates; });
+    c.discovery->start_scan();
     w.step();  // the first scan
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
@@ -371,13 +372,14 @@ TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNe
         for (int i = 0; i < 1000; ++i)
             s->deliver("10.80." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), DISC, "ZQ!|가짜|9");
         w.step();
-        ASSERT_LE(c.net->found_hosts.size(), game::Net::MAX_FOUND_HOSTS);
-        ASSERT_TRUE(c.net->found_hosts.contains("192.168.0.9"));
+        ASSERT_LE(c.discovery->found_hosts().size(), game::Discovery::MAX_FOUND_HOSTS);
+        ASSERT_TRUE(c.discovery->found_hosts().contains("192.168.0.9"));
     }
     EXPECT_EQ(updates, 11);
 
     // One source, a hundred replies in every frame for a second.
-    c.net->found_hosts.clear();
+    c.discovery->start_scan();  // a fresh list
+    s = scanner();
     const auto accepted_before = updates;
     for (int frame = 0; frame < 60; ++frame) {
         for (int i = 0; i < 100; ++i) s->deliver("192.168.0.20", DISC, "ZQ!|빠른 방|" + std::to_string(frame));
@@ -389,7 +391,7 @@ TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNe
 
 TEST_F(Discovery, FinderListsTheFoundHostsForTheJoinDialog) {
     Peer& c = add("찾는이");
-    game::NetHostFinder finder(*c.net);
+    game::NetHostFinder finder(*c.discovery);
     int updates = 0;
     finder.hosts_updated.connect([&] { ++updates; });
     finder.start_discovery();
@@ -405,7 +407,7 @@ TEST_F(Discovery, FinderListsTheFoundHostsForTheJoinDialog) {
     EXPECT_EQ(hosts[1].count, 3);
     EXPECT_EQ(updates, 1);
     finder.stop_discovery();
-    EXPECT_EQ(c.net->disc_mode(), game::Net::DISC_OFF);
+    EXPECT_EQ(c.discovery->mode(), game::Discovery::OFF);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/net/enet_transport.h"
 #include "peers.h"
 #include "support/free_port.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -25,9 +26,10 @@ class EnetPeers : public ::testing::Test {
     }
     testpeers::Peer& add(const std::string& name) {
         auto& p = peers.emplace_back();
-        p.net = tree.root()->add<Net>(enet, clock, dir.path / std::to_string(peers.size()));
+        p.profile = std::make_unique<Profile>(dir.path / std::to_string(peers.size()));
+        p.profile->name = name;
+        p.net = tree.root()->add<Net>(enet, clock, *p.profile);
         p.net->game_port = port;
-        p.net->my_name = name;
         p.game = tree.root()->add<Game>(*p.net);
         return p;
     }
@@ -55,20 +57,20 @@ class EnetPeers : public ::testing::Test {
 TEST_F(EnetPeers, HostAndTwoClientsAgreeOnPlayersPartsAndPhases) {
     auto& host = add("방장");
     ASSERT_EQ(host.net->host_game(), "");
-    host.game->wait_time = 0.3;
-    host.game->hide_time = 0.3;
+    RoundStage::times(*host.game).wait = 0.3;
+    RoundStage::times(*host.game).hide = 0.3;
     host.game->host_begin(1);
     auto& a = add("가");
     auto& b = add("나");
     a.net->join_game("127.0.0.1");
     b.net->join_game(" 127.0.0.1 ");
     ASSERT_TRUE(run_until([&] { return a.net->online && b.net->online && host.net->players.size() == 3; }));
-    ASSERT_TRUE(run_until([&] { return a.game->phase == SEEK && b.game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return a.game->round().phase == SEEK && b.game->round().phase == SEEK; }));
     for (auto* p : {&a, &b}) {
         EXPECT_EQ(p->net->players, host.net->players);
-        EXPECT_EQ(p->game->parts, host.game->parts);
-        EXPECT_EQ(p->game->round_id, host.game->round_id);
-        EXPECT_EQ(p->game->map_id, host.game->map_id);
+        EXPECT_EQ(p->game->round().participants, host.game->round().participants);
+        EXPECT_EQ(p->game->round().round_id, host.game->round().round_id);
+        EXPECT_EQ(p->game->round().map_id, host.game->round().map_id);
         EXPECT_NEAR(p->net->server_time(), host.net->server_time(), 0.02);
         EXPECT_GE(p->net->my_id(), tob::PEER_ID_MIN);
     }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 using testpeers::Peer;
@@ -23,9 +24,9 @@ struct Seen {
 
 Seen seen(const Peer& p) {
     const Game& g = *p.game;
-    return {g.parts,
-            {double(g.phase), g.phase_end, double(g.round_id), double(g.map_seed), double(g.winner),
-             double(g.map_id)},
+    return {g.round().participants,
+            {double(g.round().phase), g.round().phase_end, double(g.round().round_id), double(g.round().map_seed), double(g.round().winner),
+             double(g.round().map_id)},
             p.net->players,
             p.net->host_name,
             p.net->clock_offset()};
@@ -36,7 +37,7 @@ class Hostile : public ::testing::Test {
     void SetUp() override {
         host = &w.add("방장");
         ASSERT_EQ(host->net->host_game(), "");
-        host->game->wait_time = 1000.0;
+        RoundStage::times(*host->game).wait = 1000.0;
         host->game->host_begin(2);
         victim = &w.join("피해자");
         attacker = &w.join("공격자");
@@ -44,7 +45,7 @@ class Hostile : public ::testing::Test {
         ASSERT_TRUE(victim->net->online);
         ASSERT_TRUE(attacker->net->online);
         for (Peer* p : {host, victim}) {
-            p->game->parts_changed.connect([this] { ++events; });
+            p->game->participants_changed.connect([this] { ++events; });
             p->game->phase_changed.connect([this] { ++events; });
             p->game->caught.connect([this](int, int) { ++events; });
             p->game->hint.connect([this] { ++events; });
@@ -105,11 +106,11 @@ TEST_F(FakeHost, PhaseEndsAreHeldWithinAnHourOfNow) {
         send_to_victim("_s_phase", std::move(args));
         // The call layer refuses what no clock can say (infinity); what it lets through is held here.
         if (std::isfinite(end)) {
-            ASSERT_EQ(victim->game->phase, SEEK) << end;
+            ASSERT_EQ(victim->game->round().phase, SEEK) << end;
         }
-        EXPECT_TRUE(std::isfinite(victim->game->phase_end)) << end;
+        EXPECT_TRUE(std::isfinite(victim->game->round().phase_end)) << end;
         EXPECT_LE(victim->game->time_left(), MAX_PHASE_TIME) << end;
-        EXPECT_GE(victim->game->phase_end, victim->net->server_time() - MAX_PHASE_TIME - 1.0) << end;
+        EXPECT_GE(victim->game->round().phase_end, victim->net->server_time() - MAX_PHASE_TIME - 1.0) << end;
     }
 }
 

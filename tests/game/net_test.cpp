@@ -150,7 +150,7 @@ TEST(Net, TheHostsOwnNameGoesOutWithoutInvisibleCharacters) {
         ASSERT_TRUE(p->net->players.find(1));
         EXPECT_EQ(p->net->players.find(1)->name, "방장 |");
     }
-    EXPECT_EQ(host.net->my_name, "방\n장\u202E |") << "the player's own setting is left as typed";
+    EXPECT_EQ(host.profile->name, "방\n장\u202E |") << "the player's own setting is left as typed";
 }
 
 TEST(Net, TakenPortFailsWithTheErrorCodeAndStaysOffline) {
@@ -430,25 +430,6 @@ TEST(Net, BotStatesWaitForTheTickUnlessABotChangedItsForm) {
     EXPECT_LE(worst, 4);
     EXPECT_EQ(frames_until_heard(3), 2);
     EXPECT_EQ(forms.back(), 3);
-}
-
-TEST(Net, SettingsLoadGivesARandomNameWhenNoneIsSaved) {
-    testpeers::TempDir dir;
-    tob::FakeClock clock;
-    tob::MemoryNetwork network(clock);
-    Net fresh(network, clock, dir.path);
-    EXPECT_EQ(fresh.my_name.rfind("플레이어", 0), 0u);
-    const int n = std::stoi(fresh.my_name.substr(std::string("플레이어").size()));
-    EXPECT_GE(n, 100);
-    EXPECT_LE(n, 999);
-    EXPECT_FALSE(std::filesystem::exists(dir.path / SETTINGS_FILE));  // not saved until asked
-
-    fresh.my_name = "저장된 이름";
-    fresh.my_char = 5;
-    ASSERT_TRUE(fresh.save_settings());
-    Net again(network, clock, dir.path);
-    EXPECT_EQ(again.my_name, "저장된 이름");
-    EXPECT_EQ(again.my_char, 5);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
-#include "game/session/settings.h"
+#include "game/session/net_discovery.h"
+#include "game/profile/profile.h"
+#include "game/profile/settings.h"
+#include "game/ui/services.h"
 
 namespace testpeers {
 
@@ -46,8 +49,13 @@ class TempDir {
 
 struct Peer {
     std::unique_ptr<ShiftedClock> clock;
+    std::unique_ptr<game::Profile> profile;
     game::Net* net = nullptr;
+    game::Discovery* discovery = nullptr;
     game::Game* game = nullptr;
+
+    // What a screen of this peer is handed: silent, with no options and no finder unless added.
+    game::Services services(game::Sfx* sfx = nullptr) const { return {*net, *game, *profile, sfx, discovery}; }
 };
 
 class Peers {
@@ -61,10 +69,12 @@ class Peers {
     Peer& add(const std::string& name, int char_ = 0, double shift_sec = 0.0) {
         auto& p = peers.emplace_back();
         p.clock = std::make_unique<ShiftedClock>(clock, static_cast<int64_t>(shift_sec * 1e6));
-        p.net = tree.root()->add<game::Net>(network, *p.clock, dir.path / std::to_string(peers.size()));
+        p.profile = std::make_unique<game::Profile>(dir.path / std::to_string(peers.size()));
+        p.profile->name = name;
+        p.profile->character = char_;
+        p.net = tree.root()->add<game::Net>(network, *p.clock, *p.profile);
         p.net->game_port = PORT;
-        p.net->my_name = name;
-        p.net->my_char = char_;
+        p.discovery = tree.root()->add<game::Discovery>(*p.net);
         p.game = tree.root()->add<game::Game>(*p.net);
         p.game->seed(peers.size());
         return p;

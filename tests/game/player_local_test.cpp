@@ -14,6 +14,7 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -66,7 +67,7 @@ struct PlayerLocalTest : ::testing::Test {
         // A slab on the prop layer, its top at y = 0, from x = -100 to the ledge at x = 0.
         peers.tree.root()->add<tob::StaticBody3D>(world,
                                                   tob::CollisionShape::box({100, 2, 200}, {-50, -1, 0}), 1u);
-        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, nullptr);
+        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, *me.profile, nullptr);
         cam = peers.tree.root()->add<CameraRig>(&world);
         cam->target = player;
         player->cam = cam;
@@ -88,8 +89,8 @@ struct PlayerLocalTest : ::testing::Test {
         peers.step(TICK);
     }
     void seek_phase() {
-        me.game->phase = SEEK;
-        me.game->phase_end = me.net->server_time() + 1000;
+        RoundStage::round(*me.game).phase = SEEK;
+        RoundStage::round(*me.game).phase_end = me.net->server_time() + 1000;
     }
 };
 
@@ -122,7 +123,7 @@ TEST_F(PlayerLocalTest, AHiderWithoutATargetIsToldToGoCloser) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenSeekerNeitherActsNorStartsTheCooldown) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 0.5f, 0});
     ASSERT_TRUE(player->frozen);
     fake.target = prop_target(props::CHAIR);
@@ -147,7 +148,7 @@ TEST_F(PlayerLocalTest, ASeekerSwingingAtNothingOnlySwings) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOutsideSeekSpendsTheCooldownWithoutSwinging) {
-    me.game->phase = RESULT;
+    RoundStage::round(*me.game).phase = RESULT;
     player->set_role(SEEKER);
     fake.target = prop_target(props::CHAIR);
     press_f();
@@ -166,8 +167,8 @@ TEST_F(PlayerLocalTest, ASeekerOnARealPropGuessesWrong) {
 }
 
 TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
-    me.game->parts[1] = Participant{"나", 3, false, SEEKER, 0};
-    me.game->parts[5] = Participant{"친구", 0, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
     seek_phase();
     player->set_role(SEEKER);
     ActionTarget t;
@@ -182,7 +183,7 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     press_f();
     ticks(2);
     EXPECT_EQ(caught, 1);
-    EXPECT_EQ(me.game->parts[5].role, SEEKER);
+    EXPECT_EQ(RoundStage::round(*me.game).participants[5].role, SEEKER);
     EXPECT_TRUE(fake.wrong.empty());
 }
 
@@ -333,7 +334,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
                           {HIDE, HIDER, false, 0},
                           {SEEK, HIDER, false, 0}};
     for (const Case& c : cases) {
-        me.game->phase = c.phase;
+        RoundStage::round(*me.game).phase = Phase(c.phase);
         player->set_form(props::BOX);
         player->start_round(c.role, {-20, 0.5f, 3});
         EXPECT_EQ(player->frozen, c.frozen);
@@ -345,7 +346,7 @@ TEST_F(PlayerLocalTest, RoundStartFacesAndFreezesByRoleAndPhase) {
 }
 
 TEST_F(PlayerLocalTest, AFrozenPlayerStandsIdleButStillFalls) {
-    me.game->phase = HIDE;
+    RoundStage::round(*me.game).phase = HIDE;
     player->start_round(SEEKER, {-30, 10, 0});
     player->key_move = {0, 1};
     player->jump_key = true;

@@ -8,6 +8,7 @@
 #include "game/collision_layers.h"
 #include "game/pawns/pawn_visual.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -23,7 +24,7 @@ struct RemotePawnTest : ::testing::Test {
     RemotePawn* pawn = nullptr;
 
     RemotePawnTest() {
-        host.game->parts[FRIEND] = Participant{"친구", 2, false, HIDER, 0};
+        RoundStage::round(*host.game).participants[FRIEND] = Participant{"친구", 2, false, HIDER, 0};
         pawn = peers.tree.root()->add<RemotePawn>(*host.game, *host.net, &world, FRIEND);
     }
     bool blocked_at(glm::vec3 p) {
@@ -101,7 +102,7 @@ TEST_F(RemotePawnTest, TheSameFormIsNotRebuilt) {
 TEST_F(RemotePawnTest, VisualFollowsTheParticipantsRole) {
     peers.step(FRAME);
     EXPECT_EQ(pawn->visual->role, HIDER);
-    host.game->parts[FRIEND].role = SEEKER;
+    RoundStage::round(*host.game).participants[FRIEND].role = SEEKER;
     peers.step(FRAME);
     EXPECT_EQ(pawn->visual->role, SEEKER);
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
 #include "peers.h"

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "game/session/options.h"
-#include "game/session/settings.h"
+#include "game/profile/options.h"
+#include "game/profile/profile.h"
+#include "game/profile/settings.h"
 
 using namespace game;
 
@@ -241,6 +242,22 @@ TEST_F(SettingsTest, TheStoreKeepsSavesAndAnnouncesOnlyRealChanges) {
     store.set(o);
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(OptionsStore(dir).get(), store.get());
+}
+
+TEST_F(SettingsTest, AProfileGivesARandomNameWhenNoneIsSaved) {
+    Profile fresh(dir);
+    EXPECT_EQ(fresh.name.rfind("플레이어", 0), 0u);
+    const int n = std::stoi(fresh.name.substr(std::string("플레이어").size()));
+    EXPECT_GE(n, 100);
+    EXPECT_LE(n, 999);
+    EXPECT_FALSE(std::filesystem::exists(dir / SETTINGS_FILE));  // not saved until asked
+
+    fresh.name = "저장된 이름";
+    fresh.character = 5;
+    ASSERT_TRUE(fresh.save_player());
+    Profile again(dir);
+    EXPECT_EQ(again.name, "저장된 이름");
+    EXPECT_EQ(again.character, 5);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
+#include "game/profile/profile.h"
 #include "game/ui/settings_dialog.h"
 #include "game/colour.h"
 #include "game/sound/sfx.h"
@@ -58,9 +59,9 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
         renderer = tob::Renderer::create(&why);
         ASSERT_TRUE(renderer) << why;
         ui.set_window_size(size);
-        net->my_name = "민수";
-        net->my_char = 1;
-        menu = tree.root()->add<Menu>(*net, *game, sfx, &hosts, &options);
+        profile.name = "민수";
+        profile.character = 1;
+        menu = tree.root()->add<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &hosts, .options = &options});
     }
     void TearDown() override {
         if (menu) menu->queue_free();
@@ -100,7 +101,8 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
     testpeers::TempDir dir;
     tob::Tree tree;
     tob::UiRoot ui{tree};
-    Net* net = tree.root()->add<Net>(network, clock, dir.path);
+    Profile profile{dir.path};
+    Net* net = tree.root()->add<Net>(network, clock, profile);
     Game* game = tree.root()->add<Game>(*net);
     Sfx sfx;
     ListedHosts hosts;

@@ -11,6 +11,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -42,7 +43,7 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     explicit WorldBotsFixture(int bot_count) : host(peers.host("방장", bot_count)) {
         house->build_static(0);
         house->build_props(12345);
-        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
         bots->level_ready(*house);
     }
     std::vector<PawnSnapshot> roster_pawns() const override { return pawns; }
@@ -54,15 +55,15 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     double now() const { return host.net->server_time(); }
     // A new round in its hiding phase, on the fixture's level.
     void start_round() {
-        game.phase = HIDE;
-        game.phase_end = now() + 1e6;
-        ++game.round_id;
+        RoundStage::round(game).phase = HIDE;
+        RoundStage::round(game).phase_end = now() + 1e6;
+        ++RoundStage::round(game).round_id;
         bots->level_ready(*house);
     }
     void seeking() {
-        game.phase = SEEK;
-        game.phase_end = now() + 1e6;
-        game.parts.find(BOT0)->role = SEEKER;
+        RoundStage::round(game).phase = SEEK;
+        RoundStage::round(game).phase_end = now() + 1e6;
+        RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
     }
 };
 
@@ -161,8 +162,8 @@ TEST_F(BotQueriesTest, TheBotLevelAndTheMapSetTheWeightOfHidingAndMovingPawns) {
                                               {BotLevel::NORMAL, 8},
                                               {BotLevel::HARD, 0}};
     for (auto [level, map] : cases) {
-        host.net->bot_level = level;
-        game.map_id = map;
+        host.profile->bot_level = level;
+        RoundStage::round(game).map_id = map;
         const BotSkill& s = bot_skill(level, map);
         const double pawn = s.pawn_weight + s.moved_weight + 4.0;
         tob::Pcg32 rng(4);
@@ -235,7 +236,7 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
         bool caught;
     } cases[] = {{7.5f, true, false}, {6.5f, false, false}, {6.5f, true, true}};
     for (auto c : cases) {
-        game.parts.find(HOST)->role = HIDER;
+        RoundStage::round(game).participants.find(HOST)->role = HIDER;
         glm::vec3 where = seeker->position + glm::vec3(c.away, 0, 0);
         pawns = {{HOST, where, -1, HIDER, 0}};
         game.report_position(HOST, where);
@@ -243,12 +244,12 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
         BotCandidate cand{c.kind_pawn ? BotCandidate::Kind::Pawn : BotCandidate::Kind::Prop, props::CHAIR,
                           HOST, seeker->position, 1.0f};
         bots->bot_catch(*seeker, cand);
-        EXPECT_EQ(game.role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
+        EXPECT_EQ(game.round().role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
     }
 }
 
 TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     bots->sync();
     ASSERT_EQ(bots->bots().size(), 2u);
     EXPECT_EQ(bots->find(BOT0)->role, HIDER);
@@ -263,13 +264,13 @@ TEST_F(WorldBotsTest, KeepsOneBotPerBotParticipantWithItsRole) {
     bots->sync();
     EXPECT_EQ(bots->bots().size(), 1u);
     EXPECT_TRUE(bots->find(BOT0));
-    game.parts.find(BOT0)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
     bots->sync();
     EXPECT_EQ(bots->find(BOT0)->role, SEEKER);
 }
 
 TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     start_round();
     Bot* s = bots->find(BOT1);
     EXPECT_EQ(s->state(), "wait");
@@ -286,7 +287,7 @@ TEST_F(WorldBotsTest, ACaughtBotBecomesASeekerAndSearches) {
     start_round();
     peers.run(5.0);
     seeking();
-    game.parts.find(BOT1)->role = SEEKER;
+    RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     peers.step(TICK);
     Bot* b = bots->find(BOT1);
     game.caught.emit(BOT1, BOT0);
@@ -333,14 +334,14 @@ struct ChaseTest : ::testing::Test, PawnRoster {
     ChaseTest() {
         peers.tree.root()->add<tob::StaticBody3D>(
             physics, tob::CollisionShape::box({400.0f, 1.0f, 400.0f}, {0.0f, -0.5f, 0.0f}), 1);
-        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *this);
+        bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
         game.caught.connect(bots->lifetime(), [this](int, int) {
             ++caught;
             caught_at = glm::length(pawns[0].pos - bots->find(BOT0)->position);
         });
-        game.phase = SEEK;
-        game.phase_end = host.net->server_time() + 1e6;
-        game.parts.find(BOT0)->role = SEEKER;
+        RoundStage::round(game).phase = SEEK;
+        RoundStage::round(game).phase_end = host.net->server_time() + 1e6;
+        RoundStage::round(game).participants.find(BOT0)->role = SEEKER;
         bots->sync();
         pawns = {{HOST, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0}};
         game.report_position(HOST, pawns[0].pos);
@@ -353,14 +354,14 @@ TEST_F(ChaseTest, AHiderBehindAWallIsIgnored) {
                                               tob::CollisionShape::box({30.0f, 8.0f, 1.0f}, {0, 4, -5}), 2);
     peers.run(3.0);
     EXPECT_EQ(caught, 0);
-    EXPECT_EQ(game.role_of(HOST), HIDER);
+    EXPECT_EQ(game.round().role_of(HOST), HIDER);
     EXPECT_NE(bots->find(BOT0)->path(), std::vector<glm::vec3>{pawns[0].pos});
 }
 
 TEST_F(ChaseTest, AHiderInClearSightIsChasedAndStruckAt3point5) {
     peers.run(3.0);
     EXPECT_EQ(caught, 1);
-    EXPECT_EQ(game.role_of(HOST), SEEKER);
+    EXPECT_EQ(game.round().role_of(HOST), SEEKER);
     EXPECT_LT(caught_at, 3.5f);
     EXPECT_GT(caught_at, 3.0f) << "struck as soon as it came within reach";
 }
@@ -371,7 +372,7 @@ TEST(BotRounds, EveryMapsRoundEndsWithHidersHiddenAndNoBotStuckLong) {
     for (int map = 0; map < maps::count(); ++map)
         for (BotLevel level : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD}) {
             botrounds::BotArena arena(map, 8, uint64_t(map) + 1, level);
-            arena.game->seek_time = 90.0;
+            RoundStage::times(*arena.game).seek = 90.0;
             const std::string what = maps::get_map(map).name + " " + bot_level_name(level);
             ASSERT_TRUE(arena.play_rounds(1, 400.0)) << what;
             const botrounds::RoundStats& r = arena.finished[0];
@@ -391,7 +392,7 @@ TEST_F(WorldBotsTest, ALevelHandedOverAgainMidRoundLeavesTheBotsAndTheWaitingPha
     b->position = away;
     bots->level_ready(*house);
     EXPECT_EQ(b->position, away) << "the round had already started on this level";
-    game.phase = WAIT;
+    RoundStage::round(game).phase = WAIT;
     bots->level_ready(*house);
     EXPECT_EQ(b->position, wait_start_point(*house, game, BOT0));
 }

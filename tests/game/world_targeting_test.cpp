@@ -13,6 +13,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -30,34 +31,34 @@ struct TargetingTest : ::testing::Test {
 
     TargetingTest() {
         EXPECT_EQ(host.net->host_game(), "");
-        host.game->parts[1] = Participant{"방장", 0, false, HIDER, 0};
-        host.game->parts[FRIEND] = Participant{"친구", 0, false, HIDER, 0};
-        host.game->parts[OTHER] = Participant{"다른", 0, false, SEEKER, 0};
-        world = peers.tree.root()->add<World>(*host.net, *host.game, nullptr);
-        world->house->props.clear();
+        RoundStage::round(*host.game).participants[1] = Participant{"방장", 0, false, HIDER, 0};
+        RoundStage::round(*host.game).participants[FRIEND] = Participant{"친구", 0, false, HIDER, 0};
+        RoundStage::round(*host.game).participants[OTHER] = Participant{"다른", 0, false, SEEKER, 0};
+        world = peers.tree.root()->add<World>(host.services());
+        world->house()->props.clear();
         as(HIDER, SEEK);  // keeps the round rules from starting a round under the case
     }
-    HeadlessHud& hud() { return *dynamic_cast<HeadlessHud*>(world->hud); }
+    HeadlessHud& hud() { return *dynamic_cast<HeadlessHud*>(world->hud()); }
     void as(int role, int phase) {
-        host.game->phase = phase;
-        host.game->phase_end = host.net->server_time() + 1000;
-        world->me->set_role(role);
-        world->me->frozen = false;
+        RoundStage::round(*host.game).phase = Phase(phase);
+        RoundStage::round(*host.game).phase_end = host.net->server_time() + 1000;
+        world->me()->set_role(role);
+        world->me()->frozen = false;
     }
     // A prop whose edge is `edge` from the player in the direction of angle a (0: ahead, pi: behind).
     PropRecord& prop(int type, float edge, float a) {
         float r = props::radius(type);
         glm::vec3 p = ME + (edge + r) * glm::vec3(-std::sin(a), 0.0f, -std::cos(a));
-        return world->house->props.emplace_back(PropRecord{type, p, 0.0f, r, nullptr});
+        return world->house()->props.emplace_back(PropRecord{type, p, 0.0f, r, nullptr});
     }
     RemotePawn* pawn(int id, glm::vec3 pos, int form) {
-        world->remotes.at(id)->apply_state(pos, 0, 0, form);
-        return world->remotes.at(id);
+        world->remotes().at(id)->apply_state(pos, 0, 0, form);
+        return world->remotes().at(id);
     }
     // One frame without physics: the player stays where the case put it.
     void frame() {
-        world->me->position = ME;
-        world->cam->yaw = 0.0f;
+        world->me()->position = ME;
+        world->cam()->yaw = 0.0f;
         peers.step(0.0);
     }
 };
@@ -77,11 +78,11 @@ TEST_F(TargetingTest, ReachAndDirectionByRole) {
         {SEEKER, 5.0f, 1.34f, false},
     };
     for (const Case& c : cases) {
-        world->house->props.clear();
+        world->house()->props.clear();
         as(c.role, SEEK);
         prop(props::CHAIR, c.edge, c.angle);
         frame();
-        EXPECT_EQ(world->target.has_value(), c.targeted) << c.role << " " << c.edge << " " << c.angle;
+        EXPECT_EQ(world->target().has_value(), c.targeted) << c.role << " " << c.edge << " " << c.angle;
         EXPECT_EQ(world->marker()->visible, c.targeted);
     }
 }
@@ -92,28 +93,28 @@ TEST_F(TargetingTest, TheNearestWinsAndTiesKeepPropsFirst) {
     const glm::vec3 box = prop(props::BOX, 2.0f, 0.2f).pos;
     prop(props::LAMP, 2.5f, -0.2f);
     frame();
-    ASSERT_TRUE(world->target);
-    EXPECT_EQ(world->target->type, props::BOX);
+    ASSERT_TRUE(world->target());
+    EXPECT_EQ(world->target()->type, props::BOX);
     // A hider disguised as a box where the box stands loses to it; alone it is the target.
     pawn(FRIEND, box, props::BOX);
     frame();
-    EXPECT_EQ(world->target->kind, ActionTarget::Kind::Prop);
-    world->house->props.clear();
+    EXPECT_EQ(world->target()->kind, ActionTarget::Kind::Prop);
+    world->house()->props.clear();
     frame();
-    ASSERT_TRUE(world->target);
-    EXPECT_EQ(world->target->kind, ActionTarget::Kind::Pawn);
-    EXPECT_EQ(world->target->form, props::BOX);
-    EXPECT_FLOAT_EQ(world->target->radius, props::radius(props::BOX));
+    ASSERT_TRUE(world->target());
+    EXPECT_EQ(world->target()->kind, ActionTarget::Kind::Pawn);
+    EXPECT_EQ(world->target()->form, props::BOX);
+    EXPECT_FLOAT_EQ(world->target()->radius, props::radius(props::BOX));
 }
 
 TEST_F(TargetingTest, AnUndisguisedHiderAheadIsMarkedOverItsHead) {
     as(SEEKER, SEEK);
     pawn(FRIEND, {0.0f, 0.0f, -6.4f}, -1);
     frame();
-    ASSERT_TRUE(world->target);
-    EXPECT_EQ(world->target->kind, ActionTarget::Kind::Pawn);
-    EXPECT_EQ(world->target->id, FRIEND);
-    EXPECT_FLOAT_EQ(world->target->radius, 1.0f);
+    ASSERT_TRUE(world->target());
+    EXPECT_EQ(world->target()->kind, ActionTarget::Kind::Pawn);
+    EXPECT_EQ(world->target()->id, FRIEND);
+    EXPECT_FLOAT_EQ(world->target()->radius, 1.0f);
     const float bob = 0.3f * std::sin(6.0f * float(world->clock()));
     EXPECT_NEAR(world->marker()->position.y, 5.5f + 1.6f + bob, 1e-4f);
     EXPECT_EQ(hud().action_text, "잡기!");
@@ -127,19 +128,19 @@ TEST_F(TargetingTest, SeekersAreNeverTargetsAndHidersNeverTargetPawns) {
     as(SEEKER, SEEK);
     pawn(OTHER, {0.0f, 0.0f, -3.0f}, -1);
     frame();
-    EXPECT_FALSE(world->target);
+    EXPECT_FALSE(world->target());
     as(HIDER, SEEK);
     pawn(FRIEND, {0.0f, 0.0f, -2.0f}, props::BOX);
     frame();
-    EXPECT_FALSE(world->target);
+    EXPECT_FALSE(world->target());
     EXPECT_EQ(hud().action_text, "변신");
 }
 
 TEST_F(TargetingTest, ARemotePawnNeverHeardFromIsNoTarget) {
     as(SEEKER, SEEK);
-    world->remotes.at(FRIEND)->position = {0.0f, 0.0f, -2.0f};
+    world->remotes().at(FRIEND)->position = {0.0f, 0.0f, -2.0f};
     frame();
-    EXPECT_FALSE(world->target);
+    EXPECT_FALSE(world->target());
 }
 
 TEST_F(TargetingTest, TheActionButtonSaysWhatTheActionWouldDo) {
@@ -162,9 +163,9 @@ TEST_F(TargetingTest, TheActionButtonSaysWhatTheActionWouldDo) {
     };
     tob::MeshInstance3D* marker = world->marker();
     for (const Case& c : cases) {
-        world->house->props.clear();
+        world->house()->props.clear();
         as(c.role, c.phase);
-        world->me->frozen = c.frozen;
+        world->me()->frozen = c.frozen;
         if (c.prop_near) prop(props::CHAIR, 1.0f, 0.0f);
         frame();
         EXPECT_EQ(hud().action_text, c.text) << c.role << " " << c.phase;
@@ -177,7 +178,7 @@ TEST_F(TargetingTest, TheActionButtonSaysWhatTheActionWouldDo) {
 TEST_F(TargetingTest, AWrongGuessSquashesThePropAndItsBox) {
     tob::StaticBody3D* body = nullptr;
     const glm::vec3 box = props::collide_size(props::BOX);
-    body = world->house->add<tob::StaticBody3D>(world->collision(),
+    body = world->house()->add<tob::StaticBody3D>(world->collision(),
                                                 tob::CollisionShape::box(box, {0, box.y / 2, 0}), 1u);
     ActionTarget t;
     t.type = props::BOX;
@@ -200,7 +201,7 @@ TEST_F(TargetingTest, AWrongGuessSquashesThePropAndItsBox) {
 
 TEST_F(TargetingTest, AWrongGuessOnAFreedPropStillAnswers) {
     auto* body =
-        world->house->add<tob::StaticBody3D>(world->collision(), tob::CollisionShape::box({1, 1, 1}), 1u);
+        world->house()->add<tob::StaticBody3D>(world->collision(), tob::CollisionShape::box({1, 1, 1}), 1u);
     ActionTarget t;
     t.type = props::CHAIR;
     t.node = body;

@@ -23,6 +23,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
+#include "round_stage.h"
 
 using namespace game;
 
@@ -33,7 +34,7 @@ constexpr double FRAME = 1.0 / 60.0;
 struct Player {
     testpeers::Peer* peer;
     World* world;
-    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world->hud); }
+    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world->hud()); }
     int id() const { return peer->net->my_id(); }
     Game& game() const { return *peer->game; }
 };
@@ -43,22 +44,22 @@ struct WorldTest : ::testing::Test {
 
     testpeers::Peer& start_host(int bots) {
         testpeers::Peer& h = peers.add("방장");
-        h.game->hide_time = 3.0;
-        h.game->seek_time = 20.0;
-        h.game->wait_time = 1.0;
-        h.game->result_time = 2.0;
-        h.game->hint_every = 1000.0;
+        RoundStage::times(*h.game).hide = 3.0;
+        RoundStage::times(*h.game).seek = 20.0;
+        RoundStage::times(*h.game).wait = 1.0;
+        RoundStage::times(*h.game).result = 2.0;
+        RoundStage::times(*h.game).hint_every = 1000.0;
         EXPECT_EQ(h.net->host_game(), "");
         h.game->host_begin(bots);
         return h;
     }
     testpeers::Peer& join(const std::string& name) {
         testpeers::Peer& c = peers.join(name);
-        EXPECT_TRUE(run_until([&] { return c.net->online && !c.game->parts.empty(); }));
+        EXPECT_TRUE(run_until([&] { return c.net->online && !c.game->round().participants.empty(); }));
         return c;
     }
     Player open_world(testpeers::Peer& p) {
-        return {&p, peers.tree.root()->add<World>(*p.net, *p.game, nullptr)};
+        return {&p, peers.tree.root()->add<World>(p.services())};
     }
     bool run_until(const std::function<bool()>& done, double limit = 30.0) {
         for (double t = 0; t < limit; t += FRAME) {
@@ -68,9 +69,9 @@ struct WorldTest : ::testing::Test {
         return done();
     }
     static bool same_props(const World& a, const World& b) {
-        if (a.house->props.size() != b.house->props.size()) return false;
-        for (size_t i = 0; i < a.house->props.size(); ++i) {
-            const PropRecord &x = a.house->props[i], &y = b.house->props[i];
+        if (a.house()->props.size() != b.house()->props.size()) return false;
+        for (size_t i = 0; i < a.house()->props.size(); ++i) {
+            const PropRecord &x = a.house()->props[i], &y = b.house()->props[i];
             if (x.type != y.type || x.pos != y.pos || x.yaw != y.yaw) return false;
         }
         return true;
@@ -106,147 +107,147 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     for (int tries = 0; tries < 40; ++tries) {
         ASSERT_TRUE(run_until([&] {
             for (const Player& p : all)
-                if (p.game().phase != HIDE || p.game().round_id != h.game->round_id) return false;
-            return h.game->phase == HIDE;
+                if (p.game().round().phase != HIDE || p.game().round().round_id != h.game->round().round_id) return false;
+            return h.game->round().phase == HIDE;
         }));
-        if (h.game->role_of(1) == SEEKER) break;
+        if (h.game->round().role_of(1) == SEEKER) break;
         h.game->new_round_now();
         peers.step(FRAME);
     }
-    ASSERT_EQ(h.game->role_of(1), SEEKER);
-    const int round = h.game->round_id;
-    const int map = h.game->map_id;
+    ASSERT_EQ(h.game->round().role_of(1), SEEKER);
+    const int round = h.game->round().round_id;
+    const int map = h.game->round().map_id;
     for (const Player& p : all) {
-        EXPECT_EQ(p.world->house->map_id, map);
+        EXPECT_EQ(p.world->house()->map_id, map);
         EXPECT_TRUE(same_props(*host.world, *p.world));
-        EXPECT_EQ(p.world->me->role, p.game().my_role());
+        EXPECT_EQ(p.world->me()->role, p.game().my_role());
         EXPECT_EQ(p.hud().intro_role, p.game().my_role());
         EXPECT_EQ(p.hud().intro_map, maps::name_of(map));
     }
-    EXPECT_TRUE(host.world->me->frozen);
-    EXPECT_FALSE(one.world->me->frozen);
+    EXPECT_TRUE(host.world->me()->frozen);
+    EXPECT_FALSE(one.world->me()->frozen);
     // The blindfolded seeker is offered nothing; the hider may copy props.
     EXPECT_EQ(host.hud().action_text, "");
 
     // The hider walks up to a prop and turns into it.
-    const PropRecord& prop = one.world->house->props.front();
-    one.world->me->teleport(prop.pos + glm::vec3(prop.radius + 1.5f, 0.5f, 0.0f));
+    const PropRecord& prop = one.world->house()->props.front();
+    one.world->me()->teleport(prop.pos + glm::vec3(prop.radius + 1.5f, 0.5f, 0.0f));
     peers.step(FRAME);
-    ASSERT_TRUE(run_until([&] { return one.world->target.has_value(); }, 1.0));
-    const int disguise = one.world->target->type;
+    ASSERT_TRUE(run_until([&] { return one.world->target().has_value(); }, 1.0));
+    const int disguise = one.world->target()->type;
     EXPECT_EQ(one.hud().action_text, "변신|" + props::name_of(disguise));
-    one.world->me->queue_action();
+    one.world->me()->queue_action();
     peers.step(FRAME);
-    ASSERT_EQ(one.world->me->form, disguise);
+    ASSERT_EQ(one.world->me()->form, disguise);
     EXPECT_EQ(one.hud().message.text, korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + " 변신!");
 
     // It settles in the open, where nothing else stands near.
-    auto spot = open_spot(*one.world->house, props::radius(disguise) + 1.0f, two.world->me->position);
+    auto spot = open_spot(*one.world->house(), props::radius(disguise) + 1.0f, two.world->me()->position);
     ASSERT_TRUE(spot) << "no open spot on map " << map;
-    one.world->me->teleport(*spot);
+    one.world->me()->teleport(*spot);
     ASSERT_TRUE(run_until([&] {
         for (const Player& p : {host, two}) {
-            auto it = p.world->remotes.find(one.id());
-            if (it == p.world->remotes.end() || it->second->form != disguise) return false;
-            if (glm::length(it->second->position - one.world->me->position) > 0.05f) return false;
+            auto it = p.world->remotes().find(one.id());
+            if (it == p.world->remotes().end() || it->second->form != disguise) return false;
+            if (glm::length(it->second->position - one.world->me()->position) > 0.05f) return false;
         }
         return true;
     }));
 
     // Seeking starts: the seeker is free and everybody hears it.
-    ASSERT_TRUE(run_until([&] { return two.game().phase == SEEK && host.game().phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return two.game().round().phase == SEEK && host.game().round().phase == SEEK; }));
     peers.step(FRAME);
-    EXPECT_FALSE(host.world->me->frozen);
+    EXPECT_FALSE(host.world->me()->frozen);
     EXPECT_EQ(host.hud().message.text, "찾기 시작!");
     EXPECT_EQ(one.hud().message.text, "수색자가 찾으러 와요! 움직이지 마세요");
 
     // The seeker steps up behind it, facing it, and swings.
     const float r = props::radius(disguise);
-    host.world->me->teleport(one.world->me->position + glm::vec3(0.0f, 0.0f, r + 1.0f));
-    host.world->cam->yaw = 0.0f;  // looking toward -z
+    host.world->me()->teleport(one.world->me()->position + glm::vec3(0.0f, 0.0f, r + 1.0f));
+    host.world->cam()->yaw = 0.0f;  // looking toward -z
     peers.step(FRAME);
-    ASSERT_TRUE(run_until([&] { return host.world->target.has_value(); }, 0.5));
-    ASSERT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn)
-        << host.world->target->type << " at " << host.world->target->pos.x << "," << host.world->target->pos.z
-        << " seeker " << host.world->me->position.x << "," << host.world->me->position.z << " spot "
+    ASSERT_TRUE(run_until([&] { return host.world->target().has_value(); }, 0.5));
+    ASSERT_EQ(host.world->target()->kind, ActionTarget::Kind::Pawn)
+        << host.world->target()->type << " at " << host.world->target()->pos.x << "," << host.world->target()->pos.z
+        << " seeker " << host.world->me()->position.x << "," << host.world->me()->position.z << " spot "
         << spot->x << "," << spot->z << " map " << map;
-    EXPECT_EQ(host.world->target->id, one.id());
+    EXPECT_EQ(host.world->target()->id, one.id());
     EXPECT_EQ(host.hud().action_text, "잡기!");
-    host.world->me->queue_action();
+    host.world->me()->queue_action();
     ASSERT_TRUE(run_until(
         [&] {
             for (const Player& p : all)
-                if (p.game().role_of(one.id()) != SEEKER) return false;
+                if (p.game().round().role_of(one.id()) != SEEKER) return false;
             return true;
         },
         2.0));
     peers.step(FRAME);
-    EXPECT_EQ(one.world->me->role, SEEKER);
-    EXPECT_EQ(one.world->me->form, -1);
+    EXPECT_EQ(one.world->me()->role, SEEKER);
+    EXPECT_EQ(one.world->me()->form, -1);
     EXPECT_EQ(one.hud().message.text, "잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요");
     EXPECT_EQ(host.hud().message.text, "찾았다! 하나 (+1점)");
     EXPECT_EQ(two.hud().message.text, "방장 님이 하나 님을 찾았어요!");
-    ASSERT_TRUE(run_until([&] { return two.world->remotes.at(one.id())->form == -1; }, 1.0));
+    ASSERT_TRUE(run_until([&] { return two.world->remotes().at(one.id())->form == -1; }, 1.0));
 
     // The last hider outlasts the seeking time.
-    ASSERT_TRUE(run_until([&] { return two.game().phase == RESULT && one.game().phase == RESULT; }));
+    ASSERT_TRUE(run_until([&] { return two.game().round().phase == RESULT && one.game().round().phase == RESULT; }));
     peers.step(FRAME);
     for (const Player& p : all) {
-        EXPECT_EQ(p.game().parts, h.game->parts);
-        EXPECT_EQ(p.game().winner, HIDER);
+        EXPECT_EQ(p.game().round().participants, h.game->round().participants);
+        EXPECT_EQ(p.game().round().winner, HIDER);
         EXPECT_EQ(p.hud().result_text, "숨는 사람 승리! 끝까지 들키지 않았어요");
         EXPECT_EQ(p.hud().result_won, p.id() == two.id());
     }
-    EXPECT_EQ(h.game->parts.find(1)->score, 1);
-    EXPECT_EQ(h.game->parts.find(two.id())->score, 2);
-    EXPECT_EQ(h.game->parts.find(one.id())->score, 0);
+    EXPECT_EQ(h.game->round().participants.find(1)->score, 1);
+    EXPECT_EQ(h.game->round().participants.find(two.id())->score, 2);
+    EXPECT_EQ(h.game->round().participants.find(one.id())->score, 0);
 
     // The next round is on another map, the same on every peer.
     ASSERT_TRUE(run_until([&] {
         for (const Player& p : all)
-            if (p.game().round_id != round + 1 || p.game().phase != HIDE) return false;
+            if (p.game().round().round_id != round + 1 || p.game().round().phase != HIDE) return false;
         return true;
     }));
     peers.step(FRAME);
-    EXPECT_NE(h.game->map_id, map);
+    EXPECT_NE(h.game->round().map_id, map);
     for (const Player& p : all) {
-        EXPECT_EQ(p.world->house->map_id, h.game->map_id);
+        EXPECT_EQ(p.world->house()->map_id, h.game->round().map_id);
         EXPECT_TRUE(same_props(*host.world, *p.world));
-        EXPECT_EQ(p.world->me->form, -1);
-        EXPECT_EQ(p.world->me->role, h.game->role_of(p.id()));
-        for (const auto& [id, pawn] : p.world->remotes) EXPECT_EQ(pawn->form, -1) << id;
+        EXPECT_EQ(p.world->me()->form, -1);
+        EXPECT_EQ(p.world->me()->role, h.game->round().role_of(p.id()));
+        for (const auto& [id, pawn] : p.world->remotes()) EXPECT_EQ(pawn->form, -1) << id;
     }
 }
 
 TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     testpeers::Peer& h = start_host(1);
     Player host = open_world(h);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
     // The host runs its bot itself; only humans are remote pawns there.
-    EXPECT_TRUE(host.world->remotes.empty());
-    ASSERT_NE(host.world->bots->find(BOT_BASE), nullptr);
-    EXPECT_EQ(host.world->pawn_pos(BOT_BASE), host.world->bots->find(BOT_BASE)->global_position());
+    EXPECT_TRUE(host.world->remotes().empty());
+    ASSERT_NE(host.world->bots()->find(BOT_BASE), nullptr);
+    EXPECT_EQ(host.world->pawn_pos(BOT_BASE), host.world->bots()->find(BOT_BASE)->global_position());
     EXPECT_EQ(host.world->all_pawns(false).size(), 1u);
 
     testpeers::Peer& c = join("늦게");
-    ASSERT_EQ(c.game->phase, SEEK);
+    ASSERT_EQ(c.game->round().phase, SEEK);
     Player late = open_world(c);
-    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
-    EXPECT_EQ(late.world->me->role, SEEKER);
-    EXPECT_FALSE(late.world->me->frozen);
-    const glm::vec2 spawn = late.world->house->def->seeker_spawn;
-    EXPECT_LE(std::abs(late.world->me->position.x - spawn.x), 3.0f);
-    EXPECT_LE(std::abs(late.world->me->position.z - spawn.y), 3.0f);
+    EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
+    EXPECT_EQ(late.world->me()->role, SEEKER);
+    EXPECT_FALSE(late.world->me()->frozen);
+    const glm::vec2 spawn = late.world->house()->def->seeker_spawn;
+    EXPECT_LE(std::abs(late.world->me()->position.x - spawn.x), 3.0f);
+    EXPECT_LE(std::abs(late.world->me()->position.z - spawn.y), 3.0f);
     EXPECT_EQ(late.hud().message.text, "찾기 시작!");
     EXPECT_EQ(late.hud().intros, 1);
     // On a client the bot and the host are remote pawns alike.
-    EXPECT_TRUE(late.world->remotes.contains(BOT_BASE));
-    EXPECT_TRUE(late.world->remotes.contains(1));
+    EXPECT_TRUE(late.world->remotes().contains(BOT_BASE));
+    EXPECT_TRUE(late.world->remotes().contains(1));
     peers.step(FRAME);
-    EXPECT_TRUE(host.world->remotes.contains(c.net->my_id()));
+    EXPECT_TRUE(host.world->remotes().contains(c.net->my_id()));
     // The host relays its bot's state, so the client sees it where the host has it.
-    ASSERT_TRUE(run_until([&] { return late.world->remotes.at(BOT_BASE)->visible; }, 1.0));
-    EXPECT_TRUE(late.world->bots->bots().empty());
+    ASSERT_TRUE(run_until([&] { return late.world->remotes().at(BOT_BASE)->visible; }, 1.0));
+    EXPECT_TRUE(late.world->bots()->bots().empty());
 }
 
 // A seeker's swing shows on its pawn on every other peer, the host's bots' swings too.
@@ -255,24 +256,24 @@ TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
     Player host = open_world(h);
     testpeers::Peer& c = join("손님");
     Player guest = open_world(c);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
     const int cid = c.net->my_id();
     for (testpeers::Peer* p : {&h, &c}) {
-        p->game->parts.find(cid)->role = SEEKER;
-        p->game->parts.find(BOT_BASE)->role = SEEKER;
+        RoundStage::round(*p->game).participants.find(cid)->role = SEEKER;
+        RoundStage::round(*p->game).participants.find(BOT_BASE)->role = SEEKER;
     }
-    guest.world->me->set_role(SEEKER);
-    ASSERT_TRUE(run_until([&] { return host.world->remotes.contains(cid) && host.world->remotes.at(cid)->visible; }, 2.0));
-    const Avatar* guest_there = host.world->remotes.at(cid)->visual->avatar;
+    guest.world->me()->set_role(SEEKER);
+    ASSERT_TRUE(run_until([&] { return host.world->remotes().contains(cid) && host.world->remotes().at(cid)->visible; }, 2.0));
+    const Avatar* guest_there = host.world->remotes().at(cid)->visual->avatar;
     ASSERT_EQ(guest_there->swing_left(), 0.0);
-    guest.world->me->action();
+    guest.world->me()->action();
     peers.step(FRAME);
     peers.step(FRAME);
     EXPECT_GT(guest_there->swing_left(), 0.0) << "the host sees the guest's swing";
     // The host's bot strikes: the guest sees it swing.
-    ASSERT_TRUE(run_until([&] { return guest.world->remotes.at(BOT_BASE)->visible; }, 2.0));
-    const Avatar* bot_there = guest.world->remotes.at(BOT_BASE)->visual->avatar;
-    host.world->bots->bot_swung(*host.world->bots->find(BOT_BASE));
+    ASSERT_TRUE(run_until([&] { return guest.world->remotes().at(BOT_BASE)->visible; }, 2.0));
+    const Avatar* bot_there = guest.world->remotes().at(BOT_BASE)->visual->avatar;
+    host.world->bots()->bot_swung(*host.world->bots()->find(BOT_BASE));
     peers.step(FRAME);
     peers.step(FRAME);
     EXPECT_GT(bot_there->swing_left(), 0.0) << "the guest sees the bot's swing";
@@ -281,18 +282,18 @@ TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
 TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
     testpeers::Peer& h = start_host(1);
     open_world(h);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == RESULT; }, 60.0));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == RESULT; }, 60.0));
     testpeers::Peer& c = join("늦게");
-    ASSERT_EQ(c.game->phase, RESULT);
+    ASSERT_EQ(c.game->round().phase, RESULT);
     Player late = open_world(c);
     EXPECT_EQ(late.hud().results, 0) << "it played no round that could end";
-    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
+    EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
     EXPECT_EQ(late.hud().intros, 0);
     EXPECT_EQ(late.hud().action_text, "");
-    ASSERT_TRUE(run_until([&] { return c.game->phase == HIDE; }));
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == HIDE; }));
     peers.step(FRAME);
     EXPECT_EQ(late.hud().intros, 1);
-    EXPECT_EQ(late.world->house->map_id, h.game->map_id);
+    EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
 }
 
 // A client as the program runs it: the shell opens the world as soon as the host welcomes it,
@@ -305,11 +306,11 @@ struct ShownClient {
         app = std::make_unique<tob::App>(peers.tree, std::vector<std::string>{});
         Main::Screens screens;
         screens.menu = [](Main&) { return std::make_unique<BlankMenu>(); };
-        screens.world = [this](Main&) { return std::make_unique<World>(*peer->net, *peer->game, nullptr); };
+        screens.world = [this](Main&) { return std::make_unique<World>(peer->services()); };
         shell = peers.tree.root()->add<Main>(*app, *peer->net, std::move(screens));
     }
     World* world() const { return dynamic_cast<World*>(shell->current()); }
-    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world()->hud); }
+    HeadlessHud& hud() const { return *dynamic_cast<HeadlessHud*>(world()->hud()); }
 
     testpeers::Peer* peer;
     std::unique_ptr<tob::App> app;
@@ -318,18 +319,18 @@ struct ShownClient {
 
 TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfItsOwn) {
     testpeers::Peer& h = start_host(1);
-    h.game->map_choice = 4;
+    h.game->choose_map(4);
     h.game->host_begin(1);
     open_world(h);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == RESULT; }, 60.0));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == RESULT; }, 60.0));
     ShownClient c(peers, "늦게");
     c.peer->net->join_game("127.0.0.1");
-    ASSERT_TRUE(run_until([&] { return c.world() && c.peer->game->phase == RESULT; }, 5.0));
+    ASSERT_TRUE(run_until([&] { return c.world() && c.peer->game->round().phase == RESULT; }, 5.0));
     peers.step(FRAME);
-    EXPECT_EQ(c.world()->house->map_id, 4);
+    EXPECT_EQ(c.world()->house()->map_id, 4);
     EXPECT_EQ(c.hud().results, 0);
     EXPECT_EQ(c.hud().messages, 0) << c.hud().message.text;
-    ASSERT_TRUE(run_until([&] { return c.peer->game->phase == HIDE; }));
+    ASSERT_TRUE(run_until([&] { return c.peer->game->round().phase == HIDE; }));
     peers.step(FRAME);
     EXPECT_EQ(c.hud().intros, 1);
 }
@@ -339,39 +340,39 @@ TEST_F(WorldTest, AfterALostHostTheNextGameStartsFromACleanRoundState) {
     open_world(first);
     ShownClient c(peers, "손님");
     c.peer->net->join_game("127.0.0.1");
-    ASSERT_TRUE(run_until([&] { return c.peer->game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return c.peer->game->round().phase == SEEK; }));
     ASSERT_EQ(c.hud().intros, 1);
     first.net->leave();
     ASSERT_TRUE(run_until([&] { return !c.peer->net->online && !c.world(); }, 15.0));
 
     testpeers::Peer& second = peers.add("새 방장");
-    second.game->map_choice = 7;
+    second.game->choose_map(7);
     ASSERT_EQ(second.net->host_game(), "");
     second.game->host_begin(0);
     c.peer->net->join_game("127.0.0.1");
     ASSERT_TRUE(run_until([&] { return c.world() != nullptr; }, 5.0));
-    ASSERT_TRUE(run_until([&] { return c.peer->game->parts.contains(c.peer->net->my_id()); }, 5.0));
+    ASSERT_TRUE(run_until([&] { return c.peer->game->round().participants.contains(c.peer->net->my_id()); }, 5.0));
     peers.step(FRAME);
-    EXPECT_EQ(c.peer->game->phase, WAIT);
+    EXPECT_EQ(c.peer->game->round().phase, WAIT);
     EXPECT_EQ(c.hud().intros, 0) << "no round of the old game starts again";
-    EXPECT_EQ(c.world()->house->map_id, 7);
+    EXPECT_EQ(c.world()->house()->map_id, 7);
 }
 
 TEST_F(WorldTest, TwoRoundsOnOneMapRebuildOnlyTheProps) {
     testpeers::Peer& h = start_host(1);
-    h.game->map_choice = 2;
+    h.game->choose_map(2);
     h.game->new_round_now();
     Player host = open_world(h);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == HIDE; }));
-    House* level = host.world->house;
-    const int seed = h.game->map_seed;
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
+    House* level = host.world->house();
+    const int seed = h.game->round().map_seed;
     h.game->new_round_now();
-    ASSERT_TRUE(run_until([&] { return h.game->map_seed != seed; }, 1.0));
+    ASSERT_TRUE(run_until([&] { return h.game->round().map_seed != seed; }, 1.0));
     peers.step(FRAME);
-    EXPECT_EQ(host.world->house, level);
+    EXPECT_EQ(host.world->house(), level);
     House fresh(host.world->collision());
     fresh.build_static(2);
-    fresh.build_props(h.game->map_seed);
+    fresh.build_props(h.game->round().map_seed);
     ASSERT_EQ(level->props.size(), fresh.props.size());
     for (size_t i = 0; i < fresh.props.size(); ++i) EXPECT_EQ(level->props[i].pos, fresh.props[i].pos) << i;
 }
@@ -390,53 +391,53 @@ TEST_F(WorldTest, EveryLevelBuiltIsCoveredUntilTheRendererHasItReady) {
     ASSERT_TRUE(shown());
 
     // The first round goes to another map than the waiting one; a round on the same map has new props.
-    ASSERT_TRUE(run_until([&] { return h.game->phase == HIDE; }));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
     EXPECT_FALSE(cover.ready());
     ASSERT_TRUE(shown());
-    h.game->map_choice = host.world->house->map_id;
+    h.game->choose_map(host.world->house()->map_id);
     h.game->new_round_now();
     peers.step(FRAME);
     EXPECT_FALSE(cover.ready());
     ASSERT_TRUE(shown());
 
     // A phase that builds nothing leaves the view as it is.
-    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
     EXPECT_TRUE(cover.ready());
     EXPECT_EQ(cover.opacity(), 0.0f);
 }
 
 TEST_F(WorldTest, AHintSparklesEveryHiderAndTellsEachSideItsOwnText) {
     testpeers::Peer& h = start_host(0);
-    h.game->hint_every = 1.0;
+    RoundStage::times(*h.game).hint_every = 1.0;
     testpeers::Peer& c = join("하나");
     Player host = open_world(h), one = open_world(c);
-    ASSERT_TRUE(run_until([&] { return c.game->phase == SEEK; }));
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == SEEK; }));
     const double before = one.world->hint_time();
     ASSERT_TRUE(run_until([&] { return one.world->hint_time() != before; }, 3.0));
-    Player seeker = h.game->role_of(1) == SEEKER ? host : one;
-    Player hider = h.game->role_of(1) == SEEKER ? one : host;
+    Player seeker = h.game->round().role_of(1) == SEEKER ? host : one;
+    Player hider = h.game->round().role_of(1) == SEEKER ? one : host;
     peers.step(FRAME);
     EXPECT_EQ(seeker.hud().message.text, "삐삐! 숨은 사람이 반짝였어요");
     EXPECT_EQ(hider.hud().message.text, "삐삐! 내 위치가 반짝였어요 (힌트)");
-    EXPECT_GT(seeker.world->fx->child_count(), 0u);
+    EXPECT_GT(seeker.world->fx()->child_count(), 0u);
 }
 
 TEST_F(WorldTest, PawnsNeverHeardFromAreNotListedAndLeaversAreFreed) {
     testpeers::Peer& h = start_host(0);
     Player host = open_world(h);
-    h.game->parts[77] = Participant{"유령", 0, false, HIDER, 0};
-    h.game->parts_changed.emit();
-    ASSERT_TRUE(host.world->remotes.contains(77));
+    RoundStage::round(*h.game).participants[77] = Participant{"유령", 0, false, HIDER, 0};
+    h.game->participants_changed.emit();
+    ASSERT_TRUE(host.world->remotes().contains(77));
     EXPECT_EQ(host.world->all_pawns(false).size(), 0u);
     EXPECT_EQ(host.world->pawn_pos(77), glm::vec3(0.0f));
-    host.world->remotes.at(77)->apply_state({3, 0, 4}, 0, 0, -1);
+    host.world->remotes().at(77)->apply_state({3, 0, 4}, 0, 0, -1);
     ASSERT_EQ(host.world->all_pawns(false).size(), 1u);
     EXPECT_EQ(host.world->pawn_pos(77), glm::vec3(3, 0, 4));
     ASSERT_EQ(host.world->all_pawns(true).size(), 2u);
     EXPECT_EQ(host.world->all_pawns(true)[0].id, 1);
-    h.game->parts.erase(77);
-    h.game->parts_changed.emit();
-    EXPECT_FALSE(host.world->remotes.contains(77));
+    RoundStage::round(*h.game).participants.erase(77);
+    h.game->participants_changed.emit();
+    EXPECT_FALSE(host.world->remotes().contains(77));
     EXPECT_EQ(host.world->pawn_pos(12345), glm::vec3(0.0f));
 }
 
@@ -449,15 +450,15 @@ TEST_F(WorldTest, BackTogglesThePauseMenuAndLeavingResetsTheGame) {
     EXPECT_FALSE(host.hud().paused);
     host.world->leave();
     EXPECT_FALSE(h.net->online);
-    EXPECT_TRUE(h.game->parts.empty());
+    EXPECT_TRUE(h.game->round().participants.empty());
 }
 
 TEST_F(WorldTest, RelayedBotStatesMoveOnlyBotsAndBrokenOnesAreDropped) {
     testpeers::Peer& h = start_host(1);
     testpeers::Peer& c = join("하나");
     Player one = open_world(c);
-    RemotePawn* bot = one.world->remotes.at(BOT_BASE);
-    RemotePawn* host_pawn = one.world->remotes.at(1);
+    RemotePawn* bot = one.world->remotes().at(BOT_BASE);
+    RemotePawn* host_pawn = one.world->remotes().at(1);
     const float nan = std::nanf("");
     h.game->send_bots({BotState{BOT_BASE, {4, 0, 5}, 1.0f, 1, props::BOX}});
     peers.run(0.1);
@@ -476,12 +477,12 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     testpeers::Peer& h = start_host(0);
     tob::App app(peers.tree, {});
     Main::Screens screens;
-    screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+    screens.world = [&](Main&) { return std::make_unique<World>(h.services()); };
     auto* shell = peers.tree.root()->add<Main>(app, *h.net, std::move(screens));
     shell->go_world();
     auto* world = dynamic_cast<World*>(shell->current());
     ASSERT_NE(world, nullptr);
-    HeadlessHud& hud = *dynamic_cast<HeadlessHud*>(world->hud);
+    HeadlessHud& hud = *dynamic_cast<HeadlessHud*>(world->hud());
     peers.step(FRAME);
     const int before = hud.messages;
 
@@ -498,15 +499,15 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
     EXPECT_EQ(hud.message.text, "물건 가까이 가서 눌러요!");
 
     // A key held this frame counts in this frame's tick: the player turns toward where it walks.
-    world->cam->yaw = 0.0f;
-    const float before_yaw = world->me->yaw();
+    world->cam()->yaw = 0.0f;
+    const float before_yaw = world->me()->yaw();
     app.input().keys[tob::key::D] = true;
     peers.step(FRAME);
-    EXPECT_EQ(world->me->key_move, glm::vec2(1.0f, 0.0f));
-    EXPECT_LT(world->me->yaw(), before_yaw - 0.1f);
+    EXPECT_EQ(world->me()->key_move, glm::vec2(1.0f, 0.0f));
+    EXPECT_LT(world->me()->yaw(), before_yaw - 0.1f);
     app.input().keys[tob::key::D] = false;
     peers.step(FRAME);
-    EXPECT_EQ(world->me->key_move, glm::vec2(0.0f));
+    EXPECT_EQ(world->me()->key_move, glm::vec2(0.0f));
 }
 
 // Whatever keeps the right button's release from reaching the camera, the drag ends with the
@@ -520,8 +521,8 @@ TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
         h.game->host_begin(0);
         tob::App app(run.tree, {});
         Main::Screens screens;
-        screens.world = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
-        screens.menu = [&](Main&) { return std::make_unique<World>(*h.net, *h.game, nullptr); };
+        screens.world = [&](Main&) { return std::make_unique<World>(h.services()); };
+        screens.menu = [&](Main&) { return std::make_unique<World>(h.services()); };
         auto* shell = run.tree.root()->add<Main>(app, *h.net, std::move(screens));
         shell->go_world();
         auto* world = dynamic_cast<World*>(shell->current());
@@ -553,12 +554,12 @@ TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
         run.step(FRAME);
         EXPECT_FALSE(app.pointer_captured()) << static_cast<int>(cut);
         if (cut == Cut::ScreenClosed) continue;
-        const float yaw = world->cam->yaw;
+        const float yaw = world->cam()->yaw;
         tob::InputEvent move;
         move.type = tob::InputEvent::Type::MouseMotion;
         move.delta = {80.0f, 0.0f};
         app.event.emit(move);
-        EXPECT_EQ(world->cam->yaw, yaw) << static_cast<int>(cut);
+        EXPECT_EQ(world->cam()->yaw, yaw) << static_cast<int>(cut);
     }
 }
 
@@ -566,18 +567,18 @@ TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {
     testpeers::Peer& h = start_host(0);
     Player host = open_world(h);
     ASSERT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
-    House* old = host.world->house;
-    const int next = (h.game->map_id + 4) % maps::count();
-    h.game->map_id = next;
+    House* old = host.world->house();
+    const int next = (h.game->round().map_id + 4) % maps::count();
+    RoundStage::round(*h.game).map_id = next;
     h.game->phase_changed.emit();
-    EXPECT_EQ(host.world->house->map_id, next);
-    EXPECT_EQ(host.world->child(0), host.world->house);
+    EXPECT_EQ(host.world->house()->map_id, next);
+    EXPECT_EQ(host.world->child(0), host.world->house());
     EXPECT_TRUE(old->is_queued_for_deletion());
-    const glm::vec2 spawn = host.world->house->def->hider_spawn;
-    EXPECT_LE(std::abs(host.world->me->position.x - spawn.x), 4.0f);
-    EXPECT_LE(std::abs(host.world->me->position.z - spawn.y), 4.0f);
+    const glm::vec2 spawn = host.world->house()->def->hider_spawn;
+    EXPECT_LE(std::abs(host.world->me()->position.x - spawn.x), 4.0f);
+    EXPECT_LE(std::abs(host.world->me()->position.z - spawn.y), 4.0f);
     peers.step(FRAME);
-    EXPECT_EQ(host.world->house->map_id, next);
+    EXPECT_EQ(host.world->house()->map_id, next);
 }
 
 TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
@@ -585,51 +586,51 @@ TEST_F(WorldTest, TheTopDownViewShowsTheWholeMapFromAboveWithoutTheHud) {
     Player host = open_world(h);
     for (int id = 0; id < maps::count(); ++id) {
         host.world->debug_topdown(id);
-        const maps::Rect b = host.world->house->bounds;
+        const maps::Rect b = host.world->house()->bounds;
         auto* top = dynamic_cast<tob::Camera3D*>(host.world->child(host.world->child_count() - 1));
         ASSERT_NE(top, nullptr);
-        EXPECT_EQ(host.world->house->map_id, id);
+        EXPECT_EQ(host.world->house()->map_id, id);
         EXPECT_EQ(top->projection, tob::Projection::Orthographic);
         EXPECT_FLOAT_EQ(top->ortho_size, std::max(b.width, b.depth * 16.0f / 9.0f) * 0.6f);
         EXPECT_EQ(top->position, glm::vec3(b.centre().x, 150.0f, b.centre().y));
         const glm::vec3 looking = glm::mat3(top->global_transform()) * glm::vec3(0, 0, -1);
         EXPECT_NEAR(looking.y, -1.0f, 1e-5f);
-        EXPECT_GT(top->current_serial, host.world->cam->camera()->current_serial);
-        EXPECT_FALSE(dynamic_cast<HeadlessHud*>(host.world->hud)->is_visible_in_tree());
+        EXPECT_GT(top->current_serial, host.world->cam()->camera()->current_serial);
+        EXPECT_FALSE(dynamic_cast<HeadlessHud*>(host.world->hud())->is_visible_in_tree());
         peers.step(FRAME);
     }
 }
 
 TEST_F(WorldTest, OnTheHostBotsAreBodiesThatTheListingAndTargetingSee) {
     testpeers::Peer& h = start_host(1);
-    h.game->hide_time = 12.0;  // time for the bot to find a disguise
+    RoundStage::times(*h.game).hide = 12.0;  // time for the bot to find a disguise
     Player host = open_world(h);
-    for (int tries = 0; tries < 40 && h.game->role_of(1) != SEEKER; ++tries) {
+    for (int tries = 0; tries < 40 && h.game->round().role_of(1) != SEEKER; ++tries) {
         h.game->new_round_now();
         peers.step(FRAME);
     }
-    ASSERT_EQ(h.game->role_of(1), SEEKER);
-    ASSERT_EQ(host.world->bots->bots().size(), 1u);
-    ASSERT_TRUE(run_until([&] { return h.game->phase == SEEK; }));
+    ASSERT_EQ(h.game->round().role_of(1), SEEKER);
+    ASSERT_EQ(host.world->bots()->bots().size(), 1u);
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
     std::vector<PawnSnapshot> pawns = host.world->all_pawns(false);
     ASSERT_EQ(pawns.size(), 1u);
     const PawnSnapshot hider = pawns[0];
     EXPECT_EQ(hider.id, BOT_BASE);
     EXPECT_EQ(hider.role, HIDER);
-    EXPECT_EQ(hider.form, host.world->bots->find(BOT_BASE)->form);
+    EXPECT_EQ(hider.form, host.world->bots()->find(BOT_BASE)->form);
     const float r = hider.form >= 0 ? props::radius(hider.form) : 1.0f;
-    host.world->me->teleport(hider.pos + glm::vec3(0.0f, 0.5f, r + 1.0f));
-    host.world->cam->yaw = 0.0f;
-    host.world->house->props.clear();  // only the bot is left to aim at
+    host.world->me()->teleport(hider.pos + glm::vec3(0.0f, 0.5f, r + 1.0f));
+    host.world->cam()->yaw = 0.0f;
+    host.world->house()->props.clear();  // only the bot is left to aim at
     peers.step(FRAME);
-    ASSERT_TRUE(host.world->target);
-    EXPECT_EQ(host.world->target->kind, ActionTarget::Kind::Pawn);
-    EXPECT_EQ(host.world->target->id, BOT_BASE);
+    ASSERT_TRUE(host.world->target());
+    EXPECT_EQ(host.world->target()->kind, ActionTarget::Kind::Pawn);
+    EXPECT_EQ(host.world->target()->id, BOT_BASE);
 }
 
 TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
     testpeers::Peer& h = peers.add("방장");
-    h.game->wait_time = 1000.0;
+    RoundStage::times(*h.game).wait = 1000.0;
     ASSERT_EQ(h.net->host_game(), "");
     h.game->host_begin(0);
     std::vector<Player> players{open_world(h)};
@@ -640,10 +641,10 @@ TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
     std::vector<int> ids;
     for (const Player& p : players) ids.push_back(p.id());
     ASSERT_FALSE(std::is_sorted(ids.begin(), ids.end())) << "the joiners' ids must not rise in join order";
-    ASSERT_EQ(h.game->phase, WAIT);
+    ASSERT_EQ(h.game->round().phase, WAIT);
     for (size_t a = 0; a < players.size(); ++a)
         for (size_t b = a + 1; b < players.size(); ++b) {
-            const glm::vec3 d = players[a].world->me->position - players[b].world->me->position;
+            const glm::vec3 d = players[a].world->me()->position - players[b].world->me()->position;
             EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
         }
 }
@@ -652,22 +653,22 @@ TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
 // moves to another map, the player faces where the level shows, as at a round's start.
 TEST_F(WorldTest, AWaitingPlayerFacesWhereTheLevelShows) {
     testpeers::Peer& h = start_host(0);
-    h.game->wait_time = 1000.0;
+    RoundStage::times(*h.game).wait = 1000.0;
     for (int m = 0; m < maps::count(); ++m) {
-        h.game->map_choice = m;
+        h.game->choose_map(m);
         h.game->host_begin(0);
         Player host = open_world(h);
         peers.step(FRAME);
         for (int shown : {m, (m + 1) % maps::count()}) {
             if (shown != m) {
-                h.game->map_id = shown;
+                RoundStage::round(*h.game).map_id = shown;
                 h.game->phase_changed.emit();
                 peers.step(FRAME);
             }
-            ASSERT_EQ(host.world->house->map_id, shown);
-            const CameraRig& cam = *host.world->cam;
-            const std::string name = host.world->house->def->name;
-            EXPECT_FLOAT_EQ(cam.yaw, cam.open_heading(host.world->me->position, 0.0f)) << name;
+            ASSERT_EQ(host.world->house()->map_id, shown);
+            const CameraRig& cam = *host.world->cam();
+            const std::string name = host.world->house()->def->name;
+            EXPECT_FLOAT_EQ(cam.yaw, cam.open_heading(host.world->me()->position, 0.0f)) << name;
             EXPECT_GE(cam.arm_length(), 8.0f) << name;
         }
         host.world->queue_free();
@@ -679,26 +680,26 @@ TEST_F(WorldTest, AWaitingPlayerFacesWhereTheLevelShows) {
 // put them, and of each other, whatever their peer ids.
 TEST_F(WorldTest, LateJoinersNeverStartOnSomebodyStillOnTheirSlot) {
     testpeers::Peer& h = start_host(0);
-    h.game->wait_time = 1000.0;
-    h.game->hide_time = 1000.0;
+    RoundStage::times(*h.game).wait = 1000.0;
+    RoundStage::times(*h.game).hide = 1000.0;
     std::vector<Player> players{open_world(h)};
     for (const char* name : {"가", "나", "다", "라"}) players.push_back(open_world(join(name)));
     h.game->new_round_now();
     ASSERT_TRUE(run_until([&] {
         for (const Player& p : players)
-            if (p.game().phase != HIDE) return false;
+            if (p.game().round().phase != HIDE) return false;
         return true;
     }));
     for (const char* name : {"마", "바", "사", "아"}) {
         testpeers::Peer& c = join(name);
-        ASSERT_EQ(c.game->phase, HIDE);
+        ASSERT_EQ(c.game->round().phase, HIDE);
         players.push_back(open_world(c));
         peers.run(0.5);
     }
     for (size_t a = 0; a < players.size(); ++a) {
-        EXPECT_EQ(players[a].game().role_of(players[a].id()), players[a].world->me->role);
+        EXPECT_EQ(players[a].game().round().role_of(players[a].id()), players[a].world->me()->role);
         for (size_t b = a + 1; b < players.size(); ++b) {
-            const glm::vec3 d = players[a].world->me->position - players[b].world->me->position;
+            const glm::vec3 d = players[a].world->me()->position - players[b].world->me()->position;
             EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
         }
     }
@@ -711,18 +712,18 @@ TEST_F(WorldTest, TheFirstViewLooksPastThePawnsAroundThePlayer) {
     // the longest arm wins, so unseeded draws would make this pass or fail by chance.
     tob::global_rng().seed(2);
     testpeers::Peer& h = start_host(8);
-    h.game->map_choice = 0;
-    h.game->hide_time = 0.5;
-    h.game->seek_time = 0.5;
-    h.game->result_time = 0.5;
+    h.game->choose_map(0);
+    RoundStage::times(*h.game).hide = 0.5;
+    RoundStage::times(*h.game).seek = 0.5;
+    RoundStage::times(*h.game).result = 0.5;
     h.game->host_begin(8);
     Player host = open_world(h);
     auto expect_clear_view = [&](const std::string& when) {
-        const CameraRig& cam = *host.world->cam;
+        const CameraRig& cam = *host.world->cam();
         const glm::vec3 back{std::sin(cam.yaw), 0.0f, std::cos(cam.yaw)};
-        const glm::vec3 me = host.world->me->position;
+        const glm::vec3 me = host.world->me()->position;
         const float reach = cam.arm_length() * std::cos(cam.pitch);
-        for (const auto& [id, bot] : host.world->bots->bots()) {
+        for (const auto& [id, bot] : host.world->bots()->bots()) {
             const glm::vec3 d = bot->position - me;
             const float along = d.x * back.x + d.z * back.z;
             const float aside = std::abs(d.x * back.z - d.z * back.x);
@@ -732,7 +733,7 @@ TEST_F(WorldTest, TheFirstViewLooksPastThePawnsAroundThePlayer) {
     peers.step(FRAME);
     expect_clear_view("waiting");
     for (int round = 1; round <= 4; ++round) {
-        ASSERT_TRUE(run_until([&] { return h.game->round_id == round && h.game->phase == HIDE; }));
+        ASSERT_TRUE(run_until([&] { return h.game->round().round_id == round && h.game->round().phase == HIDE; }));
         peers.step(FRAME);
         expect_clear_view("round " + std::to_string(round));
     }

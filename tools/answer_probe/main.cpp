@@ -23,6 +23,7 @@
 #include "engine/net/memory_transport.h"
 #include "engine/net/wire.h"
 #include "engine/net/wire_record.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/shell/command_line.h"
@@ -53,7 +54,8 @@ struct Calls {
 Calls game_calls() {
     tob::SystemClock clock;
     tob::MemoryNetwork offline(clock);
-    game::Net net(offline, clock, std::filesystem::path("/nonexistent"));
+    const game::Profile profile(std::filesystem::path("/nonexistent"));
+    game::Net net(offline, clock, profile);
     game::Game g(net);
     return {net.rpc().call_index("_register"), net.rpc().call_index("_ping"), net.rpc().call_index("_pong"),
             net.rpc().fingerprint()};

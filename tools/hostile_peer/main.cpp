@@ -21,6 +21,7 @@
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/wire.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/shell/command_line.h"
@@ -154,7 +155,8 @@ bool is_loopback(const std::string& ip) {
 uint32_t game_protocol() {
     tob::EnetNetwork unused;
     tob::SystemClock clock;
-    game::Net net(unused, clock, std::filesystem::temp_directory_path() / "tob_hostile_peer_no_settings");
+    const game::Profile profile(std::filesystem::temp_directory_path() / "tob_hostile_peer_no_settings");
+    game::Net net(unused, clock, profile);
     game::Game game(net);
     return net.rpc().fingerprint();
 }

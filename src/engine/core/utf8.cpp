@@ -48,4 +48,19 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+bool is_space(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+}  // namespace
+
+std::string trim_space(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && is_space(s[a])) ++a;
+    while (b > a && is_space(s[b - 1])) --b;
+    return std::string(s.substr(a, b - a));
+}
+
 }  // namespace tob

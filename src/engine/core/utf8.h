@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tob {
@@ -11,5 +12,8 @@ size_t utf8_sequence_length(std::string_view s, size_t i, uint32_t& cp);
 size_t utf8_sequence_length(std::string_view s, size_t i);
 
 bool valid_utf8(std::string_view s);
+
+// The text without the ASCII white space at either end.
+std::string trim_space(std::string_view s);
 
 }  // namespace tob

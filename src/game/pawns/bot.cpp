@@ -35,12 +35,12 @@ Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
 void Bot::enter_tree() {
     if (visual) return;
     _rng.seed(uint64_t(pawn_id) * SEED_FACTOR + tob::global_rng().next_u32());
-    const Participant* p = _game.parts.find(pawn_id);
+    const Participant* p = _game.round().participants.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "봇", true);
     _solid = add<tob::KinematicBody3D>(_physics, PlayerLocal::shape_for(-1), LAYER_NONE, 0);
     set_form(-1);
-    set_role(_game.role_of(pawn_id));
+    set_role(_game.round().role_of(pawn_id));
 }
 
 void Bot::set_form(int t) {
@@ -186,7 +186,7 @@ bool Bot::_straight_walk_clear(const glm::vec3& to) const {
 }
 
 void Bot::on_hint(const glm::vec3& pos) {
-    if (role != SEEKER || _game.phase != SEEK) return;
+    if (role != SEEKER || _game.round().phase != SEEK) return;
     bool accept = _chance() < _world.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
     _path = _path_to(pos);
@@ -217,7 +217,7 @@ void Bot::physics_process(double dt) {
 
 glm::vec3 Bot::_steer() {
     _wants_move = false;
-    if ((role == SEEKER && _game.phase != SEEK) || _path.empty() || _wait_t > 0.0) return glm::vec3(0.0f);
+    if ((role == SEEKER && _game.round().phase != SEEK) || _path.empty() || _wait_t > 0.0) return glm::vec3(0.0f);
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
@@ -289,7 +289,7 @@ void Bot::_hider(double dt) {
     if (_state == "go") {
         // Stepping aside goes on into the seeking: it is short, and disguising sooner would sink
         // the disguise into what the bot stands against.
-        if (!_path.empty() && (_game.phase != SEEK || _steps_aside > 0)) return;
+        if (!_path.empty() && (_game.round().phase != SEEK || _steps_aside > 0)) return;
         const int form = _fitting_form(_goal_form);
         if (_steps_aside < ASIDE_TRIES && _world.room_at(position, pawn_id) < reach_of(form)) {
             ++_steps_aside;
@@ -304,7 +304,7 @@ void Bot::_hider(double dt) {
         _yaw = float(_random_angle());
         _enter_hidden();
     } else if (_state == "hidden") {
-        if (_game.phase != SEEK) return;
+        if (_game.round().phase != SEEK) return;
         _timer -= dt;
         if (_timer <= 0.0) {
             _timer = _rng.randf_range(HIDDEN_MIN, HIDDEN_MAX);
@@ -336,7 +336,7 @@ void Bot::_roam_to_seek_destination() {
 }
 
 void Bot::_seeker(double dt) {
-    if (_game.phase != SEEK) {
+    if (_game.round().phase != SEEK) {
         _path.clear();
         return;
     }

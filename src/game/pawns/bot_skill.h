@@ -2,7 +2,7 @@
 #include <array>
 
 #include "game/level/maps.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/keys.h"
+#include "game/profile/profile.h"
 #include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/catalog/props.h"
@@ -31,8 +32,13 @@ constexpr float STILL = 0.1f;
 
 }  // namespace
 
-PlayerLocal::PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx)
-    : tob::CharacterBody3D(world, shape_for(-1), WALKER_MASK), role(HIDER), _net(net), _game(game), _sfx(sfx) {
+PlayerLocal::PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, const Profile& profile, Sfx* sfx)
+    : tob::CharacterBody3D(world, shape_for(-1), WALKER_MASK),
+      role(HIDER),
+      _net(net),
+      _profile(profile),
+      _game(game),
+      _sfx(sfx) {
     name = "player";
 }
 
@@ -54,7 +60,7 @@ float PlayerLocal::camera_height_for(int t) {
 void PlayerLocal::enter_tree() {
     if (visual) return;
     visual = add<PawnVisual>();
-    visual->setup(_net.my_char, _net.my_name, false);
+    visual->setup(_profile.character, _profile.name, false);
     set_form(-1);
 }
 
@@ -105,7 +111,7 @@ void PlayerLocal::set_role(int r) {
 void PlayerLocal::start_round(int r, const glm::vec3& pos, std::span<const glm::vec3> others) {
     set_role(r);
     set_form(-1);
-    frozen = r == SEEKER && _game.phase == HIDE;
+    frozen = r == SEEKER && _game.round().phase == HIDE;
     stand_at(pos, r == SEEKER ? SEEKER_HEADING : HIDER_HEADING, others);
 }
 
@@ -138,7 +144,7 @@ void PlayerLocal::action() {
                             {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
-    if (_game.phase != SEEK) return;
+    if (_game.round().phase != SEEK) return;
     if (visual && visual->avatar) visual->avatar->swing();
     if (_sfx) _sfx->play("swish", -4.0);
     _game.send_swing(_net.my_id());

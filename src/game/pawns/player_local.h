@@ -16,6 +16,7 @@ namespace game {
 class CameraRig;
 class Game;
 class Net;
+class Profile;
 class PawnVisual;
 class Sfx;
 
@@ -47,7 +48,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     static constexpr float FACING_RATE = 18.0f;
 
     // sfx may be null (no sound).
-    PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, Sfx* sfx);
+    PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, const Profile& profile, Sfx* sfx);
 
     // Set before the player enters the scene; any may stay null.
     PlayerWorld* world = nullptr;
@@ -100,6 +101,7 @@ class PlayerLocal : public tob::CharacterBody3D {
 
   private:
     Net& _net;
+    const Profile& _profile;
     Game& _game;
     Sfx* _sfx;
     float _yaw = 0.0f;

@@ -16,10 +16,10 @@ RemotePawn::RemotePawn(const Game& game, const Net& net, tob::CollisionWorld* wo
 
 void RemotePawn::enter_tree() {
     if (visual) return;
-    const Participant* p = _game.parts.find(pawn_id);
+    const Participant* p = _game.round().participants.find(pawn_id);
     visual = add<PawnVisual>();
     visual->setup(p ? p->char_ : 0, p ? p->name : "?", true);
-    visual->set_role(_game.role_of(pawn_id));
+    visual->set_role(_game.round().role_of(pawn_id));
     if (_world) {
         _body = add<tob::KinematicBody3D>(*_world, tob::CollisionShape::box(glm::vec3(1.0f)), LAYER_PROPS, 0);
         _body->set_shape_disabled(true);
@@ -62,7 +62,7 @@ void RemotePawn::process(double dt) {
         shown += wrap_angle(_yaw - shown) * w;
         visual->set_yaw(shown);
         visual->set_anim(_anim);
-        visual->set_role(_game.role_of(pawn_id));
+        visual->set_role(_game.round().role_of(pawn_id));
         visual->update_label(_game.my_role());
     }
     if (_body) _body->place(global_position(), visual ? visual->yaw() : _yaw);

@@ -19,9 +19,9 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     name = "Game";
     net.rpc().add(_calls);
     _calls.s_parts.on([this](int, const PartsTable& t) {
-        parts = t.parts;
-        for (auto& [id, part] : parts) part.name = visible_text(part.name);
-        parts_changed.emit();
+        _round.participants = t.parts;
+        for (auto& [id, part] : _round.participants) part.name = visible_text(part.name);
+        participants_changed.emit();
     });
     _calls.s_phase.on([this](int, const PhaseRecord& r) { _on_phase(r); });
     _calls.caught_msg.on([this](int, const Catch& c) { caught.emit(c.target, c.by); });
@@ -30,8 +30,8 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
     _calls.swing.on([this](int from, const Swing& sw) {
         // Each peer speaks for its own player; only the host speaks for bots. Hiders carry no net.
-        const bool own = from == sw.id || (from == tob::PEER_HOST && is_bot(sw.id));
-        if (own && parts.contains(sw.id) && role_of(sw.id) == SEEKER) swung.emit(sw.id);
+        const bool own = from == sw.id || (from == tob::PEER_HOST && _round.is_bot(sw.id));
+        if (own && _round.participants.contains(sw.id) && _round.role_of(sw.id) == SEEKER) swung.emit(sw.id);
     });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
@@ -40,88 +40,73 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
 }
 
-int Game::role_of(int id) const {
-    const Participant* p = parts.find(id);
-    return p ? p->role : HIDER;
-}
-
-int Game::my_role() const {
-    return role_of(_net.my_id());
-}
-
-int Game::count_role(int r) const {
-    return static_cast<int>(
-        std::count_if(parts.begin(), parts.end(), [r](auto& e) { return e.second.role == r; }));
+Role Game::my_role() const {
+    return _round.role_of(_net.my_id());
 }
 
 double Game::time_left() const {
-    return std::max(0.0, phase_end - _now());
-}
-
-bool Game::is_bot(int id) const {
-    const Participant* p = parts.find(id);
-    return p && p->bot;
+    return std::max(0.0, _round.phase_end - _now());
 }
 
 void Game::reset() {
-    parts.clear();
+    _round.participants.clear();
     _positions.clear();
     _round_start.reset();
     _joined_at.clear();
     _age.clear();
-    phase = WAIT;
-    phase_end = 0.0;
-    round_id = 0;
-    winner = -1;
-    has_phase = false;
+    _round.phase = WAIT;
+    _round.phase_end = 0.0;
+    _round.round_id = 0;
+    _round.winner = -1;
+    _round.has_phase = false;
 }
 
 void Game::host_begin(int bots) {
     reset();
-    bot_count = std::clamp(bots, 0, MAX_BOTS);
-    map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
-    map_id = map_choice >= 0 ? map_choice : static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 1));
+    _bot_count = std::clamp(bots, 0, MAX_BOTS);
+    _round.map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
+    _round.map_id = _map_choice >= 0 ? _map_choice : static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 1));
     _rebuild_humans();
-    for (int i = 0; i < bot_count; ++i) _add_bot(i);
-    phase = WAIT;
-    phase_end = _now() + wait_time;
-    has_phase = true;
+    for (int i = 0; i < _bot_count; ++i) _add_bot(i);
+    _round.phase = WAIT;
+    _round.phase_end = _now() + _times.wait;
+    _round.has_phase = true;
     _sync();
 }
 
 void Game::_add_bot(int i) {
-    parts[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, phase == SEEK ? SEEKER : HIDER,
+    _round.participants[BOT_BASE + i] = {BOT_NAMES[i], (i * 3 + 1) % chars::count(), true, _round.phase == SEEK ? SEEKER : HIDER,
                            0};
 }
 
 void Game::_rebuild_humans() {
     for (auto& [id, info] : _net.players) {
-        if (parts.contains(id)) continue;
-        parts[id] = {info.name, info.char_, false, phase == SEEK ? SEEKER : HIDER, 0};
+        if (_round.participants.contains(id)) continue;
+        _round.participants[id] = {info.name, info.char_, false, _round.phase == SEEK ? SEEKER : HIDER, 0};
         _joined_at[id] = _now();
     }
-    for (int id : parts.ids()) {
-        if (parts.find(id)->bot || _net.players.contains(id)) continue;
-        parts.erase(id);
+    for (int id : _round.participants.ids()) {
+        if (_round.participants.find(id)->bot || _net.players.contains(id)) continue;
+        _round.participants.erase(id);
         _positions.forget(id);
         _joined_at.erase(id);
     }
 }
 
 void Game::_on_players_changed() {
-    if (!_host() || parts.empty()) return;
+    if (!_host() || _round.participants.empty()) return;
     _rebuild_humans();
     _sync();
 }
 
 void Game::set_bot_count(int n) {
     if (!_host()) return;
-    bot_count = std::clamp(n, 0, MAX_BOTS);
+    _bot_count = std::clamp(n, 0, MAX_BOTS);
     for (int i = 0; i < MAX_BOTS; ++i) {
         const int id = BOT_BASE + i;
-        if (i < bot_count && !parts.contains(id)) _add_bot(i);
-        if (i >= bot_count && parts.contains(id)) {
-            parts.erase(id);
+        if (i < _bot_count && !_round.participants.contains(id)) _add_bot(i);
+        if (i >= _bot_count && _round.participants.contains(id)) {
+            _round.participants.erase(id);
             _positions.forget(id);
         }
     }
@@ -129,62 +114,62 @@ void Game::set_bot_count(int n) {
 }
 
 void Game::new_round_now() {
-    if (_host() && !parts.empty()) _start_round();
+    if (_host() && !_round.participants.empty()) _start_round();
 }
 
 void Game::process(double dt) {
-    if (!_host() || parts.empty()) return;
+    if (!_host() || _round.participants.empty()) return;
     const double now = _now();
-    switch (phase) {
+    switch (_round.phase) {
         case WAIT:
-            if (now < phase_end) break;
-            if (parts.size() >= 2)
+            if (now < _round.phase_end) break;
+            if (_round.participants.size() >= 2)
                 _start_round();
             else
-                phase_end = now + WAIT_RETRY;
+                _round.phase_end = now + WAIT_RETRY;
             break;
         case HIDE:
             _count_silent_hiders_as_caught(now);
-            if (now < phase_end) break;
-            phase = SEEK;
-            phase_end = now + seek_time;
-            _hint_t = hint_every;
+            if (now < _round.phase_end) break;
+            _round.phase = SEEK;
+            _round.phase_end = now + _times.seek;
+            _hint_t = _times.hint_every;
             _send_phase();
             break;
         case SEEK:
             _count_silent_hiders_as_caught(now);
-            if (count_role(HIDER) == 0) {
+            if (_round.count_role(HIDER) == 0) {
                 _end(SEEKER);
-            } else if (count_role(SEEKER) == 0 || now >= phase_end) {
+            } else if (_round.count_role(SEEKER) == 0 || now >= _round.phase_end) {
                 _end(HIDER);
             } else {
                 _hint_t -= dt;
                 if (_hint_t <= 0.0) {
-                    _hint_t = hint_every;
+                    _hint_t = _times.hint_every;
                     _calls.hint_msg.send();
                 }
             }
             break;
         case RESULT:
-            if (now >= phase_end) _start_round();
+            if (now >= _round.phase_end) _start_round();
             break;
     }
 }
 
 void Game::_start_round() {
-    ++round_id;
-    map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
-    if (map_choice >= 0) {
-        map_id = map_choice;
+    ++_round.round_id;
+    _round.map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
+    if (_map_choice >= 0) {
+        _round.map_id = _map_choice;
     } else if (maps::MAP_COUNT > 1) {
         const int k = static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 2));
-        map_id = k < map_id ? k : k + 1;
+        _round.map_id = k < _round.map_id ? k : k + 1;
     }
     _assign_roles();
-    winner = -1;
-    phase = HIDE;
+    _round.winner = -1;
+    _round.phase = HIDE;
     _round_start = _now();
-    phase_end = *_round_start + hide_time;
+    _round.phase_end = *_round_start + _times.hide;
     _sync();
 }
 
@@ -192,7 +177,7 @@ bool Game::_judge_state(int id, const glm::vec3& pos) {
     if (!_host()) return true;
     const double now = _now();
     // Outside a round nothing hangs on where anybody stands, and pawns are put in new places.
-    if (phase == WAIT || phase == RESULT || (_round_start && now - *_round_start < ROUND_START_GRACE)) {
+    if (_round.phase == WAIT || _round.phase == RESULT || (_round_start && now - *_round_start < ROUND_START_GRACE)) {
         _positions.trust(id, pos, now);
         return true;
     }
@@ -202,7 +187,7 @@ bool Game::_judge_state(int id, const glm::vec3& pos) {
 void Game::_count_silent_hiders_as_caught(double now) {
     if (!_round_start || now - *_round_start < SILENT_LIMIT) return;
     bool changed = false;
-    for (auto& [id, p] : parts) {
+    for (auto& [id, p] : _round.participants) {
         // Bots and the host's own player are here, not heard.
         if (p.bot || id == _net.my_id() || p.role != HIDER) continue;
         if (_positions.heard_within(id, now, SILENT_LIMIT)) continue;
@@ -211,13 +196,13 @@ void Game::_count_silent_hiders_as_caught(double now) {
         p.role = SEEKER;
         changed = true;
     }
-    if (changed) _calls.s_parts.send({parts});
+    if (changed) _calls.s_parts.send({_round.participants});
 }
 
 void Game::_assign_roles() {
-    const std::vector<int> ids = parts.ids();
+    const std::vector<int> ids = _round.participants.ids();
     const int seekers = ids.size() <= 5 ? 1 : 2;
-    for (auto& [id, p] : parts) p.role = HIDER;
+    for (auto& [id, p] : _round.participants) p.role = HIDER;
     auto age_of = [this](int id) {
         auto it = _age.find(id);
         return it == _age.end() ? 2 : it->second;
@@ -226,7 +211,7 @@ void Game::_assign_roles() {
         std::vector<double> weights;
         double total = 0.0;
         for (int id : ids) {
-            const Participant& p = *parts.find(id);
+            const Participant& p = *_round.participants.find(id);
             double w = 0.0;
             if (p.role != SEEKER) {
                 const int age = age_of(id);
@@ -245,39 +230,39 @@ void Game::_assign_roles() {
             r -= weights[i];
             if (r <= 0.0) break;
         }
-        parts.find(chosen)->role = SEEKER;
+        _round.participants.find(chosen)->role = SEEKER;
     }
-    for (auto& [id, p] : parts) _age[id] = p.role == SEEKER ? 0 : age_of(id) + 1;
+    for (auto& [id, p] : _round.participants) _age[id] = p.role == SEEKER ? 0 : age_of(id) + 1;
 }
 
 void Game::_end(int w) {
-    winner = w;
+    _round.winner = w;
     if (w == HIDER)
-        for (auto& [id, p] : parts)
+        for (auto& [id, p] : _round.participants)
             if (p.role == HIDER) p.score += 2;
-    phase = RESULT;
-    phase_end = _now() + result_time;
+    _round.phase = RESULT;
+    _round.phase_end = _now() + _times.result;
     _sync();
 }
 
 void Game::_sync() {
-    _calls.s_parts.send({parts});
+    _calls.s_parts.send({_round.participants});
     _send_phase();
 }
 
 void Game::_send_phase() {
-    _calls.s_phase.send({phase, phase_end, round_id, map_seed, winner, map_id});
+    _calls.s_phase.send({_round.phase, _round.phase_end, _round.round_id, _round.map_seed, _round.winner, _round.map_id});
 }
 
 void Game::_on_phase(const PhaseRecord& r) {
-    map_id = r.map;
-    has_phase = true;
-    phase = r.phase;
+    _round.map_id = r.map;
+    _round.has_phase = true;
+    _round.phase = Phase(r.phase);
     const double now = _now();
-    phase_end = std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
-    round_id = r.round;
-    map_seed = r.seed;
-    winner = r.winner;
+    _round.phase_end = std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
+    _round.round_id = r.round;
+    _round.map_seed = r.seed;
+    _round.winner = r.winner;
     phase_changed.emit();
 }
 
@@ -293,9 +278,9 @@ void Game::request_catch(int target) {
 }
 
 void Game::do_catch(int by, int target) {
-    if (!_host() || phase != SEEK) return;
-    Participant* catcher = parts.find(by);
-    Participant* hider = parts.find(target);
+    if (!_host() || _round.phase != SEEK) return;
+    Participant* catcher = _round.participants.find(by);
+    Participant* hider = _round.participants.find(target);
     if (!catcher || !hider || catcher->role != SEEKER || hider->role != HIDER) return;
     // Only what the host has heard lately counts, never a claim about a pawn it cannot place.
     const double now = _now();
@@ -306,7 +291,7 @@ void Game::do_catch(int by, int target) {
     if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     hider->role = SEEKER;
     catcher->score += 1;
-    _calls.s_parts.send({parts});
+    _calls.s_parts.send({_round.participants});
     _calls.caught_msg.send({target, by});
 }
 

@@ -13,6 +13,7 @@
 #include "game/session/game_calls.h"
 #include "game/session/net.h"
 #include "game/session/pawn_positions.h"
+#include "game/session/round.h"
 
 namespace game {
 
@@ -32,43 +33,31 @@ inline constexpr double ROUND_START_GRACE = 2.0;
 inline constexpr double SILENT_LIMIT = 4.0;
 
 // The state of the game being played; on the host it also runs the rules and replicates them.
-class Game : public tob::Node {
+// Everybody reads the round through round(); the host's interface changes the game only through
+// HostControls, and the pawns report and act through the calls below.
+class Game : public tob::Node, public HostControls {
   public:
     explicit Game(Net& net);
 
-    double hide_time = 30.0;
-    double seek_time = 150.0;
-    double wait_time = 6.0;
-    double hint_every = 20.0;
-    double result_time = 8.0;
+    const Round& round() const { return _round; }
+    const RoundTimes& times() const { return _times; }
+    // The map the host chose for the coming rounds, or -1 for a random one each round.
+    int map_choice() const { return _map_choice; }
+    int bot_count() const { return _bot_count; }
 
-    Participants parts;
-    int phase = WAIT;
-    double phase_end = 0.0;
-    int round_id = 0;
-    int map_seed = 1;
-    int map_id = 0;
-    int winner = -1;
-    int map_choice = -1;
-    int bot_count = 4;
-    // Whether the fields above describe this game: the host's own from host_begin, a client's from
-    // the host's first phase record. Until then a client shows nothing of a round.
-    bool has_phase = false;
-
-    int role_of(int id) const;
-    int my_role() const;
-    int count_role(int r) const;
+    Role my_role() const;
     double time_left() const;
-    bool is_bot(int id) const;
     // Where the host last knew each pawn to stand, and when, for the catch check. The game is its
     // one writer: remote players' states are judged as they come in, and the host's world reports
     // its own player and each bot through report_position.
     const PawnPositions& positions() const { return _positions; }
     void report_position(int id, const glm::vec3& pos) { _positions.trust(id, pos, _now()); }
 
-    void host_begin(int bots);
-    void set_bot_count(int n);
-    void new_round_now();
+    void host_begin(int bots) override;
+    void set_bot_count(int n) override;
+    void choose_map(int choice) override { _map_choice = choice; }
+    void new_round_now() override;
+    void set_times(const RoundTimes& t) override { _times = t; }
     void send_bots(const std::vector<BotState>& entries);
     void do_catch(int by, int target);
 
@@ -82,7 +71,7 @@ class Game : public tob::Node {
     // Reseeds the host's draws (roles, maps, seeds), for reproducible runs.
     void seed(uint64_t s) { _rng.seed(s); }
 
-    tob::Signal<> parts_changed;
+    tob::Signal<> participants_changed;
     tob::Signal<> phase_changed;
     tob::Signal<int, int> caught;  // target, by
     tob::Signal<> hint;
@@ -107,7 +96,14 @@ class Game : public tob::Node {
     bool _judge_state(int id, const glm::vec3& pos);
     void _count_silent_hiders_as_caught(double now);
 
+    // Set up by hand in tests, as if the host had sent it.
+    friend struct RoundStage;
+
     Net& _net;
+    Round _round;
+    RoundTimes _times;
+    int _map_choice = -1;
+    int _bot_count = 4;
     tob::Pcg32 _rng;
     double _hint_t = 0.0;
     std::map<int, int> _age;

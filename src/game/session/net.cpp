@@ -4,36 +4,20 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/core/rng.h"
 #include "engine/core/tree.h"
 #include "engine/core/utf8.h"
 #include "game/catalog/props.h"
+#include "game/profile/profile.h"
 #include "game/session/names.h"
-#include "game/session/settings.h"
 
 namespace game {
-
-namespace {
-
-bool is_space(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && is_space(s[a])) ++a;
-    while (b > a && is_space(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
 
 tob::Int prop_forms() {
     return {-1, props::count() - 1};
 }
 
-Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir)
-    : _factory(factory), _clock(clock), _settings_dir(std::move(settings_dir)) {
+Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile& profile)
+    : _factory(factory), _clock(clock), _profile(profile) {
     name = "Net";
     _rpc.add(_calls);
     _calls.reg.on([this](int from, const Registration& r) { _on_register(from, r); });
@@ -54,30 +38,10 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesyste
     });
     _calls.pong.on([this](int, const Pong& p) { return _on_pong(p); });
     _install(std::make_unique<tob::OfflineTransport>());
-
-    const PlayerSettings s = load_settings(_settings_dir);
-    my_name = s.name;
-    my_char = s.char_;
-    bot_level = load_bot_level(_settings_dir);
-    // A name that is not UTF-8 could never be sent: nobody would accept it.
-    if (trim(my_name).empty() || !tob::valid_utf8(my_name)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "플레이어%d",
-                      static_cast<int>(tob::global_rng().randi_range(100, 999)));
-        my_name = buf;
-    }
 }
 
 Net::~Net() {
     _rpc.set_transport(nullptr);
-}
-
-bool Net::save_settings() {
-    return !saves_player || game::save_settings(_settings_dir, {my_name, my_char});
-}
-
-bool Net::save_bot_level() {
-    return game::save_bot_level(_settings_dir, bot_level);
 }
 
 double Net::local_time() const {
@@ -125,17 +89,17 @@ std::string Net::host_game() {
     online = true;
     _offset = _target_offset = 0.0;
     // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
-    host_name = visible_text(my_name);
+    host_name = visible_text(_profile.name);
     players.clear();
     _last_form.clear();
-    players[tob::PEER_HOST] = {host_name, my_char, 0};
-    _start_disc(DISC_HOST);
+    players[tob::PEER_HOST] = {host_name, _profile.character, 0};
+    hosting_started.emit();
     return "";
 }
 
 void Net::join_game(const std::string& ip) {
     leave();
-    auto t = _factory.join(trim(ip), game_port, _rpc.fingerprint());
+    auto t = _factory.join(tob::trim_space(ip), game_port, _rpc.fingerprint());
     if (!t) {
         join_failed.emit("접속할 수 없어요: " + ip);
         return;
@@ -146,7 +110,7 @@ void Net::join_game(const std::string& ip) {
 }
 
 void Net::leave() {
-    stop_discovery();
+    session_left.emit();
     _joining = false;
     _unregistered.clear();
     if (!_transport->is_offline()) _transport->close();
@@ -193,7 +157,6 @@ void Net::process(double dt) {
     if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
     if (is_host()) _let_go_of_unregistered();
-    if (_disc) _poll_disc(dt);
 }
 
 void Net::_let_go_of_unregistered() {
@@ -227,7 +190,7 @@ void Net::_on_connected() {
     _best_rtt = 1e9;
     _pings_sent = 0;
     _ping_timer = 0.0;
-    _calls.reg.send({my_name, my_char});
+    _calls.reg.send({_profile.name, _profile.character});
 }
 
 void Net::_on_connection_failed(tob::JoinRefusal why) {

@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,53 +11,33 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/node.h"
-#include "engine/core/rate_limit.h"
 #include "engine/core/signal.h"
 #include "engine/net/rpc.h"
 #include "engine/net/transport.h"
-#include "engine/net/udp_socket.h"
 #include "game/session/net_calls.h"
-#include "game/session/settings.h"
 
 namespace game {
 
-// A host that answered a discovery query; `seen` is the local time of its last answer.
-struct FoundHostRecord {
-    std::string name;
-    int count = 0;
-    double seen = 0.0;
-    bool operator==(const FoundHostRecord&) const = default;
-};
+class Profile;
 
 // The network service: hosting, joining, the player registry and the shared clock.
 class Net : public tob::Node {
   public:
     static constexpr uint16_t GAME_PORT = 24690;
-    static constexpr uint16_t DISC_PORT = 24691;
     static constexpr double JOIN_TIMEOUT = 8.0;
     // A connected client that has not registered within this many seconds is let go.
     static constexpr double REGISTER_LIMIT = 5.0;
 
-    // The factory makes every host and client; `settings_dir` holds settings.cfg.
-    Net(tob::TransportFactory& factory, const tob::Clock& clock, std::filesystem::path settings_dir);
+    // The factory makes every host and client; the profile says who this device registers as.
+    Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile& profile);
     ~Net() override;
 
     // Port of the game transport; tests move it off the default.
     uint16_t game_port = GAME_PORT;
-    // Port that hosts answer discovery queries on.
-    uint16_t disc_port = DISC_PORT;
-    // Where discovery sockets and the device's addresses come from; without one discovery stays off.
-    tob::DatagramNetwork* datagrams = nullptr;
 
-    std::string my_name;
-    int my_char = 0;
-    // How hard this device's bots hunt when it hosts; kept in settings.cfg.
-    BotLevel bot_level = BotLevel::NORMAL;
     PlayerRegistry players;
     bool online = false;
     std::string host_name;
-    // Hosts found by discovery, by address.
-    std::map<std::string, FoundHostRecord> found_hosts;
 
     // "" on success, else the message to show.
     std::string host_game();
@@ -76,26 +54,6 @@ class Net : public tob::Node {
     // Host: the form of a pawn whose state goes out now; when it changed, the tick's states leave
     // at once, so that a new disguise is seen without waiting for the tick's end.
     void note_form(int pawn, int form);
-    // Whether save_settings writes the name and character; a scripted run plays under a name of its
-    // own and leaves the player's alone.
-    bool saves_player = true;
-    bool save_settings();
-    bool save_bot_level();
-
-    // Discovery: scanning runs while the join dialog is open; hosting answers by itself.
-    static constexpr double SCAN_INTERVAL = 2.0;
-    static constexpr double HOST_EXPIRY = 7.0;
-    // The join dialog lists no more hosts than this, and hears each at most once in this long.
-    static constexpr size_t MAX_FOUND_HOSTS = 32;
-    static constexpr double REPLY_INTERVAL = 0.25;
-    // Answers a host gives one address a second: a scanner asks every two seconds.
-    static constexpr double ANSWERS_PER_SECOND = 4.0;
-    enum DiscMode { DISC_OFF = 0, DISC_HOST = 1, DISC_SCAN = 2 };
-    void start_discovery();
-    void stop_discovery();
-    int disc_mode() const { return _disc_mode; }
-    // The addresses other devices can reach this one at (no loopback, no link-local).
-    std::vector<std::string> local_ipv4s() const;
 
     // The remote-call layer that Game declares its calls on.
     tob::Rpc& rpc() { return _rpc; }
@@ -114,7 +72,9 @@ class Net : public tob::Node {
     // Asked about each state that arrives before anything is done with it; a state it turns down
     // (a teleport) is neither passed on nor raised.
     std::function<bool(int from, const PawnState&)> judge_state;
-    tob::Signal<> hosts_updated;
+    // Raised once this device hosts, and at every leave (hosting and joining leave first).
+    tob::Signal<> hosting_started;
+    tob::Signal<> session_left;
 
     void enter_tree() override;
     void exit_tree() override;
@@ -131,18 +91,10 @@ class Net : public tob::Node {
     void _on_welcome(const Welcome& w);
     bool _on_pong(const Pong& p);
     void _sync_clock(double dt);
-    void _start_disc(int mode);
-    void _poll_disc(double dt);
-    bool _may_answer(const std::string& address);
-    // True when the reply changed the found hosts.
-    bool _on_disc_reply(const std::string& address, const std::string& text);
-    bool _on_local_network(const std::string& address) const;
-    void _scan();
-    void _send_disc_out();
 
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
-    std::filesystem::path _settings_dir;
+    const Profile& _profile;
     tob::Rpc _rpc;
     NetCalls _calls;
     std::unique_ptr<tob::Transport> _transport;
@@ -162,15 +114,6 @@ class Net : public tob::Node {
     double _bundle_t = 0.0;
     bool _bundle_now = false;
     std::map<int, int> _last_form;  // host: the form each pawn last had
-
-    std::unique_ptr<tob::DatagramSocket> _disc;
-    // Datagrams waiting for room in the discovery socket's send buffer, oldest first.
-    std::deque<tob::Datagram> _disc_out;
-    int _disc_mode = DISC_OFF;
-    std::map<std::string, tob::RateLimit> _answered;  // by the address that asked
-    double _scan_timer = 0.0;
-    // "a.b.c." of every network the last scan asked.
-    std::set<std::string> _scan_prefixes;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <set>
 
+#include "game/session/net_discovery.h"
+
 #include "game/session/names.h"
 #include "game/session/net.h"
 
@@ -42,7 +44,7 @@ bool given(const std::vector<std::string>& fields, size_t i) {
 
 }  // namespace
 
-std::vector<std::string> Net::local_ipv4s() const {
+std::vector<std::string> Discovery::local_ipv4s() const {
     std::vector<std::string> out;
     if (!datagrams) return out;
     for (const tob::InterfaceAddress& a : datagrams->interfaces()) {
@@ -54,102 +56,109 @@ std::vector<std::string> Net::local_ipv4s() const {
     return out;
 }
 
-void Net::start_discovery() {
-    _start_disc(DISC_SCAN);
+Discovery::Discovery(Net& net) : _net(net) {
+    name = "Discovery";
+    net.hosting_started.connect(lifetime(), [this] { _start(HOST); });
+    net.session_left.connect(lifetime(), [this] { stop(); });
 }
 
-void Net::stop_discovery() {
-    _disc.reset();
-    _disc_out.clear();
-    _disc_mode = DISC_OFF;
+void Discovery::start_scan() {
+    _start(SCAN);
 }
 
-void Net::_start_disc(int mode) {
-    stop_discovery();
+void Discovery::stop() {
+    _socket.reset();
+    _out.clear();
+    _mode = OFF;
+}
+
+void Discovery::_start(Mode mode) {
+    stop();
     _answered.clear();
-    found_hosts.clear();
+    _found_hosts.clear();
     if (!datagrams) return;
     // Hosts sit on the known port; a scanner takes any, the answers come back to it.
-    _disc = datagrams->open(mode == DISC_HOST ? disc_port : 0);
-    if (!_disc) return;
-    _disc_mode = mode;
+    _socket = datagrams->open(mode == HOST ? port : 0);
+    if (!_socket) return;
+    _mode = mode;
     _scan_timer = 0.0;
 }
 
-void Net::_poll_disc(double dt) {
-    tob::DatagramSocket* socket = _disc.get();
+void Discovery::process(double dt) {
+    tob::DatagramSocket* socket = _socket.get();
+    if (!socket) return;
     bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
-        if (_disc_mode == DISC_HOST && d.data == QUERY) {
+        if (_mode == HOST && d.data == QUERY) {
             if (!_may_answer(d.address)) continue;
             // A flood of queries while the buffer is full must not grow the queue without end.
-            if (_disc_out.size() < MAX_WAITING_REPLIES)
-                _disc_out.push_back(
-                    {d.address, d.port, "ZQ!|" + host_name + "|" + std::to_string(players.size())});
-        } else if (_disc_mode == DISC_SCAN && d.data.starts_with(REPLY_TAG)) {
-            changed |= _on_disc_reply(d.address, d.data);
+            if (_out.size() < MAX_WAITING_REPLIES)
+                _out.push_back(
+                    {d.address, d.port, "ZQ!|" + _net.host_name + "|" + std::to_string(_net.players.size())});
+        } else if (_mode == SCAN && d.data.starts_with(REPLY_TAG)) {
+            changed |= _on_reply(d.address, d.data);
         }
     }
     // Once a frame at most, however many replies came: the join dialog rebuilds its list each time.
     if (changed) hosts_updated.emit();
     // A handler of hosts_updated may have stopped or restarted discovery.
-    if (_disc.get() != socket) return;
-    if (_disc_mode == DISC_SCAN) {
+    if (_socket.get() != socket) return;
+    if (_mode == SCAN) {
         _scan_timer -= dt;
         if (_scan_timer <= 0.0) {
             _scan_timer = SCAN_INTERVAL;
             _scan();
-            const double now = local_time();
-            const size_t before = found_hosts.size();
-            std::erase_if(found_hosts,
+            const double now = _net.local_time();
+            const size_t before = _found_hosts.size();
+            std::erase_if(_found_hosts,
                           [now](const auto& entry) { return now - entry.second.seen > HOST_EXPIRY; });
-            if (found_hosts.size() != before) hosts_updated.emit();
+            if (_found_hosts.size() != before) hosts_updated.emit();
         }
     }
-    if (_disc.get() == socket) _send_disc_out();
+    if (_socket.get() == socket) _send_out();
 }
 
-void Net::_send_disc_out() {
+void Discovery::_send_out() {
     // A full buffer takes the rest at the next frame: nothing is lost and the frame never waits.
-    while (!_disc_out.empty()) {
-        const tob::Datagram& d = _disc_out.front();
-        if (_disc->send_to(d.address, d.port, d.data) == tob::SendResult::Busy) return;
-        _disc_out.pop_front();
+    while (!_out.empty()) {
+        const tob::Datagram& d = _out.front();
+        if (_socket->send_to(d.address, d.port, d.data) == tob::SendResult::Busy) return;
+        _out.pop_front();
     }
 }
 
-bool Net::_may_answer(const std::string& address) {
+bool Discovery::_may_answer(const std::string& address) {
     // A flood from many forged addresses must not grow this without end: the askers that have been
     // quiet for a second have nothing left to remember.
     constexpr size_t REMEMBERED = 256;
-    const double now = local_time();
+    const double now = _net.local_time();
     if (_answered.size() >= REMEMBERED)
         std::erase_if(_answered, [now](const auto& e) { return e.second.full(now); });
     if (_answered.size() >= REMEMBERED) return false;
     return _answered.try_emplace(address, ANSWERS_PER_SECOND).first->second.take(now);
 }
 
-bool Net::_on_local_network(const std::string& address) const {
+bool Discovery::_on_local_network(const std::string& address) const {
     return std::any_of(_scan_prefixes.begin(), _scan_prefixes.end(),
                        [&](const std::string& prefix) { return address.starts_with(prefix); });
 }
 
-bool Net::_on_disc_reply(const std::string& address, const std::string& text) {
-    const double now = local_time();
-    auto it = found_hosts.find(address);
+bool Discovery::_on_reply(const std::string& address, const std::string& text) {
+    const double now = _net.local_time();
+    auto it = _found_hosts.find(address);
     // Replies come only when asked; a source that answers more often than that is not heard.
-    if (it != found_hosts.end() && now - it->second.seen < REPLY_INTERVAL) return false;
-    if (it == found_hosts.end() && found_hosts.size() >= MAX_FOUND_HOSTS) {
+    if (it != _found_hosts.end() && now - it->second.seen < REPLY_INTERVAL) return false;
+    if (it == _found_hosts.end() && _found_hosts.size() >= MAX_FOUND_HOSTS) {
         // Full: a newcomer takes the place of the entry least worth keeping (off the networks we
         // scan first, then the one heard from longest ago), and only if it is not worth less itself.
         auto rank = [this](const auto& entry) { return std::pair(_on_local_network(entry.first), entry.second.seen); };
-        auto worst = std::min_element(found_hosts.begin(), found_hosts.end(),
+        auto worst = std::min_element(_found_hosts.begin(), _found_hosts.end(),
                                       [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
         if (std::pair(_on_local_network(address), now) < rank(*worst)) return false;
-        found_hosts.erase(worst);
+        _found_hosts.erase(worst);
     }
     const std::vector<std::string> fields = split_bars(text);
-    FoundHostRecord& host = found_hosts[address];
+    FoundHostRecord& host = _found_hosts[address];
     // The name came from the network: it gets the same cleaning as a registered one.
     host.name = given(fields, 1) ? clean_name(fields[1]) : "?";
     host.count = given(fields, 2) ? parse_count(fields[2]) : 1;
@@ -157,7 +166,7 @@ bool Net::_on_disc_reply(const std::string& address, const std::string& text) {
     return true;
 }
 
-void Net::_scan() {
+void Discovery::_scan() {
     std::vector<std::string> targets{LIMITED_BROADCAST};
     _scan_prefixes.clear();
     for (const std::string& ip : local_ipv4s()) {
@@ -167,8 +176,8 @@ void Net::_scan() {
         for (int i = 1; i <= 254; ++i) targets.push_back(prefix + std::to_string(i));
     }
     // Queries of an earlier scan still waiting are this scan's own too.
-    std::erase_if(_disc_out, [](const tob::Datagram& d) { return d.data == QUERY; });
-    for (const std::string& target : targets) _disc_out.push_back({target, disc_port, std::string(QUERY)});
+    std::erase_if(_out, [](const tob::Datagram& d) { return d.data == QUERY; });
+    for (const std::string& target : targets) _out.push_back({target, port, std::string(QUERY)});
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/timer.h"
 #include "engine/platform/app.h"
 #include "game/pawns/bot.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/shell/main.h"
 #include "game/shell/report_text.h"
@@ -36,8 +37,13 @@ double whole(double v) {
 
 }  // namespace
 
-AutoMode::AutoMode(Main& main, Net& net, Game& game, HostFinder* finder)
-    : _main(main), _net(net), _game(game), _finder(finder) {
+AutoMode::AutoMode(Main& main, const Services& services)
+    : _main(main),
+      _net(services.net),
+      _game(services.game),
+      _host(services.game),
+      _profile(services.profile),
+      _finder(services.finder) {
     name = "auto";
     out = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -61,7 +67,7 @@ void AutoMode::ready() {
     _net.joined_game.connect(lifetime(), [this] { _joined = true; });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
-    if (_main.args().contains("map")) _game.map_choice = arg_int(_main.args(), "map", -1);
+    if (_main.args().contains("map")) _host.choose_map(arg_int(_main.args(), "map", -1));
     if (mode == "maps") return _run_maps();
     if (mode == "host") return _run_host();
     if (mode == "discover") return _run_discover();
@@ -70,13 +76,15 @@ void AutoMode::ready() {
 
 void AutoMode::_set_up() {
     const Args& a = _main.args();
-    _net.saves_player = false;
-    _net.my_name = arg_text(a, "name", "Tester");
-    _net.my_char = arg_int(a, "char", 0);
-    _game.hide_time = std::clamp(arg_real(a, "hide", 30.0), 0.0, MAX_PHASE_TIME);
-    _game.seek_time = std::clamp(arg_real(a, "seek", 150.0), 0.0, MAX_PHASE_TIME);
-    _game.wait_time = std::clamp(arg_real(a, "waitphase", 6.0), 0.0, MAX_PHASE_TIME);
-    _game.hint_every = std::clamp(arg_real(a, "hint", 20.0), MIN_HINT_EVERY, MAX_PHASE_TIME);
+    _profile.saves_player = false;
+    _profile.name = arg_text(a, "name", "Tester");
+    _profile.character = arg_int(a, "char", 0);
+    RoundTimes t;
+    t.hide = std::clamp(arg_real(a, "hide", t.hide), 0.0, MAX_PHASE_TIME);
+    t.seek = std::clamp(arg_real(a, "seek", t.seek), 0.0, MAX_PHASE_TIME);
+    t.wait = std::clamp(arg_real(a, "waitphase", t.wait), 0.0, MAX_PHASE_TIME);
+    t.hint_every = std::clamp(arg_real(a, "hint", t.hint_every), MIN_HINT_EVERY, MAX_PHASE_TIME);
+    _host.set_times(t);
     _shots = arg_text(a, "shots", "");
     _prefix = arg_text(a, "name", "x");
     _total = std::clamp(arg_real(a, "time", 20.0), 0.0, MAX_RUN_TIME);
@@ -101,7 +109,7 @@ void AutoMode::_run_menu() {
 void AutoMode::_run_maps() {
     const std::string err = _net.host_game();
     if (!err.empty()) std::fprintf(stderr, "tobbelin: %s\n", err.c_str());
-    _game.host_begin(0);
+    _host.host_begin(0);
     _main.go_world();
     _show_map(0);
 }
@@ -123,7 +131,7 @@ void AutoMode::_run_host() {
         _main.go_menu(err);
         return _timed_run();
     }
-    _game.host_begin(arg_int(_main.args(), "bots", 4));
+    _host.host_begin(arg_int(_main.args(), "bots", 4));
     _main.go_world();
     _timed_run();
 }
@@ -176,7 +184,7 @@ void AutoMode::_timed_step() {
         _t += _step;
         ++_k;
         if (World* world = _world()) {
-            if (_act) world->me->queue_action();
+            if (_act) world->me()->queue_action();
             _print(_status(format("t%d", _k)));
         }
         _shot(format("t%02d", _k), [this] { _timed_step(); });
@@ -185,16 +193,16 @@ void AutoMode::_timed_step() {
 
 std::string AutoMode::_status(const std::string& tag) const {
     const World* world = _world();
-    const int phase = std::clamp(_game.phase, 0, static_cast<int>(PHASE_NAMES.size()) - 1);
+    const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
     std::string line =
         format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), world ? world->me->role : -1, world ? world->me->form : -1);
+               whole(_game.time_left()), world ? world->me()->role : -1, world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
-        const Participant* part = _game.parts.find(p.id);
+        const Participant* part = _game.round().participants.find(p.id);
         line += format(" | %s r%d f%d", part ? part->name.c_str() : "?", p.role, p.form);
-        if (!_botdbg || !world->bots) continue;
-        if (const Bot* bot = world->bots->find(p.id)) {
+        if (!_botdbg || !world->bots()) continue;
+        if (const Bot* bot = world->bots()->find(p.id)) {
             const glm::vec3 at = bot->global_position();
             line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
                            static_cast<int>(bot->path().size()));

@@ -3,14 +3,17 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "game/ui/services.h"
 
 namespace game {
 
 class Game;
+class HostControls;
 class HostFinder;
 class Main;
 class Menu;
 class Net;
+class Profile;
 class World;
 
 // The automated test mode: with --auto on the command line the program drives itself through a
@@ -35,9 +38,9 @@ class AutoMode : public tob::Node {
     static constexpr double MAX_RUN_TIME = 86400.0;
     static constexpr int EXIT_FAILED = 1;
 
-    // `finder` is what the menu's join dialog scans with; null when this build has none, and
-    // "discover" then finds nothing.
-    AutoMode(Main& main, Net& net, Game& game, HostFinder* finder);
+    // `services.finder` is what the menu's join dialog scans with; null when this build has none,
+    // and "discover" then finds nothing.
+    AutoMode(Main& main, const Services& services);
 
     // Where report lines go, one call per line without its line break; standard output unless
     // replaced.
@@ -73,7 +76,9 @@ class AutoMode : public tob::Node {
 
     Main& _main;
     Net& _net;
-    Game& _game;
+    const Game& _game;
+    HostControls& _host;
+    Profile& _profile;
     HostFinder* _finder;
     std::string _shots;
     std::string _prefix;

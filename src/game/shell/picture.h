@@ -1,5 +1,5 @@
 #pragma once
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 
 namespace game {
 

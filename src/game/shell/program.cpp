@@ -15,6 +15,7 @@
 #include "game/ui/menu.h"
 #include "game/ui/menu_preview.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
 #include "game/world/world.h"
@@ -24,7 +25,7 @@ namespace game {
 Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
     : _transports(std::make_unique<tob::EnetNetwork>()),
       _datagrams(std::move(datagrams)),
-      _options(tob::user_data_dir(DATA_FOLDER)),
+      _profile(tob::user_data_dir(DATA_FOLDER)),
       _sfx(Sfx::Beside{[] {
           tob::AudioDevice device;
           if (!device.available()) std::fputs("tobbelin: 소리 장치가 없어서 소리 없이 실행해요.\n", stderr);
@@ -49,33 +50,38 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     _drawer = tob::FrameDrawer::attach(_app, _ui);
 
     // The services are the root's first children, so they are updated before any screen.
-    _net = _tree.root()->add<Net>(*_transports, _clock, tob::user_data_dir(DATA_FOLDER));
-    _net->datagrams = _datagrams.get();
-    _finder = std::make_unique<NetHostFinder>(*_net);
+    _net = _tree.root()->add<Net>(*_transports, _clock, _profile);
+    _discovery = _tree.root()->add<Discovery>(*_net);
+    _discovery->datagrams = _datagrams.get();
+    _finder = std::make_unique<NetHostFinder>(*_discovery);
     _game = _tree.root()->add<Game>(*_net);
+    _services.emplace(Services{.net = *_net,
+                               .game = *_game,
+                               .profile = _profile,
+                               .sfx = &_sfx,
+                               .discovery = _discovery,
+                               .finder = _finder.get(),
+                               .options = &_profile.options(),
+                               .app = &_app,
+                               .ui = &_ui,
+                               .touch_forced = forces_touch_ui(_app.user_args())});
     Main::Screens screens;
-    screens.menu = [this](Main&) {
-        return std::make_unique<Menu>(*_net, *_game, _sfx, _finder.get(), &_options);
-    };
+    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_services); };
     screens.world = [this](Main&) {
-        auto world = std::make_unique<World>(*_net, *_game, &_sfx, [this](World& w) {
-            return Hud::make(*_net, *_game, _sfx, &_options, w, _app, _ui, forces_touch_ui(_app.user_args()));
-        });
-        world->options = &_options;
-        return world;
+        return std::make_unique<World>(*_services, [this] { return Hud::make(*_services); });
     };
-    screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_net, *_game, _finder.get()); };
+    screens.auto_mode = [this](Main& m) { m.add<AutoMode>(m, *_services); };
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
     _fps = _tree.root()->add<FpsDisplay>(&_clock);
     _show_menu_before_its_preview();
 
-    _options.changed.connect([this](const Options& o) { _apply(o); });
+    _profile.options().changed.connect([this](const Options& o) { _apply(o); });
     _app.fullscreen_toggled.connect([this](bool on) {
-        Options o = _options.get();
+        Options o = _profile.options().get();
         o.fullscreen = on;
-        _options.set(o);
+        _profile.options().set(o);
     });
-    _apply(_options.get());
+    _apply(_profile.options().get());
 }
 
 void Program::_show_menu_before_its_preview() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,10 @@
 #include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_root.h"
-#include "game/session/options.h"
+#include "game/profile/profile.h"
 #include "game/shell/main.h"
 #include "game/sound/sfx.h"
+#include "game/ui/services.h"
 
 namespace tob {
 class FrameDrawer;
@@ -20,13 +22,15 @@ class FrameDrawer;
 namespace game {
 
 class FpsDisplay;
+class Discovery;
 class Game;
 class Net;
 class NetHostFinder;
 
-// The whole running game, built in start-up order: the clock and the transports, the options, Sfx (whose
+// The whole running game, built in start-up order: the clock and the transports, the profile, Sfx (whose
 // device and sounds are made on a thread beside the rest of the start), the tree and the window, the
-// interface and the renderer, then Net and Game, and last the screen holder.
+// interface and the renderer, then Net and Game and the services bundle that hands them down, and
+// last the screen holder.
 // Members are destroyed in the reverse order, so every screen goes before the services it uses.
 class Program {
   public:
@@ -44,11 +48,13 @@ class Program {
     tob::App& app() { return _app; }
     tob::Tree& tree() { return _tree; }
     Net& net() { return *_net; }
+    Discovery& discovery() { return *_discovery; }
     Game& game() { return *_game; }
     Sfx& sfx() { return _sfx; }
     Main& main() { return *_main; }
     FpsDisplay& fps() { return *_fps; }
-    OptionsStore& options() { return _options; }
+    Profile& profile() { return _profile; }
+    OptionsStore& options() { return _profile.options(); }
     tob::UiRoot& ui() { return _ui; }
 
   private:
@@ -61,7 +67,7 @@ class Program {
     tob::SystemClock _clock;
     std::unique_ptr<tob::TransportFactory> _transports;
     std::unique_ptr<tob::DatagramNetwork> _datagrams;
-    OptionsStore _options;
+    Profile _profile;
     Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
@@ -69,7 +75,9 @@ class Program {
     std::unique_ptr<tob::FrameDrawer> _drawer;
     std::unique_ptr<NetHostFinder> _finder;
     Net* _net = nullptr;
+    Discovery* _discovery = nullptr;
     Game* _game = nullptr;
+    std::optional<Services> _services;
     Main* _main = nullptr;
     FpsDisplay* _fps = nullptr;
 };

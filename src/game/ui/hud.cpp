@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/app.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
@@ -38,8 +39,13 @@ T* passive(T* c) {
 }
 }  // namespace
 
-Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options)
-    : _net(net), _game(game), _sfx(sfx) {
+Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
+    : _net(services.net),
+      _game(services.game),
+      _host(services.game),
+      _profile(services.profile),
+      _discovery(services.discovery),
+      _sfx(*services.sfx) {
     name = "hud";
     _layer = add<tob::UiLayer>(LAYER);
     _root()->theme = ui::theme();
@@ -48,15 +54,15 @@ Hud::Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, O
     _build_middle();
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
-    _build_pause(options, !_touch->show_controls);
+    _build_pause(services.options, !_touch->show_controls);
     _update_key_hint();
 }
 
-HudMade Hud::make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
-                  const tob::UiRoot& ui, bool touch_forced) {
+HudMade Hud::make(const Services& services) {
+    tob::App& app = *services.app;
+    const tob::UiRoot& ui = *services.ui;
     auto hud = std::make_unique<Hud>(
-        net, game, sfx, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), touch_forced), options);
-    hud->owner = &owner;
+        services, TouchControls::for_device(app.has_touchscreen(), app.is_mobile(), services.touch_forced));
     hud->pad_active = [&app] { return app.input().pad_active; };
     TouchControls* touch = hud->touch();
     app.event.connect(hud->lifetime(),
@@ -139,7 +145,7 @@ std::string Hud::timer_text(double rem) {
 }
 
 void Hud::process(double dt) {
-    const int ph = _game.phase;
+    const int ph = _game.round().phase;
     const double rem = _game.time_left();
     _update_top(ph, rem);
     if (ph != RESULT) _p.result->visible = false;
@@ -171,7 +177,7 @@ void Hud::_update_top(int ph, double rem) {
         _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
     }
     const bool counting = ph == HIDE || ph == SEEK;
-    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.count_role(HIDER)) + "명 남음" : "");
+    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.round().count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.
     _p.hiders->visible = counting;
 }
@@ -255,7 +261,7 @@ void Hud::toggle_pause() {
 }
 
 void Hud::_leave() {
-    if (owner) owner->leave();
+    leave_requested.emit();
 }
 
 }  // namespace game

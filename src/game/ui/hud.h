@@ -12,7 +12,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_root.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
+#include "game/ui/services.h"
 #include "game/ui/hud_api.h"
 #include "game/ui/touch_controls.h"
 
@@ -22,9 +23,12 @@ class App;
 
 namespace game {
 
+class Discovery;
 class Game;
+class HostControls;
 class Net;
 class OptionsStore;
+class Profile;
 class SettingsDialog;
 class Sfx;
 
@@ -72,20 +76,17 @@ class Hud : public tob::Node, public HudApi {
         SettingsDialog* settings = nullptr;
     };
 
-    // `touch` are the on-screen controls the HUD places over its other elements; without `options`
-    // the pause menu has no "설정".
-    Hud(Net& net, Game& game, Sfx& sfx, std::unique_ptr<TouchControls> touch, OptionsStore* options = nullptr);
+    // `touch` are the on-screen controls the HUD places over its other elements; without
+    // `services.options` the pause menu has no "설정". `services.sfx` must be set.
+    Hud(const Services& services, std::unique_ptr<TouchControls> touch);
 
-    // The screen this HUD sits on; set by its creator before the HUD is added. Without one
-    // "나가기" does nothing.
-    HudOwner* owner = nullptr;
     // Whether the player is on a game pad now: the key hint then names the pad's buttons.
     std::function<bool()> pad_active;
 
     // The HUD of a running program's world screen: touch controls as the device wants them (or
-    // as the command line forced them), fed the raw touches of `app` in canvas pixels of `ui`.
-    static HudMade make(Net& net, Game& game, Sfx& sfx, OptionsStore* options, HudOwner& owner, tob::App& app,
-                        const tob::UiRoot& ui, bool touch_forced);
+    // as the command line forced them), fed the raw touches of `services.app` in canvas pixels of
+    // `services.ui`, both of which must be set.
+    static HudMade make(const Services& services);
 
     void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
     void set_action(const std::string& text, glm::vec4 colour) override;
@@ -128,7 +129,11 @@ class Hud : public tob::Node, public HudApi {
     tob::Control* _root() const { return _layer->root(); }
 
     Net& _net;
-    Game& _game;
+    // The round it shows, and the host's say over it: the pause menu's host buttons.
+    const Game& _game;
+    HostControls& _host;
+    Profile& _profile;
+    const Discovery* _discovery;
     Sfx& _sfx;
     tob::UiLayer* _layer = nullptr;
     TouchControls* _touch = nullptr;

@@ -6,14 +6,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node.h"
+#include "engine/core/signal.h"
 
 namespace game {
 
 class TouchControls;
 
 // The seam between the world screen and the in-round interface over it: the world calls the HUD
-// through HudApi and tells it everything it shows that the round's records do not; the HUD calls
-// back only through HudOwner.
+// through HudApi and tells it everything it shows that the round's records do not; the HUD speaks
+// back only through leave_requested, which the world listens to.
 class HudApi {
   public:
     virtual ~HudApi() = default;
@@ -31,14 +32,9 @@ class HudApi {
     virtual void toggle_pause() = 0;
     // The on-screen controls, or null when there are none.
     virtual TouchControls* touch() const = 0;
-};
 
-// What the HUD asks of the screen it sits on.
-class HudOwner {
-  public:
-    virtual ~HudOwner() = default;
-    // The pause menu's "나가기": leave the game for the menu.
-    virtual void leave() = 0;
+    // The pause menu's "나가기": the player asks to leave the game for the menu.
+    tob::Signal<> leave_requested;
 };
 
 // A HUD as the world adds it: the node that goes into the tree and the calls made on it.

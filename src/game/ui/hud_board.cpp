@@ -36,8 +36,8 @@ void Hud::refresh_board() {
     ui::put(_p.rows, ui::label("점수판", 17, {1, 1, 1, 0.7f}));
 
     std::vector<std::pair<int, const Participant*>> order;
-    order.reserve(_game.parts.size());
-    for (const auto& [id, part] : _game.parts) order.emplace_back(id, &part);
+    order.reserve(_game.round().participants.size());
+    for (const auto& [id, part] : _game.round().participants) order.emplace_back(id, &part);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.second->score > b.second->score; });
 

@@ -1,10 +1,12 @@
 #include <algorithm>
 
 #include "engine/text/text_layout.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/ui/hud.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
+#include "game/session/net_discovery.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -70,7 +72,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     for (auto [b, step] : {std::pair{_p.bot_minus, -1}, std::pair{_p.bot_plus, 1}}) {
         b->custom_minimum_size = {110.0f, 58.0f};
         b->pressed.connect(b->lifetime(), [this, step = step] {
-            _game.set_bot_count(_game.bot_count + step);
+            _host.set_bot_count(_game.bot_count() + step);
             _update_pause();
         });
     }
@@ -105,7 +107,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.new_round->custom_minimum_size.y = 54.0f;
     _p.new_round->pressed.connect(_p.new_round->lifetime(), [this] {
         toggle_pause();
-        _game.new_round_now();
+        _host.new_round_now();
     });
 
     auto* last = column->add<tob::HBoxContainer>();
@@ -126,13 +128,13 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
 
 // Seeker bots hunt at the new level from their next move; the choice is kept for later games.
 void Hud::_pick_bot_level(BotLevel l) {
-    _net.bot_level = l;
-    _net.save_bot_level();
+    _profile.bot_level = l;
+    _profile.save_bot_level();
     _update_pause();
 }
 
 void Hud::_pick_map(int choice) {
-    _game.map_choice = choice;
+    _host.choose_map(choice);
     _update_pause();
 }
 
@@ -150,18 +152,19 @@ void Hud::_even_map_columns() {
 void Hud::_update_pause() {
     const bool host = _net.is_host();
     _p.host_box->visible = host;
-    _p.bot_text->text = "봇 " + std::to_string(_game.bot_count) + "명";
+    _p.bot_text->text = "봇 " + std::to_string(_game.bot_count()) + "명";
     _even_map_columns();
     for (size_t k = 0; k < _map_btns.size(); ++k)
-        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice, MAP_COLOUR);
+        ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice(), MAP_COLOUR);
     for (size_t k = 0; k < _level_btns.size(); ++k)
-        ui::show_choice(_level_btns[k], BotLevel(k) == _net.bot_level, BOT_COLOUR);
+        ui::show_choice(_level_btns[k], BotLevel(k) == _profile.bot_level, BOT_COLOUR);
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;
     }
     std::string addresses;
-    for (const std::string& a : _net.local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
+    if (_discovery)
+        for (const std::string& a : _discovery->local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
     if (addresses.empty()) addresses = "와이파이 연결 확인";
     _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/rng.h"
 #include "engine/core/tree.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/app.h"
 #include "engine/text/font.h"
 #include "engine/ui/rects.h"
@@ -14,6 +15,7 @@
 #include "game/ui/settings_dialog.h"
 #include "game/session/net.h"
 #include "game/colour.h"
+#include "game/profile/profile.h"
 #include "game/sound/sfx.h"
 #include "game/ui/ui.h"
 
@@ -27,14 +29,6 @@ glm::vec4 rgb(std::string_view hex) {
     return glm::vec4(colours::hex(hex), 1.0f);
 }
 
-std::string trim(const std::string& s) {
-    const char* blanks = " \t\r\n\v\f";
-    size_t a = s.find_first_not_of(blanks);
-    if (a == std::string::npos) return {};
-    size_t b = s.find_last_not_of(blanks);
-    return s.substr(a, b - a + 1);
-}
-
 template <typename... A>
 std::string format(const char* fmt, A... args) {
     char buf[256];
@@ -43,8 +37,13 @@ std::string format(const char* fmt, A... args) {
 }
 }  // namespace
 
-Menu::Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder, OptionsStore* options)
-    : _net(net), _game(game), _sfx(sfx), _finder(finder), _options(options) {}
+Menu::Menu(const Services& services)
+    : _net(services.net),
+      _host(services.game),
+      _profile(services.profile),
+      _sfx(*services.sfx),
+      _finder(services.finder),
+      _options(services.options) {}
 
 void Menu::ready() {
     _layer = add<tob::UiLayer>(1);
@@ -62,7 +61,7 @@ void Menu::ready() {
     }
     settings_btn->visible = settings != nullptr;
     if (_finder) _finder->hosts_updated.connect(lifetime(), [this] { _refresh_hosts(); });
-    _select(_net.my_char);
+    _select(_profile.character);
 }
 
 void Menu::process(double) {
@@ -115,7 +114,7 @@ void Menu::_build_main_panel(tob::Control* root) {
     name_text->size_flags_v = tob::SIZE_SHRINK_CENTER;
     name_edit = name_row->add<tob::LineEdit>();
     name_edit->max_length = NAME_CHARS;
-    name_edit->set_text(_net.my_name);
+    name_edit->set_text(_profile.name);
     name_edit->custom_minimum_size = {300, 54};
     name_edit->placeholder_text = "이름을 입력하세요";
     name_edit->select_all_on_focus = true;
@@ -235,8 +234,8 @@ void Menu::_build_bot_dialog(tob::Control* root) {
         b->custom_minimum_size.y = 58.0f;
         b->size_flags_h = tob::SIZE_EXPAND_FILL;
         b->pressed.connect(b->lifetime(), [this, l] {
-            _net.bot_level = l;
-            _net.save_bot_level();
+            _profile.bot_level = l;
+            _profile.save_bot_level();
             _show_bot_level();
         });
         level_btns.push_back(b);
@@ -248,7 +247,7 @@ void Menu::_build_bot_dialog(tob::Control* root) {
 
 void Menu::_show_bot_level() {
     for (size_t k = 0; k < level_btns.size(); ++k)
-        ui::show_choice(level_btns[k], BotLevel(k) == _net.bot_level, LEVEL_COLOUR);
+        ui::show_choice(level_btns[k], BotLevel(k) == _profile.bot_level, LEVEL_COLOUR);
 }
 
 void Menu::set_message(const std::string& m) {
@@ -269,10 +268,10 @@ void Menu::on_back() {
 
 void Menu::_select(int i) {
     int n = chars::count();
-    _net.my_char = ((i % n) + n) % n;
+    _profile.character = ((i % n) + n) % n;
     for (int k = 0; k < int(char_btns.size()); ++k) {
         glm::vec4 c = chars::color(k);
-        bool selected = k == _net.my_char;
+        bool selected = k == _profile.character;
         glm::vec4 edge = selected ? ui::mark_on(c) : ui::darkened(c, 0.4f);
         int width = selected ? 5 : 3;
         tob::Button* b = char_btns[size_t(k)];
@@ -284,19 +283,19 @@ void Menu::_select(int i) {
         b->add_constant_override("outline_size", 6);
         b->add_color_override("font_outline_color", {0, 0, 0, 1});
     }
-    preview->setup(_net.my_char);
-    char_name_label->text = std::string(chars::get_char(_net.my_char).name);
+    preview->setup(_profile.character);
+    char_name_label->text = std::string(chars::get_char(_profile.character).name);
 }
 
 void Menu::_save_name() {
     std::string n;
-    for (char ch : trim(name_edit->text()))
+    for (char ch : tob::trim_space(name_edit->text()))
         if (ch != '|') n += ch;
     if (n.empty()) n = format("플레이어%d", int(tob::global_rng().randi_range(100, 999)));
     std::u32string cps = tob::utf8_decode(n);
     if (cps.size() > size_t(NAME_CHARS)) cps.resize(size_t(NAME_CHARS));
-    _net.my_name = tob::utf8_encode(cps);
-    _net.save_settings();
+    _profile.name = tob::utf8_encode(cps);
+    _profile.save_player();
 }
 
 void Menu::_on_host() {
@@ -311,7 +310,7 @@ void Menu::_start_host(int bots) {
         msg_label->text = err;
         return;
     }
-    _game.host_begin(bots);
+    _host.host_begin(bots);
     if (holder) holder->go_world();
 }
 
@@ -331,7 +330,7 @@ void Menu::_close_join() {
 }
 
 void Menu::_on_connect() {
-    std::string t = trim(ip_edit->text());
+    std::string t = tob::trim_space(ip_edit->text());
     if (!t.empty()) _join(t);
 }
 

@@ -10,42 +10,26 @@
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_root.h"
 #include "game/screen.h"
+#include "game/ui/host_finder.h"
+#include "game/ui/services.h"
 
 namespace game {
 
 class Avatar;
-class Game;
+class HostControls;
 class MenuPreview;
 class Net;
 class OptionsStore;
+class Profile;
 class SettingsDialog;
 class Sfx;
-
-// A host found on the local network, as the join dialog lists it.
-struct FoundHost {
-    std::string address;
-    std::string name;
-    int count = 1;
-};
-
-// Where the join dialog gets its hosts: discovery runs from start_discovery() until
-// stop_discovery(), and hosts_updated is raised whenever the list changes.
-class HostFinder {
-  public:
-    virtual ~HostFinder() = default;
-    virtual void start_discovery() = 0;
-    virtual void stop_discovery() = 0;
-    virtual std::vector<FoundHost> found_hosts() const = 0;
-    tob::Signal<> hosts_updated;
-};
 
 // The first screen: the player's name, a character picked on a turning preview, hosting with a
 // number of bots and joining a host found on the network or typed in.
 class Menu : public Screen {
   public:
-    // Without a finder the join dialog lists no hosts and joining goes by address only; without
-    // options there is no "설정".
-    Menu(Net& net, Game& game, Sfx& sfx, HostFinder* finder = nullptr, OptionsStore* options = nullptr);
+    // `services.sfx` must be set.
+    explicit Menu(const Services& services);
 
     static constexpr int NAME_CHARS = 12;
 
@@ -97,7 +81,8 @@ class Menu : public Screen {
     tob::Button* _back_button(tob::Control* parent);
 
     Net& _net;
-    Game& _game;
+    HostControls& _host;
+    Profile& _profile;
     Sfx& _sfx;
     HostFinder* _finder;
     OptionsStore* _options;

@@ -7,7 +7,7 @@
 #include "engine/ui/containers.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rects.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 
 namespace game {
 

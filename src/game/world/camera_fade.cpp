@@ -4,12 +4,6 @@
 
 #include "engine/render/scene.h"
 #include "game/level/house.h"
-#include "game/pawns/bot.h"
-#include "game/pawns/camera_rig.h"
-#include "game/pawns/pawn_visual.h"
-#include "game/pawns/remote_pawn.h"
-#include "game/world/world.h"
-#include "game/world/world_bots.h"
 
 namespace game {
 
@@ -39,15 +33,14 @@ float CameraFade::other_fade(float dist) {
 }
 
 void CameraFade::process(double) {
-    const World& w = _world;
-    if (!w.cam || !w.cam->camera()) return;
-    const glm::vec3 eye = w.cam->camera()->global_position();
-    if (w.me) fade_by(w.me->visual, eye, own_fade);
-    for (const auto& [id, pawn] : w.remotes) fade_by(pawn->visual, eye, other_fade);
-    if (w.bots)
-        for (const auto& [id, bot] : w.bots->bots()) fade_by(bot->visual, eye, other_fade);
-    if (!w.house) return;
-    for (const PropRecord& p : w.house->props) {
+    const std::optional<glm::vec3> camera = _scene.fade_eye();
+    if (!camera) return;
+    const glm::vec3 eye = *camera;
+    fade_by(_scene.own_model(), eye, own_fade);
+    _scene.each_other_model([&eye](tob::Node3D* model) { fade_by(model, eye, other_fade); });
+    const House* house = _scene.fade_level();
+    if (!house) return;
+    for (const PropRecord& p : house->props) {
         if (!p.node) continue;
         const glm::vec2 apart{eye.x - p.pos.x, eye.z - p.pos.z};
         if (glm::length(apart) > p.radius + PROP_REACH + OTHER_CLEAR)

@@ -24,7 +24,7 @@ template <typename Pred>
 Rank rank_of(const Game& game, int id, Pred counts) {
     Rank r;
     bool found = false;
-    for (const auto& [pid, p] : game.parts) {
+    for (const auto& [pid, p] : game.round().participants) {
         if (!counts(pid)) continue;
         ++r.of;
         if (pid < id) ++r.index;
@@ -39,11 +39,11 @@ Rank rank_of(const Game& game, int id, Pred counts) {
 
 // The slots of the round `id` starts in, as the participants' counts and its own role choose them.
 const SpawnSlots& round_slots(const House& house, const Game& game, int id) {
-    const int role = game.role_of(id);
-    const Rank mine = rank_of(game, id, [&](int pid) { return game.role_of(pid) == role; });
+    const int role = game.round().role_of(id);
+    const Rank mine = rank_of(game, id, [&](int pid) { return game.round().role_of(pid) == role; });
     // The other role's count as everybody sees it; this id, if it is no participant, is not in it.
     int others = 0;
-    for (const auto& [pid, p] : game.parts) others += game.role_of(pid) != role;
+    for (const auto& [pid, p] : game.round().participants) others += game.round().role_of(pid) != role;
     return role == SEEKER ? house.spawn_slots(others, mine.of) : house.spawn_slots(mine.of, others);
 }
 
@@ -62,8 +62,8 @@ std::vector<glm::vec3> all_but(const SpawnSlots& s, const glm::vec3& mine) {
 }  // namespace
 
 glm::vec3 round_start_point(const House& house, const Game& game, int id) {
-    const int role = game.role_of(id);
-    const Rank mine = rank_of(game, id, [&](int pid) { return game.role_of(pid) == role; });
+    const int role = game.round().role_of(id);
+    const Rank mine = rank_of(game, id, [&](int pid) { return game.round().role_of(pid) == role; });
     const SpawnSlots& s = round_slots(house, game, id);
     return (role == SEEKER ? s.seekers : s.hiders)[size_t(mine.index)];
 }
@@ -82,9 +82,9 @@ std::vector<glm::vec3> wait_start_others(const House& house, const Game& game, i
 }
 
 glm::vec3 late_start_point(const House& house, const Game& game, int id) {
-    const int n = int(game.parts.size()) + (game.parts.contains(id) ? 0 : 1);
+    const int n = int(game.round().participants.size()) + (game.round().participants.contains(id) ? 0 : 1);
     const SpawnSlots& s = house.late_slots(MAX_PARTICIPANTS);
-    const std::vector<glm::vec3>& mine = game.role_of(id) == SEEKER ? s.seekers : s.hiders;
+    const std::vector<glm::vec3>& mine = game.round().role_of(id) == SEEKER ? s.seekers : s.hiders;
     return mine[size_t(std::clamp(n - 1, 0, MAX_PARTICIPANTS - 1))];
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/app.h"
 #include "engine/render/scene.h"
 #include "engine/render/view_cover.h"
+#include "game/profile/profile.h"
 #include "game/angles.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/avatar.h"
@@ -15,7 +16,7 @@
 #include "game/level/house.h"
 #include "game/level/maps.h"
 #include "game/session/net.h"
-#include "game/session/options.h"
+#include "game/profile/options.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
@@ -43,64 +44,70 @@ constexpr glm::vec3 LOADING_COLOUR{0.02f, 0.03f, 0.03f};
 
 }  // namespace
 
-World::World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud)
-    : _net(net), _game(game), _sfx(sfx), _make_hud(std::move(make_hud)) {
+World::World(const Services& services, HudFactory make_hud)
+    : _net(services.net),
+      _game(services.game),
+      _profile(services.profile),
+      _sfx(services.sfx),
+      _options(services.options),
+      _make_hud(std::move(make_hud)) {
     name = "world";
 }
 
 void World::ready() {
     _cover = add<tob::ViewCover>();
     _cover->color = LOADING_COLOUR;
-    env = add<WorldEnv>();
-    env->_setup_env();
-    _load_map(_game.map_id);
-    fx = add<tob::Node>();
-    fx->name = "fx";
-    env->fx = fx;
-    bots = add<WorldBots>(physics, _net, _game, *this);
+    _env = add<WorldEnv>();
+    _env->_setup_env();
+    _load_map(_game.round().map_id);
+    _fx = add<tob::Node>();
+    _fx->name = "fx";
+    _env->fx = _fx;
+    _bots = add<WorldBots>(physics, _net, _game, _profile, *this);
 
-    HudMade made = _make_hud ? _make_hud(*this) : HudMade{};
+    HudMade made = _make_hud ? _make_hud() : HudMade{};
     if (!made.node || !made.api) made = HudMade::of(std::make_unique<HeadlessHud>());
-    hud = made.api;
+    _hud = made.api;
+    _hud->leave_requested.connect(lifetime(), [this] { leave(); });
     _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
-    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _sfx);
-    cam = rig.get();
-    me = player.get();
-    me->world = this;
-    me->cam = cam;
-    if (TouchControls* touch = hud->touch()) {
-        me->joy_vec = [touch] { return touch->joy_vec; };
-        me->jump_held = [touch] { return touch->jump_held; };
-        me->take_action = [touch] { return touch->take_action(); };
-        cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
-        cam->take_zoom = [touch] { return touch->take_zoom(); };
+    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _profile, _sfx);
+    _cam = rig.get();
+    _me = player.get();
+    _me->world = this;
+    _me->cam = _cam;
+    if (TouchControls* touch = _hud->touch()) {
+        _me->joy_vec = [touch] { return touch->joy_vec; };
+        _me->jump_held = [touch] { return touch->jump_held; };
+        _me->take_action = [touch] { return touch->take_action(); };
+        _cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
+        _cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
-    cam->target = me;
+    _cam->target = _me;
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
-    add<CameraFade>(*this);
+    add<CameraFade>(static_cast<const FadeScene&>(*this));
     _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
 
     _make_marker();
 
-    _game.parts_changed.connect(lifetime(), [this] { _on_parts(); });
+    _game.participants_changed.connect(lifetime(), [this] { _on_parts(); });
     _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
     _game.swung.connect(lifetime(), [this](int id) { _on_swung(id); });
-    bots->swung.connect(lifetime(), [this](int id) { _swish_at(id); });
+    _bots->swung.connect(lifetime(), [this](int id) { _swish_at(id); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
     _net.state_received.connect(lifetime(), [this](int id, const PawnState& s) {
-        if (auto it = remotes.find(id); it != remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
+        if (auto it = _remotes.find(id); it != _remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
-    bots->level_ready(*house);
+    _bots->level_ready(*_house);
     _on_parts();
     _on_phase();
 }
@@ -108,114 +115,114 @@ void World::ready() {
 void World::_load_map(int id) {
     // The old level goes at the end of the frame, like every freed node; nothing reads it after this,
     // and its walls must not stand in the new level's way meanwhile (the first view is chosen now).
-    if (house) {
-        house->retire();
-        house->queue_free();
+    if (_house) {
+        _house->retire();
+        _house->queue_free();
     }
     auto level = std::make_unique<House>(physics);
-    house = level.get();
+    _house = level.get();
     add_child(std::move(level));
-    move_child(house, 0);
-    house->build_static(id);
-    house->build_props(_game.map_seed);
-    env->_apply_sky(house->def->sky.value_or("day"));
+    move_child(_house, 0);
+    _house->build_static(id);
+    _house->build_props(_game.round().map_seed);
+    _env->_apply_sky(_house->def->sky.value_or("day"));
     _cover->cover();
 }
 
 void World::_on_parts() {
     const int my = _net.my_id();
     const bool host = _net.is_host();
-    for (const auto& [id, p] : _game.parts) {
-        if (id == my || remotes.contains(id)) continue;
+    for (const auto& [id, p] : _game.round().participants) {
+        if (id == my || _remotes.contains(id)) continue;
         // The host runs its bots itself; everybody else is shown as a remote pawn.
         if (host && p.bot) continue;
-        remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
+        _remotes[id] = add<RemotePawn>(_game, _net, &physics, id);
     }
-    std::erase_if(remotes, [this](const auto& entry) {
-        if (_game.parts.contains(entry.first)) return false;
+    std::erase_if(_remotes, [this](const auto& entry) {
+        if (_game.round().participants.contains(entry.first)) return false;
         entry.second->queue_free();
         return true;
     });
-    if (_game.parts.contains(my) && me->role != _game.my_role()) me->set_role(_game.my_role());
+    if (_game.round().participants.contains(my) && _me->role != _game.my_role()) _me->set_role(_game.my_role());
     // Waiting slots go by peer id, so a newcomer with a lower id takes the slot of somebody who may
     // still stand on it; whoever has not walked off yet steps along to its new slot.
-    if (_wait_spot && _game.has_phase && _game.phase == WAIT) {
-        const glm::vec3 at = me->position;
+    if (_wait_spot && _game.round().has_phase && _game.round().phase == WAIT) {
+        const glm::vec3 at = _me->position;
         if (glm::length(glm::vec2(at.x - _wait_spot->x, at.z - _wait_spot->z)) < WAIT_SPOT_REACH &&
-            wait_start_point(*house, _game, my) != *_wait_spot)
+            wait_start_point(*_house, _game, my) != *_wait_spot)
             _go_to_wait_start();
     }
-    hud->refresh_board();
+    _hud->refresh_board();
 }
 
 void World::_go_to_wait_start() {
-    _wait_spot = wait_start_point(*house, _game, _net.my_id());
-    me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING, wait_start_others(*house, _game, _net.my_id()));
+    _wait_spot = wait_start_point(*_house, _game, _net.my_id());
+    _me->stand_at(*_wait_spot, PlayerLocal::HIDER_HEADING, wait_start_others(*_house, _game, _net.my_id()));
 }
 
 void World::_on_phase() {
-    if (!_game.has_phase) return;
-    const int ph = _game.phase;
-    if (_game.round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round(_last_phase < 0);
+    if (!_game.round().has_phase) return;
+    const int ph = _game.round().phase;
+    if (_game.round().round_id != _round_seen && (ph == HIDE || ph == SEEK)) _start_round(_last_phase < 0);
     if (ph == SEEK && _last_phase != SEEK) {
-        me->frozen = false;
-        if (me->role == SEEKER)
-            hud->show_message("찾기 시작!", SEEK_COLOUR, 2.5);
+        _me->frozen = false;
+        if (_me->role == SEEKER)
+            _hud->show_message("찾기 시작!", SEEK_COLOUR, 2.5);
         else
-            hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
+            _hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
         _play("whistle");
     }
     // Only a round this player took part in has a result for it.
-    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round_id) {
-        const bool hiders_won = _game.winner == HIDER;
-        const bool won = _game.winner == _game.my_role();
-        hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
+    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round().round_id) {
+        const bool hiders_won = _game.round().winner == HIDER;
+        const bool won = _game.round().winner == _game.my_role();
+        _hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
                          won);
         if (won) {
-            env->_confetti(me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
+            _env->_confetti(_me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
             _play("win");
         } else {
             _play("ding");
         }
     }
-    if ((ph == WAIT || ph == RESULT) && maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
-        _load_map(_game.map_id);
+    if ((ph == WAIT || ph == RESULT) && maps::wrap(_house->map_id) != maps::wrap(_game.round().map_id)) {
+        _load_map(_game.round().map_id);
         _go_to_wait_start();
-        bots->level_ready(*house);
+        _bots->level_ready(*_house);
     }
-    if (ph == WAIT && _last_phase != WAIT) hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
+    if (ph == WAIT && _last_phase != WAIT) _hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
     _last_phase = ph;
 }
 
 void World::_start_round(bool late) {
-    _round_seen = _game.round_id;
+    _round_seen = _game.round().round_id;
     // A screen whose first news is a round under way joined it late: somebody may stand on the
     // slot its peer id would have had.
     _late_start = late;
     _wait_spot.reset();
-    if (maps::wrap(house->map_id) != maps::wrap(_game.map_id)) {
-        _load_map(_game.map_id);
+    if (maps::wrap(_house->map_id) != maps::wrap(_game.round().map_id)) {
+        _load_map(_game.round().map_id);
     } else {
-        house->build_props(_game.map_seed);
+        _house->build_props(_game.round().map_seed);
         _cover->cover();
     }
     const int role = _game.my_role();
-    me->start_round(role, _own_start_point(), round_start_others(*house, _game, _net.my_id()));
-    bots->level_ready(*house);
-    for (auto& [id, pawn] : remotes) pawn->set_form(-1);
-    hud->round_intro(role, house->def->name);
+    _me->start_round(role, _own_start_point(), round_start_others(*_house, _game, _net.my_id()));
+    _bots->level_ready(*_house);
+    for (auto& [id, pawn] : _remotes) pawn->set_form(-1);
+    _hud->round_intro(role, _house->def->name);
     _play("round");
 }
 
 void World::_apply_bot_state(const BotState& b) {
     // The relay speaks for the bots of this round only.
-    if (!_game.is_bot(b.id)) return;
-    if (auto it = remotes.find(b.id); it != remotes.end())
+    if (!_game.round().is_bot(b.id)) return;
+    if (auto it = _remotes.find(b.id); it != _remotes.end())
         it->second->apply_state(b.pos, b.yaw, b.anim, b.form);
 }
 
 std::string World::_name_of(int id) const {
-    const Participant* p = _game.parts.find(id);
+    const Participant* p = _game.round().participants.find(id);
     return p ? p->name : "?";
 }
 
@@ -224,26 +231,26 @@ void World::_on_caught(int target_id, int by) {
     _play("catch");
     const int my = _net.my_id();
     if (target_id == my) {
-        me->set_role(SEEKER);
-        hud->show_message("잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
+        _me->set_role(SEEKER);
+        _hud->show_message("잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
     } else if (by == my) {
-        hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
+        _hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
     } else {
-        hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
+        _hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
     }
-    if (auto it = remotes.find(target_id); it != remotes.end()) it->second->set_form(-1);
-    hud->refresh_board();
+    if (auto it = _remotes.find(target_id); it != _remotes.end()) it->second->set_form(-1);
+    _hud->refresh_board();
 }
 
 void World::_on_swung(int id) {
-    auto it = remotes.find(id);
-    if (it == remotes.end()) return;
+    auto it = _remotes.find(id);
+    if (it == _remotes.end()) return;
     if (it->second->visual && it->second->visual->avatar) it->second->visual->avatar->swing();
     _swish_at(id);
 }
 
 void World::_swish_at(int id) {
-    if (_sfx) _sfx->play_at("swish", pawn_pos(id), fx);
+    if (_sfx) _sfx->play_at("swish", pawn_pos(id), _fx);
 }
 
 void World::_on_hint() {
@@ -251,28 +258,28 @@ void World::_on_hint() {
     if (!_hints.take(_net.local_time())) return;
     for (const PawnSnapshot& p : all_pawns(true)) {
         if (p.role != HIDER) continue;
-        env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));
-        if (_sfx) _sfx->play_at("hint", p.pos, fx);
+        _env->sparkle(p.pos + glm::vec3(0.0f, 2.0f, 0.0f));
+        if (_sfx) _sfx->play_at("hint", p.pos, _fx);
     }
-    if (me->role == SEEKER)
-        hud->show_message("삐삐! 숨은 사람이 반짝였어요", HINT_COLOUR, 1.8);
+    if (_me->role == SEEKER)
+        _hud->show_message("삐삐! 숨은 사람이 반짝였어요", HINT_COLOUR, 1.8);
     else
-        hud->show_message("삐삐! 내 위치가 반짝였어요 (힌트)", HINT_COLOUR, 1.8);
+        _hud->show_message("삐삐! 내 위치가 반짝였어요 (힌트)", HINT_COLOUR, 1.8);
 }
 
 std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
     std::vector<PawnSnapshot> out;
-    if (include_me) out.push_back({_net.my_id(), me->global_position(), me->form, me->role, _me_moved_t});
-    for (const auto& [id, pawn] : remotes) {
+    if (include_me) out.push_back({_net.my_id(), _me->global_position(), _me->form, _me->role, _me_moved_t});
+    for (const auto& [id, pawn] : _remotes) {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
-        out.push_back({id, pawn->global_position(), pawn->form, _game.role_of(id), pawn->last_move_t});
+        out.push_back({id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
     }
     return out;
 }
 
 std::vector<PawnSnapshot> World::all_pawns(bool include_me) const {
     std::vector<PawnSnapshot> out = _shown_pawns(include_me);
-    bots->append_snapshots(out);
+    _bots->append_snapshots(out);
     return out;
 }
 
@@ -281,18 +288,18 @@ std::vector<PawnSnapshot> World::roster_pawns() const {
 }
 
 std::optional<glm::vec3> World::roster_pos(int id) const {
-    if (id == _net.my_id()) return me->global_position();
-    if (auto it = remotes.find(id); it != remotes.end()) return it->second->global_position();
+    if (id == _net.my_id()) return _me->global_position();
+    if (auto it = _remotes.find(id); it != _remotes.end()) return it->second->global_position();
     return std::nullopt;
 }
 
 glm::vec3 World::pawn_pos(int id) const {
-    if (Bot* b = bots->find(id)) return b->global_position();
+    if (Bot* b = _bots->find(id)) return b->global_position();
     return roster_pos(id).value_or(glm::vec3(0.0f));
 }
 
 double World::hint_time() const {
-    return bots->hint_time();
+    return _bots->hint_time();
 }
 
 void World::leave() {
@@ -303,31 +310,31 @@ void World::leave() {
 
 void World::debug_topdown(int id) {
     _load_map(id);
-    bots->level_ready(*house);
+    _bots->level_ready(*_house);
     _hud_node->visible = false;
     // The pictures of the maps want the view at once; a long frame does not matter there.
     _cover->visible = false;
-    auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(house->bounds)));
+    auto* top = static_cast<tob::Camera3D*>(add_child(make_topdown_camera(_house->bounds)));
     top->name = "topdown";
     top->make_current();
 }
 
 void World::on_back() {
     // The pause menu wants a pointer to click with.
-    cam->end_drag();
-    hud->toggle_pause();
+    _cam->end_drag();
+    _hud->toggle_pause();
 }
 
 void World::_listen_to(tob::App& app) {
-    input = &app.input();
+    _input = &app.input();
     app.event.connect(lifetime(), [this](const tob::InputEvent& e) {
         if (!e.handled)
             unhandled_input(e);
         else if (e.type == tob::InputEvent::Type::MouseUp && e.button == tob::PointerButton::Right)
-            cam->end_drag();  // released over the interface: still the end of the drag
+            _cam->end_drag();  // released over the interface: still the end of the drag
     });
-    app.focus_lost.connect(lifetime(), [this] { cam->end_drag(); });
-    cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
+    app.focus_lost.connect(lifetime(), [this] { _cam->end_drag(); });
+    _cam->set_pointer_captured = [&app](bool on) { app.set_pointer_captured(on); };
 }
 
 void World::unhandled_input(const tob::InputEvent& e) {
@@ -335,22 +342,22 @@ void World::unhandled_input(const tob::InputEvent& e) {
         on_back();
         return;
     }
-    const TouchControls* touch = hud->touch();
-    if (!touch || !touch->plays_as_finger(e)) me->handle_event(e);
-    cam->handle_event(e);
+    const TouchControls* touch = _hud->touch();
+    if (!touch || !touch->plays_as_finger(e)) _me->handle_event(e);
+    _cam->handle_event(e);
 }
 
 void World::show_message(const std::string& text, glm::vec3 colour, double dur) {
-    hud->show_message(text, glm::vec4(colour, 1.0f), dur);
+    _hud->show_message(text, glm::vec4(colour, 1.0f), dur);
 }
 
 void World::poof(glm::vec3 pos, glm::vec3 colour) {
-    env->poof(pos, colour);
+    _env->poof(pos, colour);
 }
 
 glm::vec3 World::_own_start_point() const {
     const int my = _net.my_id();
-    return _late_start ? late_start_point(*house, _game, my) : round_start_point(*house, _game, my);
+    return _late_start ? late_start_point(*_house, _game, my) : round_start_point(*_house, _game, my);
 }
 
 // The player's own start point of the round, whichever its role.
@@ -361,26 +368,41 @@ glm::vec3 World::seeker_spawn() {
     return _own_start_point();
 }
 
+std::optional<glm::vec3> World::fade_eye() const {
+    if (!_cam || !_cam->camera()) return std::nullopt;
+    return _cam->camera()->global_position();
+}
+
+tob::Node3D* World::own_model() const {
+    return _me ? _me->visual : nullptr;
+}
+
+void World::each_other_model(const std::function<void(tob::Node3D*)>& fn) const {
+    for (const auto& [id, pawn] : _remotes) fn(pawn->visual);
+    if (_bots)
+        for (const auto& [id, bot] : _bots->bots()) fn(bot->visual);
+}
+
 void World::_play(const char* sound, double db) {
     if (_sfx) _sfx->play(sound, db);
 }
 
 void World::physics_process(double) {
     // Before the player's own tick (parents go first), so keys held this frame count at once.
-    if (input) me->poll_keys(*input);
+    if (_input) _me->poll_keys(*_input);
 }
 
 void World::process(double dt) {
     _t += dt;
-    if (input) cam->poll_keys(*input);
-    if (options) {
-        cam->sensitivity = float(options->get().sensitivity) / 100.0f;
-        cam->invert_y = options->get().invert_y;
+    if (_input) _cam->poll_keys(*_input);
+    if (_options) {
+        _cam->sensitivity = float(_options->get().sensitivity) / 100.0f;
+        _cam->invert_y = _options->get().invert_y;
     }
-    const glm::vec2 ground_speed{me->velocity.x, me->velocity.z};
+    const glm::vec2 ground_speed{_me->velocity.x, _me->velocity.z};
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
-    if (_net.is_host()) _game.report_position(_net.my_id(), me->global_position());
-    hud->set_place(house->def->name, house->room_name(me->global_position()));
+    if (_net.is_host()) _game.report_position(_net.my_id(), _me->global_position());
+    _hud->set_place(_house->def->name, _house->room_name(_me->global_position()));
     _update_target();
 }
 

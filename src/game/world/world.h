@@ -13,6 +13,8 @@
 #include "engine/platform/input.h"
 #include "engine/render/material.h"
 #include "game/ui/hud_api.h"
+#include "game/ui/services.h"
+#include "game/world/camera_fade.h"
 #include "game/world/pawn_roster.h"
 #include "game/pawns/player_local.h"
 #include "game/screen.h"
@@ -32,6 +34,7 @@ class Game;
 class House;
 class Net;
 class OptionsStore;
+class Profile;
 class RemotePawn;
 class Sfx;
 class WorldBots;
@@ -48,36 +51,37 @@ struct Physics {
 // HUD and the other players' pawns, and turns the round's events into what happens on screen.
 //
 // Who calls whom: the world calls down into its level, pawns, bots (WorldBots) and HUD (HudApi);
-// the HUD calls back only through HudOwner, the bots read only the PawnRoster, the local player
-// asks only through PlayerWorld, and the screen holder is reached only through ScreenHolder.
+// the HUD speaks back only through its leave_requested signal, the bots read only the PawnRoster,
+// the camera fade reads only the FadeScene, the local player asks only through PlayerWorld, and
+// the screen holder is reached only through ScreenHolder.
 class World : private world_detail::Physics,
               public Screen,
               public PlayerWorld,
-              public HudOwner,
-              public PawnRoster {
+              public PawnRoster,
+              private FadeScene {
   public:
-    using HudFactory = std::function<HudMade(World&)>;
+    using HudFactory = std::function<HudMade()>;
     // Hints shown per second at most, however many the host sends.
     static constexpr double HINTS_PER_SECOND = 2.0;
 
-    // sfx may be null (silent); without a HUD factory the world uses a HUD that shows nothing.
-    World(Net& net, Game& game, Sfx* sfx, HudFactory make_hud = {});
+    // Without a HUD factory the world uses a HUD that shows nothing.
+    explicit World(const Services& services, HudFactory make_hud = {});
 
-    House* house = nullptr;
-    PlayerLocal* me = nullptr;
-    CameraRig* cam = nullptr;
-    HudApi* hud = nullptr;
-    tob::Node* fx = nullptr;
-    WorldEnv* env = nullptr;
-    std::map<int, RemotePawn*> remotes;
+    // What the screen is made of, for the test mode, tests and pictures; made in ready().
+    House* house() const { return _house; }
+    PlayerLocal* me() const { return _me; }
+    CameraRig* cam() const { return _cam; }
+    HudApi* hud() const { return _hud; }
+    // Where short-lived effects (puffs, sparkles, sounds) go.
+    tob::Node* fx() const { return _fx; }
+    WorldEnv* env() const { return _env; }
+    const std::map<int, RemotePawn*>& remotes() const { return _remotes; }
     // The host's bots (none on a client).
-    WorldBots* bots = nullptr;
-    std::optional<ActionTarget> target;
-    // The player's preferences the camera follows (sensitivity, inverted look); none keeps its own.
-    const OptionsStore* options = nullptr;
+    WorldBots* bots() const { return _bots; }
+    const std::optional<ActionTarget>& target() const { return _target; }
+    // The held keys, read every frame; the app's own once Main has shown the world, else none.
+    const tob::InputState* input() const { return _input; }
 
-    // The held keys, read every frame when set; the app's own once Main has shown the world.
-    const tob::InputState* input = nullptr;
     // An input event that the interface did not take (the app's come by themselves).
     void unhandled_input(const tob::InputEvent& e);
 
@@ -87,7 +91,8 @@ class World : private world_detail::Physics,
     // The pawns beside the bots, for the bots' queries.
     std::vector<PawnSnapshot> roster_pawns() const override;
     std::optional<glm::vec3> roster_pos(int id) const override;
-    void leave() override;
+    // Leaves the game for the menu.
+    void leave();
     void on_back() override;
     // Shows map id from straight above with the HUD hidden (the test mode's pictures of the maps).
     void debug_topdown(int id);
@@ -103,7 +108,7 @@ class World : private world_detail::Physics,
     tob::ViewCover* cover() const { return _cover; }
 
     // What the local player asks of its world.
-    std::optional<ActionTarget> action_target() const override { return target; }
+    std::optional<ActionTarget> action_target() const override { return _target; }
     void show_message(const std::string& text, glm::vec3 colour, double dur) override;
     void wrong_guess(const ActionTarget& t) override;
     void poof(glm::vec3 pos, glm::vec3 colour) override;
@@ -115,6 +120,12 @@ class World : private world_detail::Physics,
     void process(double dt) override;
 
   private:
+    // What the camera fade reads.
+    std::optional<glm::vec3> fade_eye() const override;
+    tob::Node3D* own_model() const override;
+    void each_other_model(const std::function<void(tob::Node3D*)>& fn) const override;
+    House* fade_level() const override { return _house; }
+
     void _listen_to(tob::App& app);
     void _load_map(int id);
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
@@ -139,9 +150,23 @@ class World : private world_detail::Physics,
     void _update_target();
     void _set_marker_colour(glm::vec3 c);
 
+    House* _house = nullptr;
+    PlayerLocal* _me = nullptr;
+    CameraRig* _cam = nullptr;
+    HudApi* _hud = nullptr;
+    tob::Node* _fx = nullptr;
+    WorldEnv* _env = nullptr;
+    std::map<int, RemotePawn*> _remotes;
+    WorldBots* _bots = nullptr;
+    std::optional<ActionTarget> _target;
+    const tob::InputState* _input = nullptr;
+
     Net& _net;
     Game& _game;
+    const Profile& _profile;
     Sfx* _sfx;
+    // The player's preferences the camera follows (sensitivity, inverted look); none keeps its own.
+    const OptionsStore* _options;
     HudFactory _make_hud;
     tob::Node* _hud_node = nullptr;
     tob::ViewCover* _cover = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/collision_world.h"
+#include "game/profile/profile.h"
 #include "game/collision_layers.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/player_local.h"
@@ -18,13 +19,14 @@ namespace {
 const std::vector<int> NO_TYPES;
 }  // namespace
 
-WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const PawnRoster& roster)
-    : _physics(physics), _net(net), _game(game), _roster(roster) {
+WorldBots::WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const Profile& profile,
+                     const PawnRoster& roster)
+    : _physics(physics), _net(net), _game(game), _profile(profile), _roster(roster) {
     name = "bots";
 }
 
 void WorldBots::ready() {
-    _game.parts_changed.connect(lifetime(), [this] { sync(); });
+    _game.participants_changed.connect(lifetime(), [this] { sync(); });
     _game.caught.connect(lifetime(), [this](int target, int) { _on_caught(target); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
 }
@@ -32,8 +34,8 @@ void WorldBots::ready() {
 void WorldBots::level_ready(House& level) {
     _level = &level;
     sync();
-    const int ph = _game.phase;
-    if ((ph == HIDE || ph == SEEK) && _game.round_id != _round_started)
+    const int ph = _game.round().phase;
+    if ((ph == HIDE || ph == SEEK) && _game.round().round_id != _round_started)
         _start_round();
     else if (ph == WAIT)
         _place_all();
@@ -56,26 +58,26 @@ glm::vec3 WorldBots::_wait_start(int id) const {
 
 void WorldBots::sync() {
     const bool host = _net.is_host();
-    for (const auto& [id, p] : _game.parts) {
+    for (const auto& [id, p] : _game.round().participants) {
         if (!host || !p.bot || _bots.contains(id)) continue;
         Bot* b = add<Bot>(_physics, _game, *this, id);
         b->position = _wait_start(id);
         _bots[id] = b;
     }
     std::erase_if(_bots, [&](const auto& entry) {
-        const Participant* p = _game.parts.find(entry.first);
+        const Participant* p = _game.round().participants.find(entry.first);
         if (host && p && p->bot) return false;
         entry.second->queue_free();
         return true;
     });
     for (auto& [id, b] : _bots)
-        if (b->role != _game.role_of(id)) b->set_role(_game.role_of(id));
+        if (b->role != _game.round().role_of(id)) b->set_role(_game.round().role_of(id));
 }
 
 void WorldBots::_start_round() {
-    _round_started = _game.round_id;
+    _round_started = _game.round().round_id;
     for (auto& [id, b] : _bots) {
-        const int role = _game.role_of(id);
+        const int role = _game.round().role_of(id);
         b->start_round(role, _round_start(id));
     }
 }
@@ -132,7 +134,7 @@ void WorldBots::process(double dt) {
 }
 
 const BotSkill& WorldBots::skill() const {
-    return bot_skill(_net.bot_level, _game.map_id);
+    return bot_skill(_profile.bot_level, _game.round().map_id);
 }
 
 double WorldBots::server_time() const {

@@ -19,6 +19,7 @@ class Bot;
 class Game;
 class House;
 class Net;
+class Profile;
 
 // The host's bots and everything they ask of the round: it creates, places, re-roles and frees
 // one bot per bot participant, answers their queries over the level, the participants and the
@@ -44,7 +45,7 @@ class WorldBots : public tob::Node, public BotWorld {
     static constexpr double NO_SEEKER = 1e9;
 
     // `roster` lists the pawns beside the bots and outlives this node.
-    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const PawnRoster& roster);
+    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const Profile& profile, const PawnRoster& roster);
 
     // Bot participants' bodies by peer id (host only).
     const std::map<int, Bot*>& bots() const { return _bots; }
@@ -106,6 +107,7 @@ class WorldBots : public tob::Node, public BotWorld {
     tob::CollisionWorld& _physics;
     Net& _net;
     Game& _game;
+    const Profile& _profile;
     House* _level = nullptr;
     const PawnRoster& _roster;
     std::map<int, Bot*> _bots;

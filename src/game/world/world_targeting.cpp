@@ -72,25 +72,25 @@ void World::_set_marker_colour(glm::vec3 c) {
 }
 
 void World::_update_target() {
-    target.reset();
-    const int ph = _game.phase;
-    const bool hider = me->role == HIDER;
+    _target.reset();
+    const int ph = _game.round().phase;
+    const bool hider = _me->role == HIDER;
     const bool allowed = hider ? (ph == HIDE || ph == SEEK) : ph == SEEK;
-    if (me->frozen || !allowed) {
+    if (_me->frozen || !allowed) {
         _marker->visible = false;
-        hud->set_action("", NO_ACTION);
+        _hud->set_action("", NO_ACTION);
         return;
     }
-    const glm::vec3 at = me->global_position();
-    const float yaw = cam ? cam->yaw : 0.0f;
+    const glm::vec3 at = _me->global_position();
+    const float yaw = _cam ? _cam->yaw : 0.0f;
     float best = 1e9f;
-    for (const PropRecord& p : house->props) {
+    for (const PropRecord& p : _house->props) {
         float d = edge_distance(at, p.pos, p.radius);
         bool reach =
             hider ? d < HIDER_REACH : d < SEEKER_REACH && (d < SEEKER_CLOSE || ahead(at, p.pos, yaw));
         if (!reach || d >= best) continue;
         best = d;
-        target = ActionTarget{ActionTarget::Kind::Prop,
+        _target = ActionTarget{ActionTarget::Kind::Prop,
                               p.type,
                               0,
                               p.pos,
@@ -106,31 +106,31 @@ void World::_update_target() {
             float d = edge_distance(at, s.pos, radius);
             if (d >= SEEKER_REACH || !(d < SEEKER_CLOSE || ahead(at, s.pos, yaw)) || d >= best) continue;
             best = d;
-            target = ActionTarget{ActionTarget::Kind::Pawn, 0, s.id, s.pos, radius, s.form, nullptr, {}};
+            _target = ActionTarget{ActionTarget::Kind::Pawn, 0, s.id, s.pos, radius, s.form, nullptr, {}};
         }
     }
-    if (!target) {
+    if (!_target) {
         _marker->visible = false;
         if (hider)
-            hud->set_action("변신", HIDER_IDLE);
+            _hud->set_action("변신", HIDER_IDLE);
         else
-            hud->set_action("잡기", SEEKER_IDLE);
+            _hud->set_action("잡기", SEEKER_IDLE);
         return;
     }
     float h = UNDISGUISED_HEIGHT;
-    if (target->kind == ActionTarget::Kind::Prop)
-        h = props::size(target->type).y;
-    else if (target->form >= 0)
-        h = props::size(target->form).y;
+    if (_target->kind == ActionTarget::Kind::Prop)
+        h = props::size(_target->type).y;
+    else if (_target->form >= 0)
+        h = props::size(_target->form).y;
     _marker->position =
-        target->pos +
+        _target->pos +
         glm::vec3(0.0f, h + MARKER_LIFT + MARKER_BOB * std::sin(MARKER_BOB_RATE * float(_t)), 0.0f);
     _marker->visible = true;
     _set_marker_colour(hider ? HIDER_MARK : SEEKER_MARK);
     if (hider)
-        hud->set_action("변신|" + props::name_of(target->type), HIDER_READY);
+        _hud->set_action("변신|" + props::name_of(_target->type), HIDER_READY);
     else
-        hud->set_action("잡기!", SEEKER_READY);
+        _hud->set_action("잡기!", SEEKER_READY);
 }
 
 void World::wrong_guess(const ActionTarget& t) {

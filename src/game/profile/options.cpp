@@ -1,4 +1,4 @@
-#include "game/session/options.h"
+#include "game/profile/options.h"
 
 namespace game {
 

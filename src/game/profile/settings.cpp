@@ -1,4 +1,4 @@
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/signal.h"
-#include "game/session/settings.h"
+#include "game/profile/settings.h"
 
 namespace game {
 
