@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnswerWithoutStarting,
                                            AnswerCase{{"--help"}, "사용법: tobbelin"},
                                            AnswerCase{{"--auto=host", "--help"}, "사용법: tobbelin"},
                                            AnswerCase{{"--version"}, "tobbelin 1.2.3\n"},
-                                           AnswerCase{{"--help", "--version"}, "사용법: tobbelin"}));
+                                           AnswerCase{{"--help", "--version"}, "사용법: tobbelin"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ManualPage, HasEveryOptionOfTheUsageWithItsDashesEscaped) {
     const std::string usage = usage_text();
