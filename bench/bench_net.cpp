@@ -119,7 +119,7 @@ void BM_ParticipantsTableBytes(benchmark::State& state) {
     for (auto _ : state) {
         tob::WireWriter w;
         w.varint(0);  // the call header: one byte for any of the game's calls
-        tob::put_record(w, game::PartsTable{parts});
+        tob::put_record(w, game::ParticipantTable{parts});
         bytes = w.size();
         benchmark::DoNotOptimize(w.data().data());
     }

@@ -29,8 +29,8 @@ tob::HeadlessGl* context() {
 // A day-lit world seen from a third-person height, looking across the field.
 void add_world(tob::Tree& tree) {
     auto* env = tree.root()->add<game::WorldEnv>();
-    env->_setup_env();
-    env->_apply_sky("day");
+    env->setup();
+    env->apply_sky("day");
     auto* cam = tree.root()->add<tob::Camera3D>();
     cam->position = {0, 9, 24};
     cam->rotation = {glm::radians(-18.0f), 0, 0};

@@ -39,11 +39,11 @@ struct Level {
 
     explicit Level(View view, int map = SCHOOL) {
         auto* env = tree.root()->add<game::WorldEnv>();
-        env->_setup_env();
+        env->setup();
         house = tree.root()->add<game::House>(physics);
         house->build_static(map);
         house->build_props(12345);
-        env->_apply_sky(house->def->sky.value_or("day"));
+        env->apply_sky(house->def->sky.value_or("day"));
         tob::Camera3D* cam = nullptr;
         if (view == View::Topdown) {
             cam =

@@ -81,13 +81,13 @@ TEST_F(RenderCover, TheFirstFrameShownDoesNoFirstTimeWorkAndTheCoverHidesTheWork
         if (c.covered) {
             cover->cover();
             int frames = 0;
-            for (; !cover->ready() && frames < 30; ++frames) {
+            for (; !cover->world_ready() && frames < 30; ++frames) {
                 const Image img = frame();
                 EXPECT_TRUE(near_colour(ground_pixel(img), COVER));
                 EXPECT_TRUE(near_colour(img.get_pixel(SIZE.x / 2, 2), COVER));
                 EXPECT_LE(renderer->stats().static_shadow_redraws, 1) << "one square a frame";
             }
-            EXPECT_TRUE(cover->ready());
+            EXPECT_TRUE(cover->world_ready());
             EXPECT_GE(frames, 3) << "the work is spread over frames";
             tree->step(1.0);
             EXPECT_EQ(cover->opacity(), 0.0f);
@@ -115,8 +115,8 @@ TEST_F(RenderCover, TheViewFadesInFromTheCoverOnceReady) {
     cover->cover();
     tree->step(1.0);
     EXPECT_EQ(cover->opacity(), 1.0f) << "it holds until the renderer says the world is ready";
-    for (int i = 0; i < 30 && !cover->ready(); ++i) frame();
-    ASSERT_TRUE(cover->ready());
+    for (int i = 0; i < 30 && !cover->world_ready(); ++i) frame();
+    ASSERT_TRUE(cover->world_ready());
     tree->step(0.1);
     EXPECT_FLOAT_EQ(cover->opacity(), 0.75f);
     const glm::vec4 fading = ground_pixel(frame());
@@ -134,14 +134,14 @@ TEST(ViewCover, AWorldThatNeverGetsReadyIsShownAfterTheLongestCover) {
     cover.cover();
     cover.process(0.6);
     EXPECT_EQ(cover.opacity(), 1.0f);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     cover.process(0.6);
-    EXPECT_TRUE(cover.ready());
+    EXPECT_TRUE(cover.world_ready());
     EXPECT_FLOAT_EQ(cover.opacity(), 0.5f) << "and it fades in from there";
     cover.cover();
     EXPECT_EQ(cover.opacity(), 1.0f) << "covering again starts the wait anew";
     cover.process(0.6);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
 }
 
 }  // namespace

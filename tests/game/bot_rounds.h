@@ -160,7 +160,7 @@ class BotArena {
             for (const auto& [id, b] : bots->bots())
                 if (b->role == game::HIDER) {
                     ++_round.hiders;
-                    if (b->state() == "hidden") ++_round.reached_spot;
+                    if (b->state() == game::Bot::State::HIDDEN) ++_round.reached_spot;
                 }
         }
         if (ph == game::RESULT && _round_seen >= 0) {
@@ -172,7 +172,7 @@ class BotArena {
     // Each hider once, when it has disguised.
     void _count_hidden() {
         for (const auto& [id, b] : bots->bots()) {
-            if (b->role != game::HIDER || b->state() != "hidden" || b->form < 0 || !_measured.insert(id).second)
+            if (b->role != game::HIDER || b->state() != game::Bot::State::HIDDEN || b->form < 0 || !_measured.insert(id).second)
                 continue;
             ++_round.hidden_at_seek;
             const float depth = deepest_overlap(*b);

@@ -24,8 +24,9 @@ constexpr int OTHER = BOT_BASE + 1;
 
 // A level of one open floor and whatever pawns and candidates a test puts there.
 struct FakeBotWorld : BotWorld {
-    explicit FakeBotWorld(const Net& n) : net(n) {}
+    FakeBotWorld(const Net& n, Game& g) : net(n), game(g) {}
     const Net& net;
+    Game& game;
     std::vector<BotCandidate> props;
     std::vector<int> types;
     maps::Rect rect{-100.0f, -100.0f, 200.0f, 200.0f};
@@ -77,6 +78,7 @@ struct FakeBotWorld : BotWorld {
     glm::vec3 seek_destination(tob::Pcg32&) const override { return destination; }
     void bot_catch(const Bot& bot, const BotCandidate& c) override { strikes.emplace_back(bot.pawn_id, c); }
     void bot_swung(const Bot& bot) override { swings.push_back(bot.pawn_id); }
+    void bot_moved(const Bot& bot) override { game.report_position(bot.pawn_id, bot.position); }
     std::vector<int> swings;
 };
 
@@ -85,7 +87,7 @@ struct BotTest : ::testing::Test {
     testpeers::Peer& host = peers.host("방장", 2);
     Game& game = *host.game;
     tob::CollisionWorld world;
-    FakeBotWorld level{*host.net};
+    FakeBotWorld level{*host.net, game};
     Bot* bot = nullptr;
 
     BotTest() {
@@ -113,7 +115,7 @@ struct BotTest : ::testing::Test {
         set_phase(HIDE);
         bot->start_round(HIDER, {-10.0f, 0.3f, 0.0f});
         run(2.0);
-        ASSERT_EQ(bot->state(), "hidden");
+        ASSERT_EQ(bot->state(), Bot::State::HIDDEN);
         set_phase(SEEK);
     }
 };
@@ -123,7 +125,7 @@ struct BotTest : ::testing::Test {
 TEST_F(BotTest, TakesItsParticipantsLookAndRole) {
     EXPECT_EQ(bot->visual->label->text, BOT_NAMES[0]);
     EXPECT_EQ(bot->form, -1);
-    EXPECT_EQ(bot->state(), "wait");
+    EXPECT_EQ(bot->state(), Bot::State::WAIT);
     EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(-1));
     EXPECT_FLOAT_EQ(bot->shape().radius, 0.9f);
     EXPECT_FLOAT_EQ(bot->shape().height, 5.0f);
@@ -164,7 +166,7 @@ TEST_F(BotTest, OversizedPlannedDisguisesBecomeABoxOrABucket) {
         for (uint64_t seed = 0; seed < 64; ++seed) {
             bot->rng().seed(seed);
             bot->start_round(HIDER, {-20.0f, 0.3f, 10.0f});
-            EXPECT_EQ(bot->state(), "go");
+            EXPECT_EQ(bot->state(), Bot::State::GO);
             seen.insert(bot->goal_form());
         }
         EXPECT_EQ(seen, std::set<int>(c.allowed.begin(), c.allowed.end())) << c.planned;
@@ -194,11 +196,11 @@ TEST_F(BotTest, HiderWalksToItsSpotThenDisguises) {
     bot->start_round(HIDER, {-20.0f, 0.3f, 30.0f});
     glm::vec3 spot = bot->path().back();
     run(0.5);
-    EXPECT_EQ(bot->state(), "go");
+    EXPECT_EQ(bot->state(), Bot::State::GO);
     EXPECT_EQ(bot->anim(), Avatar::WALK);
     EXPECT_EQ(bot->form, -1);
     run(5.0);
-    EXPECT_EQ(bot->state(), "hidden");
+    EXPECT_EQ(bot->state(), Bot::State::HIDDEN);
     EXPECT_EQ(bot->form, props::CHAIR);
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - spot.x, bot->position.z - spot.z)),
               Bot::WAYPOINT_REACH);
@@ -217,7 +219,7 @@ TEST_F(BotTest, AHiderStillWalkingWhenSeekingBeginsDisguisesWhereItStands) {
     run(1.0);
     set_phase(SEEK);
     tick();
-    EXPECT_EQ(bot->state(), "hidden");
+    EXPECT_EQ(bot->state(), Bot::State::HIDDEN);
     EXPECT_TRUE(bot->path().empty());
     EXPECT_EQ(bot->form, props::CHAIR);
 }
@@ -244,11 +246,11 @@ TEST_F(BotTest, AHiderCaughtWalkingWhereNoDisguiseFitsStepsAsideFirst) {
         ASSERT_LT(level.room_at(bot->position, BOT), Bot::reach_of(props::BUCKET));
         set_phase(SEEK);
         double t = 0.0;
-        while (bot->state() == "go" && t < 2.0) {
+        while (bot->state() == Bot::State::GO && t < 2.0) {
             tick();
             t += TICK;
         }
-        EXPECT_EQ(bot->state(), "hidden") << with_row;
+        EXPECT_EQ(bot->state(), Bot::State::HIDDEN) << with_row;
         EXPECT_LT(t, 1.0) << with_row;
         ASSERT_GE(bot->form, 0);
         EXPECT_GE(level.room_at(bot->position, BOT), Bot::reach_of(bot->form)) << with_row;
@@ -268,13 +270,13 @@ TEST_F(BotTest, SeekersStandStillWhileHidersHideAndRoamInTheFirstSeekingTick) {
     run(3.0);
     EXPECT_EQ(glm::vec2(bot->position.x, bot->position.z), glm::vec2(at.x, at.z));
     for (Bot* b : {bot, other}) {
-        EXPECT_EQ(b->state(), "wait");
+        EXPECT_EQ(b->state(), Bot::State::WAIT);
         EXPECT_TRUE(b->path().empty());
     }
     set_phase(SEEK);
     tick();
     for (Bot* b : {bot, other}) {
-        EXPECT_EQ(b->state(), "roam");
+        EXPECT_EQ(b->state(), Bot::State::ROAM);
         EXPECT_EQ(b->path(), std::vector<glm::vec3>{level.destination});
     }
 }
@@ -290,7 +292,7 @@ TEST_F(BotTest, AnApproachedHiderDecidesOnceAndAgainOnlyAfterEverySeekerWasBeyon
         seeker_at(0, 8.0f);
         tick();
         EXPECT_TRUE(bot->flee_decided());
-        if (bot->state() == "flee") {
+        if (bot->state() == Bot::State::FLEE) {
             ++fled_first;
             level.pawns.clear();
             continue;
@@ -301,7 +303,7 @@ TEST_F(BotTest, AnApproachedHiderDecidesOnceAndAgainOnlyAfterEverySeekerWasBeyon
         run(1.0);
         seeker_at(0, 8.0f);
         run(2.0);
-        EXPECT_EQ(bot->state(), "hidden") << seed;
+        EXPECT_EQ(bot->state(), Bot::State::HIDDEN) << seed;
         EXPECT_TRUE(bot->flee_decided());
         // Once every seeker was beyond 16 the next approach decides again.
         level.pawns.push_back({OTHER + 1, at, -1, SEEKER, 0.0});
@@ -328,13 +330,13 @@ TEST_F(BotTest, AFleeingBotRunsDisguisedAndHidesAgainWhereItArrives) {
         bot->rng().seed(seed);
         level.pawns = {{OTHER, bot->position + glm::vec3(8.0f, 0.0f, 0.0f), -1, SEEKER, 0.0}};
         tick();
-        if (bot->state() == "flee") break;
+        if (bot->state() == Bot::State::FLEE) break;
     }
     int disguise = bot->form;
     EXPECT_GE(disguise, 0);
     EXPECT_EQ(bot->path().back(), level.place);
     run(8.0);
-    EXPECT_EQ(bot->state(), "hidden");
+    EXPECT_EQ(bot->state(), Bot::State::HIDDEN);
     EXPECT_EQ(bot->form, disguise);
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - level.place.x, bot->position.z - level.place.z)), 2.0f);
 }
@@ -345,7 +347,7 @@ TEST_F(BotTest, ASeekerChasesAHiderInSightAndStrikesWithin3point5) {
     level.pawns = {{OTHER, {0.0f, 0.3f, -10.0f}, -1, HIDER, 0.0}};
     tick();
     EXPECT_EQ(bot->path(), std::vector<glm::vec3>{level.pawns[0].pos});
-    EXPECT_EQ(bot->state(), "wait") << "a chase skips the state machine";
+    EXPECT_EQ(bot->state(), Bot::State::WAIT) << "a chase skips the state machine";
     while (level.strikes.empty() && peers.tree.physics_tick() < 1000) {
         float before = glm::length(level.pawns[0].pos - bot->position);
         tick();
@@ -371,7 +373,7 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     while (level.strikes.empty() && peers.tree.physics_tick() < 1000) tick();
     ASSERT_EQ(level.strikes.size(), 1u);
     EXPECT_EQ(level.strikes[0].second.kind, BotCandidate::Kind::Prop);
-    EXPECT_EQ(bot->state(), "search");
+    EXPECT_EQ(bot->state(), Bot::State::SEARCH);
     EXPECT_FALSE(bot->candidate().has_value());
     EXPECT_NEAR(bot->pause_left(), Bot::STRIKE_PAUSE, 1e-9);
     EXPECT_GT(bot->visual->avatar->swing_left(), 0.0);
@@ -379,11 +381,11 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     glm::vec3 at = bot->position;
     run(0.85);
     EXPECT_LT(glm::length(glm::vec2(bot->position.x - at.x, bot->position.z - at.z)), 1e-3f);
-    EXPECT_EQ(bot->state(), "search");
+    EXPECT_EQ(bot->state(), Bot::State::SEARCH);
     EXPECT_EQ(level.strikes.size(), 1u);
     EXPECT_EQ(game.round().participants, before);
     run(0.1);
-    EXPECT_EQ(bot->state(), "roam") << "no candidate left to pick: the checks ended";
+    EXPECT_EQ(bot->state(), Bot::State::ROAM) << "no candidate left to pick: the checks ended";
 }
 
 TEST_F(BotTest, ASearchChecksTwoToFourCandidatesThenRoamsOn) {
@@ -397,8 +399,8 @@ TEST_F(BotTest, ASearchChecksTwoToFourCandidatesThenRoamsOn) {
         bot->rng().seed(seed);
         run(0.2);
         level.destination = {-60.0f, 0.3f, 0.0f};
-        for (int i = 0; i < 600 && bot->state() != "roam"; ++i) tick();
-        EXPECT_EQ(bot->state(), "roam");
+        for (int i = 0; i < 600 && bot->state() != Bot::State::ROAM; ++i) tick();
+        EXPECT_EQ(bot->state(), Bot::State::ROAM);
         counts.insert(level.strikes.size());
     }
     EXPECT_EQ(counts, (std::set<size_t>{2, 3, 4}));
@@ -410,10 +412,10 @@ TEST_F(BotTest, ACaughtHiderBotUndisguisesAndSearchesAtOnce) {
     bot->set_role(SEEKER);
     EXPECT_EQ(bot->form, -1);
     EXPECT_EQ(bot->shape(), PlayerLocal::shape_for(-1));
-    EXPECT_EQ(bot->state(), "roam");
+    EXPECT_EQ(bot->state(), Bot::State::ROAM);
     EXPECT_TRUE(bot->path().empty());
     tick();
-    EXPECT_EQ(bot->state(), "search");
+    EXPECT_EQ(bot->state(), Bot::State::SEARCH);
 }
 
 TEST_F(BotTest, OnlySeekingSeekersFollowHintsAndOnlyWithin40) {
@@ -434,7 +436,7 @@ TEST_F(BotTest, OnlySeekingSeekersFollowHintsAndOnlyWithin40) {
             bot->on_hint(c.hint);
             if (!bot->path().empty() && bot->path().back() == c.hint) {
                 ++followed;
-                EXPECT_EQ(bot->state(), "roam");
+                EXPECT_EQ(bot->state(), Bot::State::ROAM);
             }
         }
         if (c.can_follow) {
@@ -455,16 +457,16 @@ TEST_F(BotTest, ABlockedBotReplansThenGivesUpItsGoal) {
     level.destination = {20.0f, 0.3f, 0.0f};
     bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
     tick();
-    ASSERT_EQ(bot->state(), "roam");
+    ASSERT_EQ(bot->state(), Bot::State::ROAM);
     run(0.3);  // walked up to the wall
     ASSERT_GT(bot->position.x, 2.5f);
     double t = 0.0;
-    while (bot->state() == "roam" && t < 5.0) {
+    while (bot->state() == Bot::State::ROAM && t < 5.0) {
         tick();
         t += TICK;
     }
     EXPECT_LT(bot->position.x, 4.0f);
-    EXPECT_EQ(bot->state(), "search") << "the stuck test emptied the path and the roam ended";
+    EXPECT_EQ(bot->state(), Bot::State::SEARCH) << "the stuck test emptied the path and the roam ended";
     EXPECT_LT(t, 1.5);
 }
 
@@ -478,12 +480,12 @@ TEST_F(BotTest, ABotThatMovesOnlyToBeBlockedAgainGivesUpItsGoal) {
     level.via = glm::vec3(-2.0f, 0.3f, 0.0f);
     bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
     tick();
-    ASSERT_EQ(bot->state(), "roam");
+    ASSERT_EQ(bot->state(), Bot::State::ROAM);
     double t = 0.0;
-    while (bot->state() == "roam" && t < 10.0) {
+    while (bot->state() == Bot::State::ROAM && t < 10.0) {
         tick();
         t += TICK;
     }
-    EXPECT_EQ(bot->state(), "search");
+    EXPECT_EQ(bot->state(), Bot::State::SEARCH);
     EXPECT_LT(t, 3.0);
 }

@@ -153,20 +153,20 @@ TEST_F(Gamepad, StartPausesTheDpadAndAWorkThePauseMenuAndBGoesBack) {
     ASSERT_TRUE(hud()->paused());
     const glm::vec3 before = w->me()->global_position();
     press(PadButton::DpadDown);  // the pick starts on "계속하기"
-    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->parts().resume);
+    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->widgets().resume);
     press(PadButton::DpadDown);
-    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->parts().settings_btn);
+    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->widgets().settings_btn);
     press(PadButton::A);
-    ASSERT_TRUE(hud()->parts().settings->is_open());
+    ASSERT_TRUE(hud()->widgets().settings->is_open());
     press(PadButton::DpadDown);
     press(PadButton::DpadDown);
-    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->parts().settings->parts().mute);
+    EXPECT_EQ(hud()->layer()->pad_focus(), hud()->widgets().settings->widgets().mute);
     press(PadButton::A);
     EXPECT_TRUE(program->options().get().mute);
     run(0.3);
     EXPECT_LT(std::abs(w->me()->global_position().y - before.y), 0.01f) << "A in a menu is no jump";
     press(PadButton::B);
-    EXPECT_FALSE(hud()->parts().settings->is_open());
+    EXPECT_FALSE(hud()->widgets().settings->is_open());
     EXPECT_TRUE(hud()->paused());
     press(PadButton::B);
     EXPECT_FALSE(hud()->paused());
@@ -178,18 +178,18 @@ TEST_F(Gamepad, StartPausesTheDpadAndAWorkThePauseMenuAndBGoesBack) {
 
 TEST_F(Gamepad, TheKeyHintNamesThePadWhileItIsInUse) {
     enter_world();
-    const std::string keys = hud()->parts().key_hint->text;
+    const std::string keys = hud()->widgets().key_hint->text;
     EXPECT_NE(keys.find("WASD"), std::string::npos);
     press(PadButton::Y);
     run(TICK);
-    EXPECT_NE(hud()->parts().key_hint->text.find("왼쪽 스틱"), std::string::npos);
+    EXPECT_NE(hud()->widgets().key_hint->text.find("왼쪽 스틱"), std::string::npos);
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_W;
     SDL_PushEvent(&key);
     program->app().frame();
     run(TICK);
-    EXPECT_EQ(hud()->parts().key_hint->text, keys);
+    EXPECT_EQ(hud()->widgets().key_hint->text, keys);
 }
 
 TEST_F(Gamepad, TheMenuIsPlayedWithTheDpadAndAAndB) {

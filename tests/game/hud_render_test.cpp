@@ -108,7 +108,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     Shot shoot(const std::string& name) {
         // The level shows once the renderer has it ready behind the cover; here with no fade.
         world->cover()->fade_seconds = 0.0;
-        for (int i = 0; i < 50 && !world->cover()->ready(); ++i) renderer->draw({world, size});
+        for (int i = 0; i < 50 && !world->cover()->world_ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
         ui.update();
         tob::Canvas canvas;
@@ -156,7 +156,7 @@ TEST_P(HudRender, EachPhaseForAHider) {
     open_world(*host);
     Shot wait = shoot("hud_wait_hider");
     // The role chip's blue under its text's left edge.
-    glm::vec3 chip = wait.at(inside(hud->parts().chip, {0.06f, 0.5f}));
+    glm::vec3 chip = wait.at(inside(hud->widgets().chip, {0.06f, 0.5f}));
     EXPECT_GT(chip.b, 0.6f) << glm::to_string(chip);
     EXPECT_LT(chip.r, 0.3f);
     stage(HIDE, HIDER, 24.0);
@@ -169,8 +169,8 @@ TEST_P(HudRender, EachPhaseForAHider) {
     Shot result = shoot("hud_result_won");
     // Just inside the panel's left edge against just outside it, in the same frame: whatever the
     // scene behind shows, the panel darkens it.
-    const glm::vec3 open = result.at(inside(hud->parts().result, {-0.03f, 0.5f}));
-    const glm::vec3 panel = result.at(inside(hud->parts().result, {0.02f, 0.5f}));
+    const glm::vec3 open = result.at(inside(hud->widgets().result, {-0.03f, 0.5f}));
+    const glm::vec3 panel = result.at(inside(hud->widgets().result, {0.02f, 0.5f}));
     EXPECT_LT(panel.r + panel.g + panel.b, 0.6f * (open.r + open.g + open.b))
         << "the result sits on a dark panel";
 }
@@ -182,8 +182,8 @@ TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
     Shot blind = shoot("hud_hide_seeker_blindfold");
     EXPECT_TRUE(near(blind.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f));
     // Not even the round's intro text shows through.
-    const tob::Rect2 intro = hud->parts().message->global_rect();
-    ASSERT_FALSE(hud->parts().message->text.empty());
+    const tob::Rect2 intro = hud->widgets().message->global_rect();
+    ASSERT_FALSE(hud->widgets().message->text.empty());
     float worst = 0.0f;
     for (float y = intro.pos.y; y < intro.pos.y + 60.0f; y += 1.0f)
         for (float x = intro.pos.x; x < intro.pos.x + intro.size.x; x += 1.0f)
@@ -206,7 +206,7 @@ TEST_P(HudRender, TheKeyHintIsOneLineAcrossTheCanvasAndTheFrameRateShowsInTheCor
     stage(SEEK, HIDER, 95.0);
     frames(70);
     Shot s = shoot("hud_fps");
-    const tob::Label* hint = hud->parts().key_hint;
+    const tob::Label* hint = hud->widgets().key_hint;
     EXPECT_EQ(hint->lines().size(), 1u);
     EXPECT_LE(hint->global_position().x + hint->size().x, tob::UiRoot::BASE_SIZE.x - 12.0f);
     hud->pad_active = [] { return true; };
@@ -230,11 +230,11 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     open_world(*host);
     hud->toggle_pause();
     Shot paused = shoot("hud_pause_host");
-    glm::vec3 resume = paused.at(inside(hud->parts().resume, {0.04f, 0.5f}));
+    glm::vec3 resume = paused.at(inside(hud->widgets().resume, {0.04f, 0.5f}));
     EXPECT_TRUE(near(resume, {0.0f, 0.62f, 0.38f}, 0.08f)) << glm::to_string(resume);
-    EXPECT_LE(hud->parts().leave->global_position().y + hud->parts().leave->size().y, ui.canvas_size().y)
+    EXPECT_LE(hud->widgets().leave->global_position().y + hud->widgets().leave->size().y, ui.canvas_size().y)
         << "the host's pause menu fits on the screen";
-    EXPECT_EQ(hud->parts().settings_btn->global_position().y, hud->parts().leave->global_position().y);
+    EXPECT_EQ(hud->widgets().settings_btn->global_position().y, hud->widgets().leave->global_position().y);
     glm::vec3 picked = paused.at(inside(hud->map_buttons()[0], {0.08f, 0.5f}));
     EXPECT_TRUE(near(picked, {0.0f, 0.62f, 0.38f}, 0.08f)) << "랜덤 is the chosen map";
     world->queue_free();
@@ -247,7 +247,7 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     open_world(client);
     hud->toggle_pause();
     shoot("hud_pause_client");
-    EXPECT_FALSE(hud->parts().host_box->visible);
+    EXPECT_FALSE(hud->widgets().host_box->visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudRender, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),

@@ -127,7 +127,7 @@ TEST(HudTimer, TimesBeyondItsRangeShowItsLongest) {
 TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
-    const Hud::Parts& h = hud->parts();
+    const Hud::Widgets& h = hud->widgets();
     EXPECT_EQ(h.timer->text, "0:00");
     EXPECT_FALSE(h.blindfold->visible);
     EXPECT_FALSE(h.result->visible);
@@ -150,7 +150,7 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
 TEST_F(HudTest, TouchDevicesGetNoKeyHint) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(true));
-    EXPECT_EQ(hud->parts().key_hint->text, "");
+    EXPECT_EQ(hud->widgets().key_hint->text, "");
 }
 
 TEST_F(HudTest, TimerIsRedOnlyInTheLastTwentySecondsOfSeeking) {
@@ -169,8 +169,8 @@ TEST_F(HudTest, TimerIsRedOnlyInTheLastTwentySecondsOfSeeking) {
                    {SEEK, 0.0, RED, "0:00"}}) {
         set_phase(*p.game, *p.net, c.phase, c.left);
         frame();
-        EXPECT_EQ(hud->parts().timer->text, c.text);
-        EXPECT_TRUE(same(hud->parts().timer->get_color("font_color"), c.colour)) << c.left;
+        EXPECT_EQ(hud->widgets().timer->text, c.text);
+        EXPECT_TRUE(same(hud->widgets().timer->get_color("font_color"), c.colour)) << c.left;
     }
 }
 
@@ -181,13 +181,13 @@ TEST_F(HudTest, PhaseLineAndHidersLeft) {
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, SEEK, 60.0);
     frame();
-    EXPECT_EQ(hud->parts().phase->text, "찾는 시간");
-    EXPECT_EQ(hud->parts().hiders->text, "숨은 사람 2명 남음");
+    EXPECT_EQ(hud->widgets().phase->text, "찾는 시간");
+    EXPECT_EQ(hud->widgets().hiders->text, "숨은 사람 2명 남음");
     for (int ph : {WAIT, RESULT}) {
         set_phase(*p.game, *p.net, ph, 5.0);
         frame();
-        EXPECT_EQ(hud->parts().hiders->text, "");
-        EXPECT_EQ(hud->parts().phase->text, PHASE_NAMES[size_t(ph)]);
+        EXPECT_EQ(hud->widgets().hiders->text, "");
+        EXPECT_EQ(hud->widgets().phase->text, PHASE_NAMES[size_t(ph)]);
     }
 }
 
@@ -199,15 +199,15 @@ TEST_F(HudTest, ThePlaceItIsToldFollowsThePhaseAndLeavingIsAsked) {
     set_phase(*p.game, *p.net, HIDE, 20.0);
     hud->set_place("집", "거실");
     frame();
-    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집 거실");
+    EXPECT_EQ(hud->widgets().phase->text, "숨는 시간 · 집 거실");
     hud->set_place("집", "");
     frame();
-    EXPECT_EQ(hud->parts().phase->text, "숨는 시간 · 집");
+    EXPECT_EQ(hud->widgets().phase->text, "숨는 시간 · 집");
     hud->set_place("", "");
     frame();
-    EXPECT_EQ(hud->parts().phase->text, "숨는 시간");
+    EXPECT_EQ(hud->widgets().phase->text, "숨는 시간");
     hud->toggle_pause();
-    click(hud->parts().leave);
+    click(hud->widgets().leave);
     EXPECT_EQ(left, 1);
 }
 
@@ -216,17 +216,17 @@ TEST_F(HudTest, BlindfoldCoversASeekerWhileHidersHide) {
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, HIDE, 29.2);
     frame();
-    EXPECT_TRUE(hud->parts().blindfold->visible);
-    EXPECT_EQ(hud->parts().blind_text->text, "눈을 감고 기다려요...\n30\n\n친구들이 숨는 중이에요");
+    EXPECT_TRUE(hud->widgets().blindfold->visible);
+    EXPECT_EQ(hud->widgets().blind_text->text, "눈을 감고 기다려요...\n30\n\n친구들이 숨는 중이에요");
 
     set_phase(*p.game, *p.net, SEEK, 150.0);
     frame();
-    EXPECT_FALSE(hud->parts().blindfold->visible) << "gone in the first frame of seeking";
+    EXPECT_FALSE(hud->widgets().blindfold->visible) << "gone in the first frame of seeking";
 
     RoundStage::round(*p.game).participants[p.net->my_id()].role = HIDER;
     set_phase(*p.game, *p.net, HIDE, 29.2);
     frame();
-    EXPECT_FALSE(hud->parts().blindfold->visible) << "hiders see where they go";
+    EXPECT_FALSE(hud->widgets().blindfold->visible) << "hiders see where they go";
 }
 
 TEST_F(HudTest, TheMenuButtonStaysUsableUnderTheBlindfold) {
@@ -234,14 +234,14 @@ TEST_F(HudTest, TheMenuButtonStaysUsableUnderTheBlindfold) {
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, HIDE, 20.0);
     frame();
-    ASSERT_TRUE(hud->parts().blindfold->visible);
-    EXPECT_TRUE(click(hud->parts().menu));
+    ASSERT_TRUE(hud->widgets().blindfold->visible);
+    EXPECT_TRUE(click(hud->widgets().menu));
     EXPECT_TRUE(hud->paused());
     EXPECT_FALSE(hud->touch()->enabled);
     // The open menu catches presses: the menu button beneath it no longer toggles.
-    click(hud->parts().menu);
+    click(hud->widgets().menu);
     EXPECT_TRUE(hud->paused());
-    click(hud->parts().resume);
+    click(hud->widgets().resume);
     EXPECT_FALSE(hud->paused());
     EXPECT_TRUE(hud->touch()->enabled);
 }
@@ -257,13 +257,13 @@ TEST_F(HudTest, ThePauseMenuOpensTheSettingsAndBackClosesThemFirst) {
     frame();
     hud->toggle_pause();
     frame();
-    ASSERT_TRUE(hud->parts().settings_btn->visible);
-    EXPECT_TRUE(click(hud->parts().settings_btn));
-    ASSERT_TRUE(hud->parts().settings->is_open());
-    EXPECT_TRUE(click(hud->parts().settings->parts().mute));
+    ASSERT_TRUE(hud->widgets().settings_btn->visible);
+    EXPECT_TRUE(click(hud->widgets().settings_btn));
+    ASSERT_TRUE(hud->widgets().settings->is_open());
+    EXPECT_TRUE(click(hud->widgets().settings->widgets().mute));
     EXPECT_TRUE(options.get().mute);
     hud->toggle_pause();  // the back request
-    EXPECT_FALSE(hud->parts().settings->is_open());
+    EXPECT_FALSE(hud->widgets().settings->is_open());
     EXPECT_TRUE(hud->paused());
     hud->toggle_pause();
     EXPECT_FALSE(hud->paused());
@@ -272,20 +272,20 @@ TEST_F(HudTest, ThePauseMenuOpensTheSettingsAndBackClosesThemFirst) {
 TEST_F(HudTest, WithoutOptionsThePauseMenuHasNoSettingsButton) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
-    EXPECT_FALSE(hud->parts().settings_btn->visible);
-    EXPECT_EQ(hud->parts().settings, nullptr);
+    EXPECT_FALSE(hud->widgets().settings_btn->visible);
+    EXPECT_EQ(hud->widgets().settings, nullptr);
 }
 
 TEST_F(HudTest, RoleChipFollowsTheLocalRole) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
     frame();
-    EXPECT_EQ(hud->parts().chip_text->text, "숨는 사람");
-    EXPECT_TRUE(same(hud->parts().chip->get_style("panel")->bg, {0.15f, 0.5f, 0.95f, 0.9f}));
+    EXPECT_EQ(hud->widgets().chip_text->text, "숨는 사람");
+    EXPECT_TRUE(same(hud->widgets().chip->get_style("panel")->bg, {0.15f, 0.5f, 0.95f, 0.9f}));
     RoundStage::round(*p.game).participants[p.net->my_id()].role = SEEKER;
     frame();
-    EXPECT_EQ(hud->parts().chip_text->text, "수색자");
-    const tob::StyleBox* look = hud->parts().chip->get_style("panel");
+    EXPECT_EQ(hud->widgets().chip_text->text, "수색자");
+    const tob::StyleBox* look = hud->widgets().chip->get_style("panel");
     EXPECT_TRUE(same(look->bg, {0.85f, 0.2f, 0.18f, 0.9f}));
     EXPECT_TRUE(same(look->border_color, WHITE));
     EXPECT_EQ(look->border.x, 3.0f);
@@ -294,7 +294,7 @@ TEST_F(HudTest, RoleChipFollowsTheLocalRole) {
 TEST_F(HudTest, MessageShownWhileAnotherFadesStaysItsOwnFullTime) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
-    tob::Label* line = hud->parts().message;
+    tob::Label* line = hud->widgets().message;
     hud->show_message("첫째", WHITE, 1.0);
     for_seconds(1.3);
     ASSERT_GT(line->modulate.a, 0.2f);
@@ -339,21 +339,21 @@ TEST_F(HudTest, ResultPanelShowsTheOutcomeAndGoesInTheFirstFrameOfHiding) {
     set_phase(*p.game, *p.net, RESULT, 8.0);
     hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
     frame();
-    EXPECT_TRUE(hud->parts().result->visible);
-    EXPECT_EQ(hud->parts().result_text->text, "숨는 사람 승리! 끝까지 들키지 않았어요\n이겼어요!");
-    EXPECT_TRUE(same(hud->parts().result_text->get_color("font_color"), {1, 0.9f, 0.3f, 1}));
+    EXPECT_TRUE(hud->widgets().result->visible);
+    EXPECT_EQ(hud->widgets().result_text->text, "숨는 사람 승리! 끝까지 들키지 않았어요\n이겼어요!");
+    EXPECT_TRUE(same(hud->widgets().result_text->get_color("font_color"), {1, 0.9f, 0.3f, 1}));
     // Centred on the screen.
-    glm::vec2 mid = hud->parts().result->global_position() + hud->parts().result->size() * 0.5f;
+    glm::vec2 mid = hud->widgets().result->global_position() + hud->widgets().result->size() * 0.5f;
     EXPECT_NEAR(mid.x, 640.0f, 0.5f);
     EXPECT_NEAR(mid.y, 360.0f, 0.5f);
 
     hud->show_result("수색자 승리! 모두 찾았어요", false);
-    EXPECT_EQ(hud->parts().result_text->text, "수색자 승리! 모두 찾았어요\n다음 판에 다시 도전!");
-    EXPECT_TRUE(same(hud->parts().result_text->get_color("font_color"), WHITE));
+    EXPECT_EQ(hud->widgets().result_text->text, "수색자 승리! 모두 찾았어요\n다음 판에 다시 도전!");
+    EXPECT_TRUE(same(hud->widgets().result_text->get_color("font_color"), WHITE));
 
     set_phase(*p.game, *p.net, HIDE, 30.0);
     frame();
-    EXPECT_FALSE(hud->parts().result->visible);
+    EXPECT_FALSE(hud->widgets().result->visible);
 }
 
 TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
@@ -362,14 +362,14 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     hud->show_result("수색자 승리! 모두 찾았어요", true);
     hud->round_intro(SEEKER, "학교");
     frame();
-    EXPECT_EQ(hud->parts().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
-    EXPECT_EQ(hud->parts().message->size(), glm::vec2(760.0f, 120.0f)) << "the band, even in the first frame";
-    EXPECT_FALSE(hud->parts().result->visible);
-    EXPECT_EQ(hud->parts().message->text,
+    EXPECT_EQ(hud->widgets().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
+    EXPECT_EQ(hud->widgets().message->size(), glm::vec2(760.0f, 120.0f)) << "the band, even in the first frame";
+    EXPECT_FALSE(hud->widgets().result->visible);
+    EXPECT_EQ(hud->widgets().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");
     hud->round_intro(HIDER, "집");
-    EXPECT_EQ(hud->parts().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요");
-    EXPECT_TRUE(same(hud->parts().message->get_color("font_color"), {0.6f, 0.85f, 1.0f, 1.0f}));
+    EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요");
+    EXPECT_TRUE(same(hud->widgets().message->get_color("font_color"), {0.6f, 0.85f, 1.0f, 1.0f}));
 }
 
 TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {
@@ -386,7 +386,7 @@ TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {
     frame(0.0);
 
     std::vector<tob::Control*> rows;
-    for (const auto& n : hud->parts().rows->children())
+    for (const auto& n : hud->widgets().rows->children())
         if (!n->is_queued_for_deletion()) rows.push_back(dynamic_cast<tob::Control*>(n.get()));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(dynamic_cast<tob::Label*>(rows[0])->text, "점수판");
@@ -419,7 +419,7 @@ TEST_F(HudTest, ScoreboardIsRebuiltEveryHalfSecond) {
     frame();
     auto names = [&] {
         std::vector<std::string> out;
-        shown_texts(hud->parts().rows, out);
+        shown_texts(hud->widgets().rows, out);
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"점수판", "나", "0점"})) << "built in the first frame";
@@ -439,7 +439,7 @@ TEST_F(HudTest, ClientPauseMenuHoldsOnlyResumeAndLeave) {
     hud->toggle_pause();
     frame();
     std::vector<std::string> texts;
-    shown_texts(hud->parts().pause, texts);
+    shown_texts(hud->widgets().pause, texts);
     EXPECT_EQ(texts, (std::vector<std::string>{"메뉴", "지우 님의 방에 참가 중", "계속하기", "나가기"}));
 }
 
@@ -467,8 +467,8 @@ struct HostHud : HudTest {
 };
 
 TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
-    EXPECT_TRUE(hud->parts().host_box->visible);
-    EXPECT_EQ(hud->parts().pause_info->text,
+    EXPECT_TRUE(hud->widgets().host_box->visible);
+    EXPECT_EQ(hud->widgets().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 와이파이 연결 확인");
     Interfaces lan({{"lo", "127.0.0.1", "255.0.0.0", ""},
                     {"wlan0", "192.168.0.5", "255.255.255.0", "192.168.0.255"},
@@ -476,7 +476,7 @@ TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     host->discovery->datagrams = &lan;
     hud->toggle_pause();
     hud->toggle_pause();
-    EXPECT_EQ(hud->parts().pause_info->text,
+    EXPECT_EQ(hud->widgets().pause_info->text,
               "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: 192.168.0.5, 10.1.2.3");
     host->discovery->datagrams = nullptr;
 }
@@ -546,21 +546,21 @@ TEST_F(HostHud, BotButtonsStayWithinZeroToEight) {
         tob::Button* press;
         int want;
     };
-    for (Case c : {Case{8, hud->parts().bot_plus, 8},
-                   {0, hud->parts().bot_minus, 0},
-                   {4, hud->parts().bot_plus, 5},
-                   {4, hud->parts().bot_minus, 3}}) {
+    for (Case c : {Case{8, hud->widgets().bot_plus, 8},
+                   {0, hud->widgets().bot_minus, 0},
+                   {4, hud->widgets().bot_plus, 5},
+                   {4, hud->widgets().bot_minus, 3}}) {
         host->game->set_bot_count(c.start);
         click(c.press);
         EXPECT_EQ(host->game->bot_count(), c.want);
-        EXPECT_EQ(hud->parts().bot_text->text, "봇 " + std::to_string(c.want) + "명");
+        EXPECT_EQ(hud->widgets().bot_text->text, "봇 " + std::to_string(c.want) + "명");
         EXPECT_TRUE(hud->paused());
     }
 }
 
 TEST_F(HostHud, NewRoundClosesTheMenuAndStartsARound) {
     const int round = host->game->round().round_id;
-    click(hud->parts().new_round);
+    click(hud->widgets().new_round);
     EXPECT_FALSE(hud->paused());
     EXPECT_TRUE(hud->touch()->enabled);
     EXPECT_EQ(host->game->round().round_id, round + 1);
@@ -569,13 +569,13 @@ TEST_F(HostHud, NewRoundClosesTheMenuAndStartsARound) {
 
 TEST_F(HostHud, PauseMenuFitsItsColumnAndStaysCentred) {
     const tob::Control* panel =
-        dynamic_cast<const tob::Control*>(hud->parts().pause_info->parent()->parent());
+        dynamic_cast<const tob::Control*>(hud->widgets().pause_info->parent()->parent());
     ASSERT_NE(panel, nullptr);
     EXPECT_GE(panel->size().x, 540.0f);
     glm::vec2 mid = panel->global_position() + panel->size() * 0.5f;
     EXPECT_NEAR(mid.x, 640.0f, 0.5f);
     // Below the timer box, which stays readable, and within the screen.
-    const tob::Rect2 top = hud->parts().top->global_rect();
+    const tob::Rect2 top = hud->widgets().top->global_rect();
     EXPECT_GT(panel->global_position().y, top.pos.y + top.size.y);
     EXPECT_LE(panel->global_position().y + panel->size().y, 720.0f);
     // The columns share the grid equally, however long a map's name is.
@@ -600,14 +600,14 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     EXPECT_TRUE(bool(world->me()->joy_vec)) << "the player polls the HUD's touch controls";
     frame();
     const House& house = *world->house();
-    EXPECT_EQ(hud->parts().phase->text,
+    EXPECT_EQ(hud->widgets().phase->text,
               std::string("준비 · ") + house.def->name + " " + house.room_name(world->me()->global_position()));
     world->me()->teleport({9999.0f, 0.0f, 9999.0f});
     frame();
-    EXPECT_EQ(hud->parts().phase->text, std::string("준비 · ") + house.def->name + " 마당");
+    EXPECT_EQ(hud->widgets().phase->text, std::string("준비 · ") + house.def->name + " 마당");
 
     hud->toggle_pause();
-    click(hud->parts().leave);
+    click(hud->widgets().leave);
     EXPECT_FALSE(h.net->online);
     EXPECT_TRUE(h.game->round().participants.empty());
 }
@@ -645,7 +645,7 @@ TEST_F(HudTest, APressTheTouchControlsTakeIsNoAction) {
         press.pos = hud->touch()->joy_home() * root.scale();
         app.event.emit(press);
         run.step(FRAME);
-        const bool acted = hud->parts().message->text == "물건 가까이 가서 눌러요!";
+        const bool acted = hud->widgets().message->text == "물건 가까이 가서 눌러요!";
         EXPECT_EQ(acted, !touchui) << (touchui ? "with" : "without") << " --touchui";
     }
 }

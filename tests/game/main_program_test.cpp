@@ -74,7 +74,7 @@ TEST_F(ProgramStart, AJoinFailureWithTheJoinDialogOpenGivesAFreshMenuWithTheMess
     p.discovery().datagrams = nullptr;
     auto* first = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(first, nullptr);
-    first->_open_join();
+    first->open_join();
     ASSERT_TRUE(first->join_layer->visible);
     const std::string msg = "접속 실패: 방을 찾을 수 없어요. 같은 와이파이인지 확인하세요.";
     p.net().join_failed.emit(msg);
@@ -94,7 +94,7 @@ TEST_F(ProgramStart, TheJoinDialogSearchesThroughTheProgramsDatagramNetwork) {
     auto* menu = dynamic_cast<Menu*>(p.main().current());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(p.discovery().mode(), Discovery::OFF);
-    menu->_open_join();
+    menu->open_join();
     EXPECT_EQ(p.discovery().mode(), Discovery::SCAN);
     EXPECT_FALSE(memory->sockets().empty());
     menu->on_back();

@@ -102,7 +102,7 @@ TEST_F(MenuTest, StartsWithTheSavedChoiceAndBothDialogsClosed) {
 
 TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {
     menu()->name_edit->set_text("   ");
-    menu()->_on_host();
+    menu()->on_host();
     EXPECT_TRUE(std::regex_match(profile.name, std::regex("플레이어[1-9][0-9][0-9]"))) << profile.name;
     PlayerSettings saved = load_settings(dir.path);
     EXPECT_EQ(saved.name, profile.name);
@@ -122,13 +122,13 @@ TEST_F(MenuTest, SavedNamesLoseBarsBlanksAndExtraCharacters) {
     };
     for (const Case& c : cases) {
         menu()->name_edit->set_text(c.typed);
-        menu()->_open_join();
+        menu()->open_join();
         if (c.saved)
             EXPECT_EQ(profile.name, c.saved);
         else
             EXPECT_TRUE(std::regex_match(profile.name, std::regex("플레이어[0-9]{3}")));
         EXPECT_EQ(load_settings(dir.path).name, profile.name);
-        menu()->_close_join();
+        menu()->close_join();
     }
     menu()->name_edit->set_text("가나다라마바사아자차카타파하");
     EXPECT_EQ(menu()->name_edit->text(), "가나다라마바사아자차카타");
@@ -140,7 +140,7 @@ TEST_F(MenuTest, SelectWrapsAndMarksTheChosenButton) {
         int asked, chosen;
     } cases[] = {{-1, n - 1}, {n, 0}, {3, 3}, {2 * n + 1, 1}};
     for (const Case& c : cases) {
-        menu()->_select(c.asked);
+        menu()->select_character(c.asked);
         EXPECT_EQ(profile.character, c.chosen) << c.asked;
         EXPECT_EQ(menu()->char_name_label->text, chars::get_char(c.chosen).name);
         for (int k = 0; k < n; ++k) {
@@ -157,7 +157,7 @@ TEST_F(MenuTest, SelectWrapsAndMarksTheChosenButton) {
 TEST_F(MenuTest, TheSelectionMarkStandsOutOnEveryButtonColour) {
     auto luminance = [](glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
     for (int k = 0; k < chars::count(); ++k) {
-        menu()->_select(k);
+        menu()->select_character(k);
         for (const char* look : {"normal", "hover", "pressed"}) {
             const tob::StyleBox* s = menu()->char_btns[size_t(k)]->get_style(look);
             EXPECT_GE(std::abs(luminance(s->border_color) - luminance(s->bg)), 0.4f)
@@ -169,15 +169,15 @@ TEST_F(MenuTest, TheSelectionMarkStandsOutOnEveryButtonColour) {
 }
 
 TEST_F(MenuTest, ConnectWithBlanksDoesNothing) {
-    menu()->_open_join();
+    menu()->open_join();
     const std::string before = status();
     menu()->ip_edit->set_text("   ");
-    menu()->_on_connect();
+    menu()->on_connect();
     EXPECT_EQ(status(), before);
     EXPECT_FALSE(net->joining());
     EXPECT_TRUE(finder.running);
     menu()->ip_edit->set_text(" 127.0.0.1 ");
-    menu()->_on_connect();
+    menu()->on_connect();
     EXPECT_EQ(status(), "127.0.0.1 에 접속 중...");
     EXPECT_TRUE(net->joining());
     EXPECT_FALSE(finder.running);
@@ -186,7 +186,7 @@ TEST_F(MenuTest, ConnectWithBlanksDoesNothing) {
 
 TEST_F(MenuTest, EnterInTheAddressFieldConnects) {
     tob::UiRoot ui(tree);
-    menu()->_open_join();
+    menu()->open_join();
     tree.step(1.0 / 60);
     ui.update();
     tob::InputEvent e;
@@ -212,14 +212,14 @@ TEST_F(MenuTest, LeavingTheJoinDialogAbandonsAPendingJoin) {
     ASSERT_EQ(host->host_game(), "");
     hosted->host_begin(0);
     for (bool escape : {true, false}) {
-        menu()->_open_join();
+        menu()->open_join();
         menu()->ip_edit->set_text("127.0.0.1");
-        menu()->_on_connect();
+        menu()->on_connect();
         ASSERT_TRUE(net->joining());
         if (escape)
             menu()->on_back();
         else
-            menu()->_close_join();
+            menu()->close_join();
         EXPECT_FALSE(net->joining()) << escape;
         EXPECT_FALSE(menu()->join_layer->visible);
         // Nothing joins behind the menu later.
@@ -233,11 +233,11 @@ TEST_F(MenuTest, LeavingTheJoinDialogAbandonsAPendingJoin) {
 }
 
 TEST_F(MenuTest, BackClosesTheOpenDialogFirst) {
-    menu()->_on_host();
+    menu()->on_host();
     menu()->on_back();
     EXPECT_FALSE(menu()->diff_layer->visible);
     EXPECT_FALSE(tree.quit_requested());
-    menu()->_open_join();
+    menu()->open_join();
     EXPECT_TRUE(finder.running);
     menu()->on_back();
     EXPECT_FALSE(menu()->join_layer->visible);
@@ -254,7 +254,7 @@ TEST_F(MenuTest, SettingsOpenFromTheMenuAndBackClosesThemBeforeAnythingElse) {
     menu()->on_back();
     EXPECT_FALSE(menu()->settings->is_open());
     EXPECT_FALSE(tree.quit_requested());
-    menu()->_on_host();
+    menu()->on_host();
     menu()->settings_btn->pressed.emit();
     menu()->on_back();
     EXPECT_FALSE(menu()->settings->is_open());
@@ -265,8 +265,8 @@ TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
     const Profile other_profile(dir.path / "other");
     Net other(network, clock, other_profile);
     ASSERT_EQ(other.host_game(), "");
-    menu()->_on_host();
-    menu()->_start_host(4);
+    menu()->on_host();
+    menu()->start_host(4);
     EXPECT_EQ(menu()->msg_label->text, "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " +
                                            std::to_string(other.game_port) + "번을 쓰고 있어요.");
     EXPECT_FALSE(menu()->diff_layer->visible);
@@ -286,9 +286,9 @@ TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {
     NewerCalls newer;
     other->rpc().add(newer);
     ASSERT_EQ(other->host_game(), "");
-    menu()->_open_join();
+    menu()->open_join();
     menu()->ip_edit->set_text("127.0.0.1");
-    menu()->_on_connect();
+    menu()->on_connect();
     for (int i = 0; i < 10; ++i) {
         clock.advance_sec(1.0 / 60);
         tree.step(1.0 / 60);
@@ -301,8 +301,8 @@ TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {
 }
 
 TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
-    menu()->_on_host();
-    menu()->_start_host(2);
+    menu()->on_host();
+    menu()->start_host(2);
     EXPECT_EQ(worlds, 1);
     EXPECT_TRUE(net->is_host());
     int bots = 0;
@@ -313,7 +313,7 @@ TEST_F(MenuTest, HostingStartsTheGameWithTheChosenBotsAndShowsTheWorld) {
 // The bot dialog also asks how hard the bots hunt: the last pick is kept in settings.cfg and is
 // what the dialog shows next time.
 TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
-    menu()->_on_host();
+    menu()->on_host();
     const auto& levels = menu()->level_btns;
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[0]->text, "쉬움");
@@ -333,7 +333,7 @@ TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
 }
 
 TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {
-    menu()->_open_join();
+    menu()->open_join();
     EXPECT_EQ(status(), "같은 와이파이에서 방을 찾는 중...");
     EXPECT_EQ(host_texts(), std::vector<std::string>{
                                 "아직 찾은 방이 없어요...\n방장이 '방 만들기'를 눌렀는지 확인하세요."});
@@ -351,7 +351,7 @@ TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {
 
 TEST_F(MenuTest, PressingAFoundHostJoinsIt) {
     tob::UiRoot ui(tree);
-    menu()->_open_join();
+    menu()->open_join();
     finder.hosts = {{"127.0.0.1", "민수", 2}};
     finder.hosts_updated.emit();
     tree.step(1.0 / 60);

@@ -139,7 +139,7 @@ TEST_F(Hostile, HostOnlyCallsFromAClientChangeNothingAnywhere) {
     };
     using D = tob::Delivery;
     for (bool to_all : {false, true}) {
-        send_call("_s_parts", to_all, args(PartsTable{forged}), 0, D::RELIABLE);
+        send_call("_s_parts", to_all, args(ParticipantTable{forged}), 0, D::RELIABLE);
         send_call("_s_phase", to_all, args(PhaseRecord{RESULT, 1e9, 77, 5, SEEKER, 3}), 0, D::RELIABLE);
         send_call("_caught_msg", to_all, args(Catch{1, attacker->net->my_id()}), 0, D::RELIABLE);
         send_call("_hint_msg", to_all, args(tob::NoArgs{}), 0, D::RELIABLE);

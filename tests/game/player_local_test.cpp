@@ -33,7 +33,7 @@ struct FakeWorld : PlayerWorld {
     std::vector<Message> messages;
     std::vector<ActionTarget> wrong;
     std::vector<glm::vec3> poofs;
-    glm::vec3 hider_at{5, 0.3f, 5}, seeker_at{-40, 0.3f, -40};
+    glm::vec3 start_at{-40, 0.3f, -40};
 
     std::optional<ActionTarget> action_target() const override { return target; }
     void show_message(const std::string& text, glm::vec3 colour, double dur) override {
@@ -41,8 +41,7 @@ struct FakeWorld : PlayerWorld {
     }
     void wrong_guess(const ActionTarget& t) override { wrong.push_back(t); }
     void poof(glm::vec3 pos, glm::vec3) override { poofs.push_back(pos); }
-    glm::vec3 hider_spawn() override { return hider_at; }
-    glm::vec3 seeker_spawn() override { return seeker_at; }
+    glm::vec3 start_point() const override { return start_at; }
     size_t calls() const { return messages.size() + wrong.size() + poofs.size(); }
 };
 
@@ -67,11 +66,10 @@ struct PlayerLocalTest : ::testing::Test {
         // A slab on the prop layer, its top at y = 0, from x = -100 to the ledge at x = 0.
         peers.tree.root()->add<tob::StaticBody3D>(world,
                                                   tob::CollisionShape::box({100, 2, 200}, {-50, -1, 0}), 1u);
-        player = peers.tree.root()->add<PlayerLocal>(world, *me.net, *me.game, *me.profile, nullptr);
+        player = peers.tree.root()->add<PlayerLocal>(world, fake, *me.net, *me.game, *me.profile, nullptr);
         cam = peers.tree.root()->add<CameraRig>(&world);
         cam->target = player;
         player->cam = cam;
-        player->world = &fake;
         player->teleport({-30, 0.5f, 0});
         settle();
     }
@@ -358,15 +356,15 @@ TEST_F(PlayerLocalTest, AFrozenPlayerStandsIdleButStillFalls) {
     EXPECT_FLOAT_EQ(player->yaw(), PI);
 }
 
-TEST_F(PlayerLocalTest, FallingOutPutsASeekerBackAtASeekerSpawn) {
+TEST_F(PlayerLocalTest, FallingOutPutsThePlayerBackAtItsStartPoint) {
     player->set_role(SEEKER);
     player->teleport({20, 0.5f, 0});  // beyond the ledge: nothing below
     int guard = 0;
-    while (player->position != fake.seeker_at && guard++ < 600) ticks(1);
-    EXPECT_EQ(player->position, fake.seeker_at);
+    while (player->position != fake.start_at && guard++ < 600) ticks(1);
+    EXPECT_EQ(player->position, fake.start_at);
     EXPECT_EQ(player->velocity, glm::vec3(0.0f));
     peers.step(0.0);
-    EXPECT_EQ(cam->position, fake.seeker_at + glm::vec3(0, cam->height, 0));
+    EXPECT_EQ(cam->position, fake.start_at + glm::vec3(0, cam->height, 0));
     EXPECT_EQ(player->role, SEEKER);
 }
 

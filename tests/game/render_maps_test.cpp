@@ -19,10 +19,10 @@ class RenderMaps : public GlTest {
     // The static level of a map under its own sky, seen from above; no props, so floors show.
     tob::Image top_view(int id, glm::ivec2 size) {
         auto* env = tree->root()->add<game::WorldEnv>();
-        env->_setup_env();
+        env->setup();
         house = tree->root()->add<game::House>(physics);
         house->build_static(id);
-        env->_apply_sky(house->def->sky.value_or("day"));
+        env->apply_sky(house->def->sky.value_or("day"));
         cam = static_cast<tob::Camera3D*>(tree->root()->add_child(game::make_topdown_camera(house->bounds)));
         cam->make_current();
         sun_dir = env->sun()->direction();

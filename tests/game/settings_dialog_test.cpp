@@ -28,7 +28,7 @@ struct SettingsDialogTest : tob::testing::UiFixture {
         dialog->open();
         frame();
     }
-    const SettingsDialog::Parts& p() const { return dialog->parts(); }
+    const SettingsDialog::Widgets& p() const { return dialog->widgets(); }
     bool press(tob::Control* c) {
         ui.update();
         const bool took = click(c->global_position() + c->size() * 0.5f);
@@ -40,7 +40,7 @@ struct SettingsDialogTest : tob::testing::UiFixture {
 TEST_F(SettingsDialogTest, EveryControlChangesItsOptionAtOnceAndTheFileWithIt) {
     struct Case {
         const char* what;
-        std::function<tob::Button*(const SettingsDialog::Parts&)> button;
+        std::function<tob::Button*(const SettingsDialog::Widgets&)> button;
         std::function<void(Options&)> expect;
     };
     const Case cases[] = {

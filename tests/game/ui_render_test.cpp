@@ -136,7 +136,7 @@ TEST_P(UiRender, MenuShowsGradientPreviewAndTitle) {
 
 TEST_P(UiRender, DialogsDimTheMenuUnderTheirPanels) {
     glm::vec3 open_corner = shoot("menu").at(0.01f, 0.5f);
-    menu->_open_join();
+    menu->open_join();
     Shot join = shoot("join_dialog");
     EXPECT_LT(join.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
     // The list shows the found hosts in the kit's green.
@@ -146,8 +146,8 @@ TEST_P(UiRender, DialogsDimTheMenuUnderTheirPanels) {
         green = green || (c.g > 0.45f && c.r < 0.15f && c.b > 0.25f && c.b < 0.45f);
     }
     EXPECT_TRUE(green);
-    menu->_close_join();
-    menu->_on_host();
+    menu->close_join();
+    menu->on_host();
     Shot bots = shoot("bot_dialog");
     EXPECT_LT(bots.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
 }
@@ -158,7 +158,7 @@ TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
     Shot s = shoot("settings_dialog");
     EXPECT_LT(s.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
     // "보통", the current quality, in the kit's green.
-    tob::Button* medium = menu->settings->parts().quality[1];
+    tob::Button* medium = menu->settings->widgets().quality[1];
     const glm::vec2 c = (medium->global_position() + glm::vec2(8.0f, medium->size().y * 0.5f)) * ui.scale() /
                         glm::vec2(size);
     EXPECT_TRUE(near(s.at(c.x, c.y), glm::vec3(0.0f, 0.62f, 0.38f), 0.08f)) << glm::to_string(s.at(c.x, c.y));
@@ -171,7 +171,7 @@ TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
         e.pad_button = b;
         ui.input(e);
     }
-    tob::Button* mute = menu->settings->parts().mute;
+    tob::Button* mute = menu->settings->widgets().mute;
     ASSERT_TRUE(mute->has_pad_focus());
     Shot picked = shoot("settings_dialog_pad");
     const glm::vec2 ring = (mute->global_position() + glm::vec2(mute->size().x * 0.5f, -2.5f)) * ui.scale() /

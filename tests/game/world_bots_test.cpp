@@ -102,9 +102,9 @@ TEST_F(BotQueriesTest, NearestSeekerIsTheClosestSeekerOfTheListing) {
 TEST_F(BotQueriesTest, SightLinesAreBlockedOnlyByTheStaticLevel) {
     glm::vec3 a = at(house->_room_center(0));
     glm::vec3 yard = at(house->def->yard[0]);
-    EXPECT_FALSE(bots->_sight_line_clear(a, yard)) << "the house's walls stand between";
+    EXPECT_FALSE(bots->line_clear(a, yard)) << "the house's walls stand between";
     glm::vec3 near_a = a + glm::vec3(2.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(bots->_sight_line_clear(a, near_a));
+    EXPECT_TRUE(bots->line_clear(a, near_a));
 }
 
 TEST_F(BotQueriesTest, VisibleHiderIsTheNearestUndisguisedOneInClearSight) {
@@ -273,9 +273,9 @@ TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
     RoundStage::round(game).participants.find(BOT1)->role = SEEKER;
     start_round();
     Bot* s = bots->find(BOT1);
-    EXPECT_EQ(s->state(), "wait");
+    EXPECT_EQ(s->state(), Bot::State::WAIT);
     EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
-    EXPECT_EQ(bots->find(BOT0)->state(), "go");
+    EXPECT_EQ(bots->find(BOT0)->state(), Bot::State::GO);
     std::vector<PawnSnapshot> list;
     bots->append_snapshots(list);
     ASSERT_EQ(list.size(), 2u);
@@ -294,7 +294,7 @@ TEST_F(WorldBotsTest, ACaughtBotBecomesASeekerAndSearches) {
     EXPECT_EQ(b->form, -1);
     EXPECT_EQ(b->role, SEEKER);
     peers.step(TICK);
-    EXPECT_EQ(b->state(), "search");
+    EXPECT_EQ(b->state(), Bot::State::SEARCH);
 }
 
 TEST_F(WorldBotsTest, StatesAreRelayedFifteenTimesASecond) {

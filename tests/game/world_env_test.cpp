@@ -66,7 +66,7 @@ class WorldEnvTest : public ::testing::Test {
   protected:
     void SetUp() override {
         env = tree.root()->add<WorldEnv>();
-        env->_setup_env();
+        env->setup();
     }
     tob::Tree tree;
     WorldEnv* env = nullptr;
@@ -78,18 +78,18 @@ TEST_F(WorldEnvTest, SetupLightsTheWorldWithTheDayLookAndAShadowedSun) {
     EXPECT_EQ(env->sun()->shadow_cascades, 2);
     EXPECT_EQ(env->sun()->shadow_max_distance, 90.0f);
     const Look start = look_of(*env);
-    env->_apply_sky("day");
+    env->apply_sky("day");
     expect_same(look_of(*env), start, "day");
     // The sun at pitch -60 shines down and away from the viewer.
     EXPECT_LT(env->sun()->direction().y, -0.8f);
 }
 
 TEST_F(WorldEnvTest, MissingOrUnknownNamesGiveTheDayLook) {
-    env->_apply_sky("day");
+    env->apply_sky("day");
     const Look day = look_of(*env);
     for (const char* name : {"", "mars", "Day", "space "}) {
-        env->_apply_sky("sunset");
-        env->_apply_sky(name);
+        env->apply_sky("sunset");
+        env->apply_sky(name);
         expect_same(look_of(*env), day, name);
         EXPECT_EQ(env->sky_name(), "day");
         EXPECT_EQ(env->space_extras(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(WorldEnvTest, EveryPresetHasItsOwnLookAndKeepsTheGroundBottom) {
     const char* names[] = {"day", "beach", "sunset", "snow", "space"};
     std::vector<Look> looks;
     for (const char* n : names) {
-        env->_apply_sky(n);
+        env->apply_sky(n);
         looks.push_back(look_of(*env));
         EXPECT_EQ(looks.back().ground_bottom, glm::vec3(0.35f, 0.5f, 0.35f)) << n;
         EXPECT_EQ(looks.back().horizon, looks.back().ground_horizon) << n;
@@ -110,13 +110,13 @@ TEST_F(WorldEnvTest, EveryPresetHasItsOwnLookAndKeepsTheGroundBottom) {
             EXPECT_TRUE(looks[i].top != looks[j].top || looks[i].ambient != looks[j].ambient ||
                         looks[i].sun_energy != looks[j].sun_energy)
                 << names[i] << " vs " << names[j];
-    env->_apply_sky("sunset");
+    env->apply_sky("sunset");
     EXPECT_NEAR(env->sun()->rotation.x, glm::radians(-22.0f), 1e-6f);
     EXPECT_NEAR(env->sun()->rotation.y, glm::radians(60.0f), 1e-6f);
 }
 
 TEST_F(WorldEnvTest, SpaceBuildsTheSameStarsAndPatchesEveryTime) {
-    env->_apply_sky("space");
+    env->apply_sky("space");
     EXPECT_EQ(env->environment()->background, tob::Background::Color);
     EXPECT_EQ(env->environment()->background_color, glm::vec3(0.01f, 0.01f, 0.04f));
     const auto first = extras_of(*env);
@@ -132,11 +132,11 @@ TEST_F(WorldEnvTest, SpaceBuildsTheSameStarsAndPatchesEveryTime) {
     for (size_t k = 501; k < first.size(); ++k)
         EXPECT_NEAR(glm::length(first[k].position - glm::vec3(160, 70, -300)), 58.0f, 1e-3f);
 
-    env->_apply_sky("space");
+    env->apply_sky("space");
     tree.step(0.016);
     EXPECT_EQ(extras_of(*env), first);
-    env->_apply_sky("day");
-    env->_apply_sky("space");
+    env->apply_sky("day");
+    env->apply_sky("space");
     tree.step(0.016);
     EXPECT_EQ(extras_of(*env), first);
     size_t space_nodes = 0;
@@ -145,8 +145,8 @@ TEST_F(WorldEnvTest, SpaceBuildsTheSameStarsAndPatchesEveryTime) {
 }
 
 TEST_F(WorldEnvTest, LeavingSpaceRemovesTheExtrasAndRestoresTheSky) {
-    env->_apply_sky("space");
-    env->_apply_sky("snow");
+    env->apply_sky("space");
+    env->apply_sky("snow");
     EXPECT_EQ(env->space_extras(), nullptr);
     EXPECT_EQ(env->environment()->background, tob::Background::Sky);
     tree.step(0.016);
@@ -172,7 +172,7 @@ TEST_P(WorldEnvBurst, BurstsStartAtOnceAndFreeThemselvesAfterTheirLifetime) {
     else if (c.name == std::string("sparkle"))
         env->sparkle(at);
     else
-        env->_confetti(at);
+        env->confetti(at);
     ASSERT_EQ(fx->child_count(), static_cast<size_t>(c.bursts));
     auto* b = dynamic_cast<tob::ParticleBurst3D*>(fx->child(0));
     ASSERT_NE(b, nullptr);

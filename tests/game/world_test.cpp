@@ -21,6 +21,7 @@
 #include "game/catalog/props.h"
 #include "game/korean.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
 #include "round_stage.h"
@@ -219,6 +220,27 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     }
 }
 
+// A player who falls out of the level comes back on its own slot for the phase: the waiting slot
+// while the game waits, whatever role it still holds (it used to be put on a round slot of that
+// role), and its round slot in a round.
+TEST_F(WorldTest, FallingOutPutsThePlayerOnItsSlotForThePhase) {
+    testpeers::Peer& h = start_host(1);
+    Player host = open_world(h);
+    peers.step(FRAME);
+    for (const Phase phase : {WAIT, HIDE}) {
+        SCOPED_TRACE(PHASE_NAMES[phase]);
+        ASSERT_TRUE(run_until([&] { return h.game->round().phase == phase; }, 5.0));
+        if (phase == WAIT) RoundStage::round(*h.game).participants.find(host.id())->role = SEEKER;
+        const House& house = *host.world->house();
+        const glm::vec3 slot = phase == WAIT ? wait_start_point(house, *h.game, host.id())
+                                             : round_start_point(house, *h.game, host.id());
+        const glm::vec3 at = host.world->me()->position;
+        host.world->me()->teleport({at.x, PlayerLocal::FALL_OUT_Y - 5.0f, at.z});
+        peers.step(FRAME);
+        EXPECT_EQ(host.world->me()->position, slot);
+    }
+}
+
 TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     testpeers::Peer& h = start_host(1);
     Player host = open_world(h);
@@ -383,26 +405,26 @@ TEST_F(WorldTest, EveryLevelBuiltIsCoveredUntilTheRendererHasItReady) {
     tob::ViewCover& cover = *host.world->cover();
     // As a renderer does once the level would draw without first-time work.
     auto shown = [&] {
-        cover.set_ready();
+        cover.set_world_ready();
         return run_until([&] { return cover.opacity() == 0.0f; }, 1.0);
     };
     EXPECT_EQ(cover.opacity(), 1.0f);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
 
     // The first round goes to another map than the waiting one; a round on the same map has new props.
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
     h.game->choose_map(host.world->house()->map_id);
     h.game->new_round_now();
     peers.step(FRAME);
-    EXPECT_FALSE(cover.ready());
+    EXPECT_FALSE(cover.world_ready());
     ASSERT_TRUE(shown());
 
     // A phase that builds nothing leaves the view as it is.
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == SEEK; }));
-    EXPECT_TRUE(cover.ready());
+    EXPECT_TRUE(cover.world_ready());
     EXPECT_EQ(cover.opacity(), 0.0f);
 }
 

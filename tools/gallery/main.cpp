@@ -177,11 +177,11 @@ bool maps_sheet(tob::Renderer& r, tob::Font* font, const Options& o) {
         tob::Tree tree;
         tob::CollisionWorld physics;
         auto* env = tree.root()->add<game::WorldEnv>();
-        env->_setup_env();
+        env->setup();
         auto* house = tree.root()->add<game::House>(physics);
         house->build_static(i);
         house->build_props(o.seed);
-        env->_apply_sky(house->def->sky.value_or("day"));
+        env->apply_sky(house->def->sky.value_or("day"));
         tree.root()->add_child(game::make_topdown_camera(house->bounds))->name = "topdown";
         static_cast<tob::Camera3D*>(tree.root()->children().back().get())->make_current();
         tree.step(0.0);

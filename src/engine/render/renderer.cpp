@@ -166,7 +166,7 @@ void Renderer::draw(const FrameDesc& frame) {
     const glm::ivec2 size3d = scaled ? _scaled.size() : size;
     const GLuint target = scaled ? _scaled.draw_fbo() : 0;
     if (covered) {
-        if (!cover->ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_ready();
+        if (!cover->world_ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_world_ready();
         _clear(target, size3d, glm::vec4(cover->color, 1.0f));
     } else {
         _draw_world_frame(wf, target, size3d, false);

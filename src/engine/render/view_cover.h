@@ -21,15 +21,16 @@ class ViewCover : public Node {
     void cover();
     // 1 while covering, falling to 0 as the view fades in.
     float opacity() const { return _opacity; }
-    bool ready() const { return _ready; }
+    // Whether the renderer has the world ready to draw (not the node's ready(), which the tree calls).
+    bool world_ready() const { return _world_ready; }
     // Said by the renderer when the next frame of the world has no first-time work left.
-    void set_ready() { _ready = true; }
+    void set_world_ready() { _world_ready = true; }
 
     void process(double dt) override;
 
   private:
     float _opacity = 0.0f;
-    bool _ready = true;
+    bool _world_ready = true;
     double _covered_for = 0.0;
 };
 

@@ -23,7 +23,25 @@ float horizontal_distance(const glm::vec3& a, const glm::vec3& b) {
 }
 }  // namespace
 
-Bot::Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int id)
+const char* Bot::state_name(State s) {
+    switch (s) {
+        case State::WAIT:
+            return "wait";
+        case State::ROAM:
+            return "roam";
+        case State::GO:
+            return "go";
+        case State::HIDDEN:
+            return "hidden";
+        case State::FLEE:
+            return "flee";
+        case State::SEARCH:
+            return "search";
+    }
+    return "?";
+}
+
+Bot::Bot(tob::CollisionWorld& world, const Game& game, BotWorld& bots, int id)
     : tob::CharacterBody3D(world, PlayerLocal::shape_for(-1), WALKER_MASK),
       pawn_id(id),
       _game(game),
@@ -58,8 +76,8 @@ void Bot::set_role(int r) {
     if (visual) visual->set_role(r);
     if (r != SEEKER) return;
     if (form >= 0) set_form(-1);
-    if (_state != "wait") {
-        _state = "roam";
+    if (_state != State::WAIT) {
+        _state = State::ROAM;
         _path.clear();
     }
 }
@@ -76,9 +94,9 @@ void Bot::start_round(int r, const glm::vec3& pos) {
     _steps_aside = 0;
     if (r == HIDER) {
         _plan_hiding();
-        _state = "go";
+        _state = State::GO;
     } else {
-        _state = "wait";
+        _state = State::WAIT;
     }
 }
 
@@ -190,7 +208,7 @@ void Bot::on_hint(const glm::vec3& pos) {
     bool accept = _chance() < _world.skill().hint_chance;
     if (!accept || glm::length(pos - position) >= HINT_RANGE) return;
     _path = _path_to(pos);
-    _state = "roam";
+    _state = State::ROAM;
     _cand.reset();
 }
 
@@ -212,7 +230,7 @@ void Bot::physics_process(double dt) {
     visual->set_yaw(_yaw);
     visual->set_anim(_anim);
     visual->update_label(_game.my_role());
-    _game.report_position(pawn_id, position);
+    _world.bot_moved(*this);
 }
 
 glm::vec3 Bot::_steer() {
@@ -222,7 +240,7 @@ glm::vec3 Bot::_steer() {
     d.y = 0.0f;
     float len = glm::length(d);
     // The hiding spot itself is walked to closely: a disguise taken 1.6 short may sink into a prop.
-    const bool exact = _path.size() == 1 && _state == "go";
+    const bool exact = _path.size() == 1 && _state == State::GO;
     const bool next_in_view = _path.size() == 1 ? !exact : _wide_clear(_path[1]);
     if (len < WAYPOINT_REACH && (len < WAYPOINT_REACH_BLIND || next_in_view)) {
         _path.erase(_path.begin());
@@ -281,12 +299,12 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
 }
 
 void Bot::_enter_hidden() {
-    _state = "hidden";
+    _state = State::HIDDEN;
     _timer = _rng.randf_range(HIDDEN_MIN, HIDDEN_MAX);
 }
 
 void Bot::_hider(double dt) {
-    if (_state == "go") {
+    if (_state == State::GO) {
         // Stepping aside goes on into the seeking: it is short, and disguising sooner would sink
         // the disguise into what the bot stands against.
         if (!_path.empty() && (_game.round().phase != SEEK || _steps_aside > 0)) return;
@@ -303,7 +321,7 @@ void Bot::_hider(double dt) {
         set_form(form);
         _yaw = float(_random_angle());
         _enter_hidden();
-    } else if (_state == "hidden") {
+    } else if (_state == State::HIDDEN) {
         if (_game.round().phase != SEEK) return;
         _timer -= dt;
         if (_timer <= 0.0) {
@@ -320,18 +338,18 @@ void Bot::_hider(double dt) {
             _flee_decided = true;
             if (_chance() < FLEE_CHANCE) {
                 _path = _path_to(_world.random_place(_rng));
-                _state = "flee";
+                _state = State::FLEE;
             }
         } else if (d > FLEE_REARM) {
             _flee_decided = false;
         }
-    } else if (_state == "flee") {
+    } else if (_state == State::FLEE) {
         if (_path.empty()) _enter_hidden();
     }
 }
 
 void Bot::_roam_to_seek_destination() {
-    _state = "roam";
+    _state = State::ROAM;
     _path = _path_to(_world.seek_destination(_rng));
 }
 
@@ -349,14 +367,14 @@ void Bot::_seeker(double dt) {
         if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
         return;
     }
-    if (_state == "wait") {
+    if (_state == State::WAIT) {
         _roam_to_seek_destination();
-    } else if (_state == "roam") {
+    } else if (_state == State::ROAM) {
         if (!_path.empty()) return;
-        _state = "search";
+        _state = State::SEARCH;
         _checks = int(_rng.randi_range(2, 4));
         _cand.reset();
-    } else if (_state == "search") {
+    } else if (_state == State::SEARCH) {
         _search();
     }
 }

@@ -70,7 +70,11 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float HINT_RANGE = 40.0f;
     static constexpr uint32_t SEED_FACTOR = 7919;
 
-    Bot(tob::CollisionWorld& world, Game& game, BotWorld& bots, int pawn_id);
+    // What the bot is about: waiting out the blindfold, walking to its spot (a hider) or to a
+    // candidate (a seeker), standing disguised, running from a seeker, roaming, searching a room.
+    enum class State { WAIT, GO, HIDDEN, FLEE, ROAM, SEARCH };
+
+    Bot(tob::CollisionWorld& world, const Game& game, BotWorld& bots, int pawn_id);
 
     const int pawn_id;
     int role = 0;
@@ -88,7 +92,9 @@ class Bot : public tob::CharacterBody3D {
 
     float yaw() const { return _yaw; }
     int anim() const { return _anim; }
-    const std::string& state() const { return _state; }
+    State state() const { return _state; }
+    // The state as the test mode's report lines name it.
+    static const char* state_name(State s);
     const std::vector<glm::vec3>& path() const { return _path; }
     int goal_form() const { return _goal_form; }
     const std::optional<BotCandidate>& candidate() const { return _cand; }
@@ -128,14 +134,14 @@ class Bot : public tob::CharacterBody3D {
     double _chance() { return _rng.randf(); }
     double _random_angle() { return _rng.randf() * 2.0 * 3.14159265358979; }
 
-    Game& _game;
+    const Game& _game;
     BotWorld& _world;
     tob::CollisionWorld& _physics;
     tob::KinematicBody3D* _solid = nullptr;
     tob::Pcg32 _rng;
     float _yaw = 0.0f;
     int _anim = 0;
-    std::string _state = "wait";
+    State _state = State::WAIT;
     std::vector<glm::vec3> _path;
     int _goal_form = -1;
     double _timer = 0.0;

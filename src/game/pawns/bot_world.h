@@ -23,8 +23,10 @@ struct BotCandidate {
     float radius = 0.0f;
 };
 
-// Everything a bot asks of the level and the round around it; the world answers on the host, a
-// test can answer with a small fake.
+// Everything a bot asks of the level and the round around it, and all it tells: the bots' world
+// (WorldBots) answers on the host, a test can answer with a small fake. Who calls whom: the bots'
+// world makes and ticks the bots; a bot reads the round through the read-only Game and speaks
+// only through this.
 class BotWorld {
   public:
     virtual ~BotWorld() = default;
@@ -59,6 +61,8 @@ class BotWorld {
     virtual void bot_catch(const Bot& bot, const BotCandidate& c) = 0;
     // The bot swung its net, for everybody to see and hear.
     virtual void bot_swung(const Bot& bot) = 0;
+    // The bot has moved this tick: where it stands now counts for the host's catch check.
+    virtual void bot_moved(const Bot& bot) = 0;
 };
 
 }  // namespace game

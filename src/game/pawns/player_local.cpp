@@ -32,9 +32,11 @@ constexpr float STILL = 0.1f;
 
 }  // namespace
 
-PlayerLocal::PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, const Profile& profile, Sfx* sfx)
+PlayerLocal::PlayerLocal(tob::CollisionWorld& world, PlayerWorld& screen, Net& net, Game& game,
+                         const Profile& profile, Sfx* sfx)
     : tob::CharacterBody3D(world, shape_for(-1), WALKER_MASK),
       role(HIDER),
+      _screen(screen),
       _net(net),
       _profile(profile),
       _game(game),
@@ -129,18 +131,18 @@ void PlayerLocal::teleport(const glm::vec3& pos) {
 }
 
 void PlayerLocal::action() {
-    if (_cd > 0.0 || !world) return;
+    if (_cd > 0.0) return;
     _cd = ACTION_COOLDOWN;
-    std::optional<ActionTarget> t = world->action_target();
+    std::optional<ActionTarget> t = _screen.action_target();
     if (role == HIDER) {
         if (!t) {
-            world->show_message("물건 가까이 가서 눌러요!", {1.0f, 1.0f, 0.7f}, 1.5);
+            _screen.show_message("물건 가까이 가서 눌러요!", {1.0f, 1.0f, 0.7f}, 1.5);
             return;
         }
         set_form(t->type);
-        world->poof(global_position() + glm::vec3(0.0f, 1.5f, 0.0f), {0.7f, 0.9f, 1.0f});
+        _screen.poof(global_position() + glm::vec3(0.0f, 1.5f, 0.0f), {0.7f, 0.9f, 1.0f});
         if (_sfx) _sfx->play("poof", 0.0);
-        world->show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!",
+        _screen.show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!",
                             {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
@@ -152,7 +154,7 @@ void PlayerLocal::action() {
     if (t->kind == ActionTarget::Kind::Pawn)
         _game.request_catch(t->id);
     else
-        world->wrong_guess(*t);
+        _screen.wrong_guess(*t);
 }
 
 void PlayerLocal::physics_process(double dt_d) {
@@ -184,8 +186,7 @@ void PlayerLocal::physics_process(double dt_d) {
 
     move_and_slide(dt);
 
-    if (position.y < FALL_OUT_Y && world)
-        teleport(role == HIDER ? world->hider_spawn() : world->seeker_spawn());
+    if (position.y < FALL_OUT_Y) teleport(_screen.start_point());
 
     const float walking = glm::length(glm::vec2(d.x, d.z));
     if (walking > STILL) _yaw += wrap_angle(std::atan2(-d.x, -d.z) - _yaw) * ease_factor(FACING_RATE, dt_d);

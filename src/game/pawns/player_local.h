@@ -21,7 +21,8 @@ class PawnVisual;
 class Sfx;
 
 // What the local player needs from the screen it plays on: the current action target, the
-// messages and effects its action shows, and the spawn points it falls back to.
+// messages and effects its action shows, and where it goes back to after falling out. Who calls
+// whom: the screen makes the player and calls it; the player asks the screen only through this.
 class PlayerWorld {
   public:
     virtual ~PlayerWorld() = default;
@@ -29,8 +30,9 @@ class PlayerWorld {
     virtual void show_message(const std::string& text, glm::vec3 colour, double dur) = 0;
     virtual void wrong_guess(const ActionTarget& t) = 0;
     virtual void poof(glm::vec3 pos, glm::vec3 colour) = 0;
-    virtual glm::vec3 hider_spawn() = 0;
-    virtual glm::vec3 seeker_spawn() = 0;
+    // The player's own start point for the phase now: its waiting slot while the game waits, else
+    // its slot of the round.
+    virtual glm::vec3 start_point() const = 0;
 };
 
 // The pawn its user steers, simulated only on this peer at the physics rate: it walks relative to
@@ -47,11 +49,11 @@ class PlayerLocal : public tob::CharacterBody3D {
     static constexpr float FALL_OUT_Y = -20.0f;
     static constexpr float FACING_RATE = 18.0f;
 
-    // sfx may be null (no sound).
-    PlayerLocal(tob::CollisionWorld& world, Net& net, Game& game, const Profile& profile, Sfx* sfx);
+    // `screen` is what it plays on; sfx may be null (no sound).
+    PlayerLocal(tob::CollisionWorld& world, PlayerWorld& screen, Net& net, Game& game, const Profile& profile,
+                Sfx* sfx);
 
-    // Set before the player enters the scene; any may stay null.
-    PlayerWorld* world = nullptr;
+    // Set before the player enters the scene; may stay null.
     CameraRig* cam = nullptr;
     // The touch controls' joystick (screen y grows downward), jump button and action tap.
     std::function<glm::vec2()> joy_vec;
@@ -100,6 +102,7 @@ class PlayerLocal : public tob::CharacterBody3D {
     void physics_process(double dt) override;
 
   private:
+    PlayerWorld& _screen;
     Net& _net;
     const Profile& _profile;
     Game& _game;

@@ -18,8 +18,8 @@ constexpr double WAIT_RETRY = 2.0;
 Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     name = "Game";
     net.rpc().add(_calls);
-    _calls.s_parts.on([this](int, const PartsTable& t) {
-        _round.participants = t.parts;
+    _calls.s_participants.on([this](int, const ParticipantTable& t) {
+        _round.participants = t.participants;
         for (auto& [id, part] : _round.participants) part.name = visible_text(part.name);
         participants_changed.emit();
     });
@@ -37,7 +37,7 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });
     net.disconnected.connect(lifetime(), [this](const std::string&) { reset(); });
     net.join_failed.connect(lifetime(), [this](const std::string&) { reset(); });
-    net.judge_state = [this](int id, const PawnState& s) { return _judge_state(id, s.pos); };
+    net.set_state_judge(this);
 }
 
 Role Game::my_role() const {
@@ -173,7 +173,8 @@ void Game::_start_round() {
     _sync();
 }
 
-bool Game::_judge_state(int id, const glm::vec3& pos) {
+bool Game::accept_state(int id, const PawnState& s) {
+    const glm::vec3& pos = s.pos;
     if (!_host()) return true;
     const double now = _now();
     // Outside a round nothing hangs on where anybody stands, and pawns are put in new places.
@@ -196,7 +197,7 @@ void Game::_count_silent_hiders_as_caught(double now) {
         p.role = SEEKER;
         changed = true;
     }
-    if (changed) _calls.s_parts.send({_round.participants});
+    if (changed) _calls.s_participants.send({_round.participants});
 }
 
 void Game::_assign_roles() {
@@ -246,7 +247,7 @@ void Game::_end(int w) {
 }
 
 void Game::_sync() {
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _send_phase();
 }
 
@@ -291,7 +292,7 @@ void Game::do_catch(int by, int target) {
     if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > CATCH_RANGE + CATCH_SLACK) return;
     hider->role = SEEKER;
     catcher->score += 1;
-    _calls.s_parts.send({_round.participants});
+    _calls.s_participants.send({_round.participants});
     _calls.caught_msg.send({target, by});
 }
 

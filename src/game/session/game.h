@@ -35,7 +35,7 @@ inline constexpr double SILENT_LIMIT = 4.0;
 // The state of the game being played; on the host it also runs the rules and replicates them.
 // Everybody reads the round through round(); the host's interface changes the game only through
 // HostControls, and the pawns report and act through the calls below.
-class Game : public tob::Node, public HostControls {
+class Game : public tob::Node, public HostControls, private StateJudge {
   public:
     explicit Game(Net& net);
 
@@ -93,7 +93,7 @@ class Game : public tob::Node, public HostControls {
     void _sync();
     void _send_phase();
     void _on_phase(const PhaseRecord& r);
-    bool _judge_state(int id, const glm::vec3& pos);
+    bool accept_state(int id, const PawnState& s) override;
     void _count_silent_hiders_as_caught(double now);
 
     // Set up by hand in tests, as if the host had sent it.

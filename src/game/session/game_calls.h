@@ -52,10 +52,11 @@ struct BotState {
     }
 };
 
-struct PartsTable {
-    Participants parts;
+struct ParticipantTable {
+    Participants participants;
     static auto fields() {
-        return std::tuple{tob::Field{"parts", &PartsTable::parts,
+        // "parts" on the wire, as every build before says it.
+        return std::tuple{tob::Field{"parts", &ParticipantTable::participants,
                                      IdRows<Participant>{MAX_CLIENTS + 1 + MAX_BOTS, PEER_IDS}}};
     }
 };
@@ -110,7 +111,7 @@ struct GameCalls : tob::CallTable {
     using D = tob::Delivery;
     using S = tob::CallSender;
     using R = tob::CallReceiver;
-    tob::Call<PartsTable> s_parts{*this, {"_s_parts", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    tob::Call<ParticipantTable> s_participants{*this, {"_s_parts", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<PhaseRecord> s_phase{*this, {"_s_phase", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<Catch> caught_msg{*this, {"_caught_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};

@@ -28,7 +28,7 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile&
         players_changed.emit();
     });
     _calls.st.on([this](int from, const PawnState& s) {
-        if (judge_state && !judge_state(from, s)) return false;
+        if (_judge && !_judge->accept_state(from, s)) return false;
         note_form(from, s.form);
         state_received.emit(from, s);
         return true;

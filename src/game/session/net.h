@@ -1,7 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +17,16 @@
 namespace game {
 
 class Profile;
+
+// Asked about each pawn state that arrives, before anything is done with it. Who calls whom: Game,
+// which knows where pawns may stand, is the judge; Net asks it this one question and knows nothing
+// else of it.
+class StateJudge {
+  public:
+    virtual ~StateJudge() = default;
+    // False turns the state down (a teleport): it is neither passed on nor raised.
+    virtual bool accept_state(int from, const PawnState& s) = 0;
+};
 
 // The network service: hosting, joining, the player registry and the shared clock.
 class Net : public tob::Node {
@@ -55,6 +63,9 @@ class Net : public tob::Node {
     // at once, so that a new disguise is seen without waiting for the tick's end.
     void note_form(int pawn, int form);
 
+    // Who judges the states that arrive; without one every state is taken.
+    void set_state_judge(StateJudge* judge) { _judge = judge; }
+
     // The remote-call layer that Game declares its calls on.
     tob::Rpc& rpc() { return _rpc; }
     bool joining() const { return _joining; }
@@ -69,9 +80,6 @@ class Net : public tob::Node {
     tob::Signal<std::string> join_failed;
     tob::Signal<std::string> disconnected;
     tob::Signal<int, PawnState> state_received;
-    // Asked about each state that arrives before anything is done with it; a state it turns down
-    // (a teleport) is neither passed on nor raised.
-    std::function<bool(int from, const PawnState&)> judge_state;
     // Raised once this device hosts, and at every leave (hosting and joining leave first).
     tob::Signal<> hosting_started;
     tob::Signal<> session_left;
@@ -95,6 +103,7 @@ class Net : public tob::Node {
     tob::TransportFactory& _factory;
     const tob::Clock& _clock;
     const Profile& _profile;
+    StateJudge* _judge = nullptr;
     tob::Rpc _rpc;
     NetCalls _calls;
     std::unique_ptr<tob::Transport> _transport;

@@ -100,7 +100,7 @@ void AutoMode::_run_menu() {
     _main.go_menu("");
     _wait(MENU_WAIT, [this] {
         _shot("menu", [this] {
-            if (Menu* menu = _menu()) menu->_on_host();
+            if (Menu* menu = _menu()) menu->on_host();
             _wait(BOTS_DIALOG_WAIT, [this] { _shot("bots", [this] { _quit(); }); });
         });
     });
@@ -138,7 +138,7 @@ void AutoMode::_run_host() {
 
 void AutoMode::_run_discover() {
     _main.go_menu("");
-    if (Menu* menu = _menu()) menu->_open_join();
+    if (Menu* menu = _menu()) menu->open_join();
     _discover_try(DISCOVER_TRIES);
 }
 
@@ -155,7 +155,7 @@ void AutoMode::_discover_try(int tries_left) {
     }
     _joining = true;
     if (Menu* menu = _menu())
-        menu->_join(hosts.front().address);
+        menu->join(hosts.front().address);
     else
         _net.join_game(hosts.front().address);
     _timed_run();
@@ -166,7 +166,7 @@ void AutoMode::_run_join() {
     const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
     _joining = true;
     if (Menu* menu = _menu())
-        menu->_join(ip);
+        menu->join(ip);
     else
         _net.join_game(ip);
     _timed_run();
@@ -204,7 +204,7 @@ std::string AutoMode::_status(const std::string& tag) const {
         if (!_botdbg || !world->bots()) continue;
         if (const Bot* bot = world->bots()->find(p.id)) {
             const glm::vec3 at = bot->global_position();
-            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), bot->state().c_str(),
+            line += format(" (%.0f,%.0f %s p%d)", whole(at.x), whole(at.z), Bot::state_name(bot->state()),
                            static_cast<int>(bot->path().size()));
         }
     }

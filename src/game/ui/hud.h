@@ -47,7 +47,7 @@ class Hud : public tob::Node, public HudApi {
     static constexpr float MESSAGE_MARGIN = 260.0f;
 
     // Everything the HUD shows, for the world's test mode, tests and pictures.
-    struct Parts {
+    struct Widgets {
         tob::PanelContainer* top = nullptr;
         tob::Label* phase = nullptr;
         tob::Label* timer = nullptr;
@@ -97,7 +97,7 @@ class Hud : public tob::Node, public HudApi {
     void toggle_pause() override;
     TouchControls* touch() const override { return _touch; }
 
-    const Parts& parts() const { return _p; }
+    const Widgets& widgets() const { return _p; }
     tob::UiLayer* layer() const { return _layer; }
     // "랜덤" first, then one per map in the map table's order.
     const std::vector<tob::Button*>& map_buttons() const { return _map_btns; }
@@ -137,7 +137,7 @@ class Hud : public tob::Node, public HudApi {
     Sfx& _sfx;
     tob::UiLayer* _layer = nullptr;
     TouchControls* _touch = nullptr;
-    Parts _p;
+    Widgets _p;
     std::vector<tob::Button*> _map_btns;
     std::vector<tob::Button*> _level_btns;
 

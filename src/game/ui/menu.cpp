@@ -61,7 +61,7 @@ void Menu::ready() {
     }
     settings_btn->visible = settings != nullptr;
     if (_finder) _finder->hosts_updated.connect(lifetime(), [this] { _refresh_hosts(); });
-    _select(_profile.character);
+    select_character(_profile.character);
 }
 
 void Menu::process(double) {
@@ -133,7 +133,7 @@ void Menu::_build_main_panel(tob::Control* root) {
         b->focusable = false;
         b->pressed.connect(b->lifetime(), [this, i] {
             _sfx.play("click", -6.0);
-            _select(i);
+            select_character(i);
         });
         char_btns.push_back(b);
     }
@@ -142,10 +142,10 @@ void Menu::_build_main_panel(tob::Control* root) {
     buttons->add_constant_override("separation", 16);
     auto* host = ui::put(buttons, ui::button(_sfx, "방 만들기", {0.0f, 0.66f, 0.4f, 1.0f}, 30));
     host->custom_minimum_size = {260, 80};
-    host->pressed.connect(host->lifetime(), [this] { _on_host(); });
+    host->pressed.connect(host->lifetime(), [this] { on_host(); });
     auto* join = ui::put(buttons, ui::button(_sfx, "방 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
     join->custom_minimum_size = {260, 80};
-    join->pressed.connect(join->lifetime(), [this] { _open_join(); });
+    join->pressed.connect(join->lifetime(), [this] { open_join(); });
     settings_btn = ui::put(buttons, ui::button(_sfx, "설정", {0.3f, 0.3f, 0.34f, 1.0f}, 26));
     settings_btn->custom_minimum_size = {110, 80};
 
@@ -195,13 +195,13 @@ void Menu::_build_join_dialog(tob::Control* root) {
     ip_edit->custom_minimum_size = {0, 58};
     ip_edit->size_flags_h = tob::SIZE_EXPAND_FILL;
     ip_edit->keyboard_type = tob::KeyboardType::Decimal;
-    ip_edit->text_submitted.connect(ip_edit->lifetime(), [this](const std::string&) { _on_connect(); });
+    ip_edit->text_submitted.connect(ip_edit->lifetime(), [this](const std::string&) { on_connect(); });
     auto* connect = ui::put(row, ui::button(_sfx, "접속", {0.12f, 0.45f, 0.9f, 1.0f}, 24));
     connect->custom_minimum_size = {120, 58};
-    connect->pressed.connect(connect->lifetime(), [this] { _on_connect(); });
+    connect->pressed.connect(connect->lifetime(), [this] { on_connect(); });
 
     auto* back = _back_button(col);
-    back->pressed.connect(back->lifetime(), [this] { _close_join(); });
+    back->pressed.connect(back->lifetime(), [this] { close_join(); });
 }
 
 void Menu::_build_bot_dialog(tob::Control* root) {
@@ -223,7 +223,7 @@ void Menu::_build_bot_dialog(tob::Control* root) {
         auto* b = ui::put(col, ui::button(_sfx, c.text, c.color, 26));
         b->custom_minimum_size = {0, 70};
         int bots = c.bots;
-        b->pressed.connect(b->lifetime(), [this, bots] { _start_host(bots); });
+        b->pressed.connect(b->lifetime(), [this, bots] { start_host(bots); });
     }
     auto* levels = col->add<tob::HBoxContainer>();
     levels->add_constant_override("separation", 8.0f);
@@ -260,13 +260,13 @@ void Menu::on_back() {
     } else if (diff_layer->visible) {
         diff_layer->visible = false;
     } else if (join_layer->visible) {
-        _close_join();
+        close_join();
     } else if (tree()) {
         tree()->quit();
     }
 }
 
-void Menu::_select(int i) {
+void Menu::select_character(int i) {
     int n = chars::count();
     _profile.character = ((i % n) + n) % n;
     for (int k = 0; k < int(char_btns.size()); ++k) {
@@ -298,12 +298,12 @@ void Menu::_save_name() {
     _profile.save_player();
 }
 
-void Menu::_on_host() {
+void Menu::on_host() {
     _save_name();
     diff_layer->visible = true;
 }
 
-void Menu::_start_host(int bots) {
+void Menu::start_host(int bots) {
     diff_layer->visible = false;
     std::string err = _net.host_game();
     if (!err.empty()) {
@@ -314,7 +314,7 @@ void Menu::_start_host(int bots) {
     if (holder) holder->go_world();
 }
 
-void Menu::_open_join() {
+void Menu::open_join() {
     _save_name();
     join_layer->visible = true;
     status_label->text = "같은 와이파이에서 방을 찾는 중...";
@@ -322,16 +322,16 @@ void Menu::_open_join() {
     _refresh_hosts();
 }
 
-void Menu::_close_join() {
+void Menu::close_join() {
     join_layer->visible = false;
     if (_finder) _finder->stop_discovery();
     // Leaving the dialog gives up a join still under way.
     if (_net.joining()) _net.leave();
 }
 
-void Menu::_on_connect() {
+void Menu::on_connect() {
     std::string t = tob::trim_space(ip_edit->text());
-    if (!t.empty()) _join(t);
+    if (!t.empty()) join(t);
 }
 
 void Menu::_refresh_hosts() {
@@ -350,11 +350,11 @@ void Menu::_refresh_hosts() {
         auto* b = ui::put(hosts_box, ui::button(_sfx, text, {0.0f, 0.55f, 0.35f, 1.0f}, 24));
         b->custom_minimum_size = {0, 64};
         std::string address = h.address;
-        b->pressed.connect(b->lifetime(), [this, address] { _join(address); });
+        b->pressed.connect(b->lifetime(), [this, address] { join(address); });
     }
 }
 
-void Menu::_join(const std::string& address) {
+void Menu::join(const std::string& address) {
     status_label->text = format("%s 에 접속 중...", address.c_str());
     // Joining ends discovery, so the list stops changing under the player's finger.
     if (_finder) _finder->stop_discovery();

@@ -36,17 +36,14 @@ class Menu : public Screen {
     void set_message(const std::string& m) override;
     void on_back() override;
 
-    void _on_host();
-    void _open_join();
-    void _close_join();
-    void _select(int i);
-    void _save_name();
-    void _start_host(int bots);
-    void _show_bot_level();
-    void _join(const std::string& address);
-    void _refresh_hosts();
+    void on_host();
+    void open_join();
+    void close_join();
+    void select_character(int i);
+    void start_host(int bots);
+    void join(const std::string& address);
     // "접속": joins the typed address, if there is one.
-    void _on_connect();
+    void on_connect();
 
     tob::LineEdit* name_edit = nullptr;
     std::vector<tob::Button*> char_btns;
@@ -71,6 +68,9 @@ class Menu : public Screen {
     void process(double dt) override;
 
   private:
+    void _save_name();
+    void _show_bot_level();
+    void _refresh_hosts();
     void _build_background(tob::Control* root);
     void _build_preview(tob::Control* root);
     void _build_main_panel(tob::Control* root);

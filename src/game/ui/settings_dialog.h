@@ -29,7 +29,7 @@ class SettingsDialog : public tob::ColorRect {
     bool is_open() const { return visible; }
 
     // The dialog's controls, for tests and pictures.
-    struct Parts {
+    struct Widgets {
         tob::Button* volume_down = nullptr;
         tob::Label* volume = nullptr;
         tob::Button* volume_up = nullptr;
@@ -43,7 +43,7 @@ class SettingsDialog : public tob::ColorRect {
         tob::Button* show_fps = nullptr;
         tob::Button* close = nullptr;
     };
-    const Parts& parts() const { return _p; }
+    const Widgets& widgets() const { return _p; }
 
   private:
     tob::HBoxContainer* _row(tob::VBoxContainer* column, const std::string& name);
@@ -55,7 +55,7 @@ class SettingsDialog : public tob::ColorRect {
 
     Sfx& _sfx;
     OptionsStore& _store;
-    Parts _p;
+    Widgets _p;
     // Each toggle with the option it shows.
     std::vector<std::pair<tob::Button*, std::function<bool&(Options&)>>> _toggles;
 };

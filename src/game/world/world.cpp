@@ -58,7 +58,7 @@ void World::ready() {
     _cover = add<tob::ViewCover>();
     _cover->color = LOADING_COLOUR;
     _env = add<WorldEnv>();
-    _env->_setup_env();
+    _env->setup();
     _load_map(_game.round().map_id);
     _fx = add<tob::Node>();
     _fx->name = "fx";
@@ -72,10 +72,9 @@ void World::ready() {
     _hud_node = add_child(std::move(made.node));
 
     auto rig = std::make_unique<CameraRig>(&physics);
-    auto player = std::make_unique<PlayerLocal>(physics, _net, _game, _profile, _sfx);
+    auto player = std::make_unique<PlayerLocal>(physics, *this, _net, _game, _profile, _sfx);
     _cam = rig.get();
     _me = player.get();
-    _me->world = this;
     _me->cam = _cam;
     if (TouchControls* touch = _hud->touch()) {
         _me->joy_vec = [touch] { return touch->joy_vec; };
@@ -95,7 +94,7 @@ void World::ready() {
 
     _make_marker();
 
-    _game.participants_changed.connect(lifetime(), [this] { _on_parts(); });
+    _game.participants_changed.connect(lifetime(), [this] { _on_participants(); });
     _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
@@ -108,7 +107,7 @@ void World::ready() {
         if (auto it = _remotes.find(id); it != _remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
     _bots->level_ready(*_house);
-    _on_parts();
+    _on_participants();
     _on_phase();
 }
 
@@ -125,11 +124,11 @@ void World::_load_map(int id) {
     move_child(_house, 0);
     _house->build_static(id);
     _house->build_props(_game.round().map_seed);
-    _env->_apply_sky(_house->def->sky.value_or("day"));
+    _env->apply_sky(_house->def->sky.value_or("day"));
     _cover->cover();
 }
 
-void World::_on_parts() {
+void World::_on_participants() {
     const int my = _net.my_id();
     const bool host = _net.is_host();
     for (const auto& [id, p] : _game.round().participants) {
@@ -179,7 +178,7 @@ void World::_on_phase() {
         _hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
                          won);
         if (won) {
-            _env->_confetti(_me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
+            _env->confetti(_me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
             _play("win");
         } else {
             _play("ding");
@@ -360,11 +359,8 @@ glm::vec3 World::_own_start_point() const {
     return _late_start ? late_start_point(*_house, _game, my) : round_start_point(*_house, _game, my);
 }
 
-// The player's own start point of the round, whichever its role.
-glm::vec3 World::hider_spawn() {
-    return _own_start_point();
-}
-glm::vec3 World::seeker_spawn() {
+glm::vec3 World::start_point() const {
+    if (_game.round().phase == WAIT) return wait_start_point(*_house, _game, _net.my_id());
     return _own_start_point();
 }
 

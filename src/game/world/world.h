@@ -112,8 +112,7 @@ class World : private world_detail::Physics,
     void show_message(const std::string& text, glm::vec3 colour, double dur) override;
     void wrong_guess(const ActionTarget& t) override;
     void poof(glm::vec3 pos, glm::vec3 colour) override;
-    glm::vec3 hider_spawn() override;
-    glm::vec3 seeker_spawn() override;
+    glm::vec3 start_point() const override;
 
     void ready() override;
     void physics_process(double dt) override;
@@ -129,7 +128,7 @@ class World : private world_detail::Physics,
     void _listen_to(tob::App& app);
     void _load_map(int id);
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
-    void _on_parts();
+    void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();

@@ -215,7 +215,7 @@ double WorldBots::nearest_seeker_dist(const glm::vec3& pos) const {
     return best;
 }
 
-bool WorldBots::_sight_line_clear(const glm::vec3& a, const glm::vec3& b) const {
+bool WorldBots::line_clear(const glm::vec3& a, const glm::vec3& b) const {
     const glm::vec3 up(0.0f, SIGHT_HEIGHT, 0.0f);
     return !_physics.ray(a + up, b + up, LAYER_LEVEL).has_value();
 }
@@ -226,7 +226,7 @@ std::optional<BotCandidate> WorldBots::visible_human_hider(const glm::vec3& pos,
     for (const PawnSnapshot& p : _all_pawns()) {
         if (p.role != HIDER || p.form >= 0) continue;
         const float d = glm::length(p.pos - pos);
-        if (d >= best || !_sight_line_clear(pos, p.pos)) continue;
+        if (d >= best || !line_clear(pos, p.pos)) continue;
         best = d;
         seen = BotCandidate{BotCandidate::Kind::Pawn, 0, p.id, p.pos, AVATAR_RADIUS};
     }
@@ -276,6 +276,10 @@ glm::vec3 WorldBots::seek_destination(tob::Pcg32& rng) const {
     const double dx = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
     const double dz = rng.randf_range(-AROUND_A_HIDER, AROUND_A_HIDER);
     return at + glm::vec3(float(dx), 0.0f, float(dz));
+}
+
+void WorldBots::bot_moved(const Bot& bot) {
+    _game.report_position(bot.pawn_id, bot.position);
 }
 
 void WorldBots::bot_swung(const Bot& bot) {

@@ -76,13 +76,13 @@ class WorldBots : public tob::Node, public BotWorld {
     double nearest_seeker_dist(const glm::vec3& pos) const override;
     // Whether a pawn at a sees one at b: the line between the two, each raised by SIGHT_HEIGHT,
     // meets no wall.
-    bool _sight_line_clear(const glm::vec3& a, const glm::vec3& b) const;
-    bool line_clear(const glm::vec3& a, const glm::vec3& b) const override { return _sight_line_clear(a, b); }
+    bool line_clear(const glm::vec3& a, const glm::vec3& b) const override;
     std::optional<BotCandidate> visible_human_hider(const glm::vec3& pos, float max_d) const override;
     std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const override;
     glm::vec3 seek_destination(tob::Pcg32& rng) const override;
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
     void bot_swung(const Bot& bot) override;
+    void bot_moved(const Bot& bot) override;
 
     // A bot's swing that the host's own screen shows and sounds (its pawn id); at most one per
     // SWING_GAP per bot, as what goes to the clients, though a chase strikes every tick.

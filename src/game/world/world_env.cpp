@@ -126,7 +126,7 @@ const SkyPreset& WorldEnv::preset(std::string_view name) {
     return PRESETS[0];
 }
 
-void WorldEnv::_setup_env() {
+void WorldEnv::setup() {
     if (!_env) _env = add<tob::WorldEnvironment>();
     _env->background = tob::Background::Sky;
     _env->sky.top_color = PRESETS[0].top;
@@ -145,8 +145,8 @@ void WorldEnv::_setup_env() {
     _sun->shadow_max_distance = 90.0f;
 }
 
-void WorldEnv::_apply_sky(std::string_view name) {
-    if (!_env) _setup_env();
+void WorldEnv::apply_sky(std::string_view name) {
+    if (!_env) setup();
     if (_space) {
         _space->queue_free();
         _space = nullptr;
@@ -216,7 +216,7 @@ tob::ParticleBurst3D* WorldEnv::sparkle(glm::vec3 position) {
     return _particles(position, 24, {1.0f, 0.95f, 0.3f}, 6.0f, 4.0f, 1.6, 0.25f);
 }
 
-void WorldEnv::_confetti(glm::vec3 position) {
+void WorldEnv::confetti(glm::vec3 position) {
     _particles(position, 80, {1.0f, 0.5f, 0.8f}, 26.0f, -25.0f, 2.5, 0.3f);
     _particles(position, 60, {0.4f, 0.8f, 1.0f}, 24.0f, -25.0f, 2.5, 0.3f);
 }

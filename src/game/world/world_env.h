@@ -43,13 +43,13 @@ class WorldEnv : public tob::Node {
     // Bursts go here; this node itself until the world screen sets its `fx`.
     tob::Node* fx = nullptr;
 
-    void _setup_env();
-    void _apply_sky(std::string_view name);
+    void setup();
+    void apply_sky(std::string_view name);
 
     // Each makes a burst, or nothing (null) past the ceiling of BURSTS_PER_SECOND.
     tob::ParticleBurst3D* poof(glm::vec3 position, glm::vec3 colour);
     tob::ParticleBurst3D* sparkle(glm::vec3 position);
-    void _confetti(glm::vec3 position);
+    void confetti(glm::vec3 position);
 
     tob::WorldEnvironment* environment() const { return _env; }
     tob::DirectionalLight3D* sun() const { return _sun; }
