@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging.
 DEPS_SET ?= run
 
-.PHONY: run test build deps configure clean install package
+.PHONY: run test build deps configure clean install package web
 
 test package: DEPS_SET = test
 
@@ -36,3 +36,13 @@ package: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The game as a web page in $(WEB_BUILD): tobbelin.html, .js and .wasm. The libraries it links are
+# built once into $(WEB_BUILD)/deps by tools/web-deps and kept.
+WEB_BUILD ?= build-web
+WEB_JOBS ?= 4
+web: deps
+	@JOBS=$(WEB_JOBS) tools/web-deps $(WEB_BUILD)/deps
+	@[ -f $(WEB_BUILD)/build.ninja ] || NODE_PATH=/usr/share/nodejs emcmake cmake -S cmake/web -B $(WEB_BUILD) \
+		-G Ninja -DTOB_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(WEB_JOBS)

@@ -1,5 +1,6 @@
 // Bot figures: CPU of one physics tick of eight bots while they seek on "학교", and how bot-only
-// rounds play out on every map at each bot difficulty (hiders' win rate, catches per round, hiders
+// rounds play out on every map at each bot difficulty (hiders' win rate, catches, swings that caught
+// nobody and whistles per round, hiders
 // that reached their spot, the longest time any bot was stuck, how long the seeking lasted,
 // disguises sunk into props and disguises whose footprint meets a prop's at all). `--rounds=N`
 // plays N rounds per map and level instead of 50; `--seed=S` seeds map m's arena with m * 977 + S
@@ -11,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "../tests/game/bot_rounds.h"
+#include "support/bot_rounds.h"
 
 namespace {
 
@@ -38,11 +39,13 @@ void BM_BotRounds(benchmark::State& state) {
     botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + seed, level);
     for (auto _ : state) arena.play_rounds(rounds, double(rounds) * 400.0);
     const auto& done = arena.finished;
-    double wins = 0, catches = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
+    double wins = 0, catches = 0, misses = 0, taunts = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
            overlapping = 0, touching = 0, stuck_total = 0;
     for (const auto& r : done) {
         wins += r.winner == game::HIDER;
         catches += r.catches;
+        misses += r.misses;
+        taunts += r.taunts;
         hiders += r.hiders;
         reached += r.reached_spot;
         stuck = std::max(stuck, r.longest_stuck);
@@ -57,6 +60,8 @@ void BM_BotRounds(benchmark::State& state) {
     state.counters["rounds"] = double(done.size());
     state.counters["hider_win_rate"] = wins / n;
     state.counters["catches_per_round"] = catches / n;
+    state.counters["misses_per_round"] = misses / n;
+    state.counters["taunts_per_round"] = taunts / n;
     state.counters["reached_spot"] = reached / std::max(1.0, hiders);
     state.counters["longest_stuck_s"] = stuck;
     state.counters["stuck_s_per_round"] = stuck_total / n;

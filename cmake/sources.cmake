@@ -10,10 +10,12 @@ set(TOB_ENGINE_SOURCES
   src/engine/audio/audio_listener.cpp
   src/engine/audio/audio_player.cpp
   src/engine/core/clock.cpp
+  src/engine/core/compat.cpp
   src/engine/core/image.cpp
   src/engine/core/log.cpp
   src/engine/core/node.cpp
   src/engine/core/node3d.cpp
+  src/engine/core/qr_image.cpp
   src/engine/core/rng.cpp
   src/engine/core/timer.cpp
   src/engine/core/tree.cpp
@@ -22,13 +24,32 @@ set(TOB_ENGINE_SOURCES
   src/engine/frame/frame_drawer.cpp
   src/engine/frame/frame_stats.cpp
   src/engine/nav/astar.cpp
+  src/engine/net/base64.cpp
+  src/engine/net/dual_network.cpp
   src/engine/net/enet_transport.cpp
+  src/engine/net/gzip.cpp
+  src/engine/net/http_head.cpp
+  src/engine/net/http_server.cpp
+  src/engine/net/http_site.cpp
+  src/engine/net/joint_host.cpp
   src/engine/net/memory_transport.cpp
+  src/engine/net/peer_seats.cpp
   src/engine/net/rpc.cpp
+  src/engine/net/sha1.cpp
+  src/engine/net/tcp_socket.cpp
   src/engine/net/udp_socket.cpp
   src/engine/net/udp_socket_memory.cpp
   src/engine/net/wire.cpp
   src/engine/net/wire_record.cpp
+  src/engine/net/ws_client.cpp
+  src/engine/net/ws_client_web.cpp
+  src/engine/net/ws_frame.cpp
+  src/engine/net/ws_handshake.cpp
+  src/engine/net/ws_host.cpp
+  src/engine/net/ws_link.cpp
+  src/engine/net/ws_network.cpp
+  src/engine/net/ws_outbox.cpp
+  src/engine/net/ws_refusal.cpp
   src/engine/physics/character_body.cpp
   src/engine/physics/collision_body.cpp
   src/engine/physics/collision_shape.cpp
@@ -48,6 +69,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/render/gl_program.cpp
   src/engine/render/gpu_cache.cpp
   src/engine/render/headless_gl.cpp
+  src/engine/render/label_layout.cpp
   src/engine/render/mesh.cpp
   src/engine/render/mesh_builder.cpp
   src/engine/render/particles.cpp
@@ -114,17 +136,20 @@ set(TOB_GAME_SOURCES
   src/game/pawns/bot.cpp
   src/game/pawns/camera_rig.cpp
   src/game/pawns/pawn_visual.cpp
+  src/game/pawns/pawn_visual_marks.cpp
   src/game/pawns/player_local.cpp
   src/game/pawns/remote_pawn.cpp
   src/game/profile/options.cpp
   src/game/profile/profile.cpp
   src/game/profile/settings.cpp
+  src/game/session/discovery_wire.cpp
   src/game/session/game.cpp
   src/game/session/names.cpp
   src/game/session/net.cpp
   src/game/session/net_discovery.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
+  src/game/session/round_story.cpp
   src/game/shell/auto_mode.cpp
   src/game/shell/command_line.cpp
   src/game/shell/main.cpp
@@ -133,17 +158,22 @@ set(TOB_GAME_SOURCES
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
   src/game/shell/usage.cpp
+  src/game/shell/transports.cpp
+  src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
   src/game/ui/fps_display.cpp
   src/game/ui/hud.cpp
+  src/game/ui/hud_action.cpp
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
+  src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
   src/game/ui/touch_controls.cpp
   src/game/ui/ui.cpp
   src/game/world/camera_fade.cpp
+  src/game/world/name_sight.cpp
   src/game/world/start_points.cpp
   src/game/world/world.cpp
   src/game/world/world_bots.cpp
@@ -156,6 +186,8 @@ set(TOB_engine_TESTS
   tests/engine/audio_test.cpp
   tests/engine/canvas_test.cpp
   tests/engine/character_body_test.cpp
+  tests/engine/core_compat_test.cpp
+  tests/engine/core_qr_image_test.cpp
   tests/engine/core_test.cpp
   tests/engine/font_cache_test.cpp
   tests/engine/font_test.cpp
@@ -164,9 +196,14 @@ set(TOB_engine_TESTS
   tests/engine/korean_font_environment.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
+  tests/engine/net_fuzz_corpus_test.cpp
+  tests/engine/net_http_test.cpp
+  tests/engine/net_joint_host_test.cpp
   tests/engine/net_rpc_test.cpp
   tests/engine/net_udp_test.cpp
   tests/engine/net_wire_test.cpp
+  tests/engine/net_ws_frame_test.cpp
+  tests/engine/net_ws_transport_test.cpp
   tests/engine/physics_test.cpp
   tests/engine/platform_app_test.cpp
   tests/engine/platform_events_test.cpp
@@ -191,6 +228,7 @@ set(TOB_game_TESTS
   tests/game/camera_fade_test.cpp
   tests/game/camera_rig_test.cpp
   tests/game/chars_test.cpp
+  tests/game/discovery_wire_test.cpp
   tests/game/fps_display_test.cpp
   tests/game/fuzz_corpus_test.cpp
   tests/game/game_font_environment.cpp
@@ -209,11 +247,13 @@ set(TOB_game_TESTS
   tests/game/main_test.cpp
   tests/game/maps_test.cpp
   tests/game/menu_test.cpp
+  tests/game/name_sight_test.cpp
   tests/game/net_discovery_netns_test.cpp
   tests/game/net_discovery_test.cpp
   tests/game/net_enet_test.cpp
   tests/game/net_hostile_test.cpp
   tests/game/net_test.cpp
+  tests/game/net_web_join_test.cpp
   tests/game/pawn_visual_test.cpp
   tests/game/player_local_test.cpp
   tests/game/props_models_test.cpp
@@ -229,10 +269,12 @@ set(TOB_game_TESTS
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
   tests/game/usage_test.cpp
+  tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp
   tests/game/world_env_test.cpp
   tests/game/world_targeting_test.cpp
   tests/game/world_test.cpp
+  tests/game/world_view_render_test.cpp
 )
 
 # Whole-program tests, each one CTest test.
@@ -252,12 +294,14 @@ set(TOB_INTEGRATION_TESTS
   tests/integration/test_normal_start.sh
   tests/integration/test_pictures.sh
   tests/integration/test_silence.sh
+  tests/integration/test_web_port_hostile.sh
 )
 
 # Benchmarks, each its own executable.
 set(TOB_BENCHES
   bench/bench_avatar.cpp
   bench/bench_bots.cpp
+  bench/bench_camera_views.cpp
   bench/bench_house.cpp
   bench/bench_hud.cpp
   bench/bench_map_load.cpp
@@ -270,11 +314,17 @@ set(TOB_BENCHES
   bench/bench_startup.cpp
   bench/bench_ui.cpp
   bench/bench_world.cpp
+  bench/bench_ws.cpp
 )
 
 # libFuzzer targets (TOB_FUZZ=ON).
 set(TOB_FUZZERS
+  tests/fuzz/fuzz_discovery_host.cpp
+  tests/fuzz/fuzz_discovery_scan.cpp
+  tests/fuzz/fuzz_http_request.cpp
   tests/fuzz/fuzz_rpc.cpp
+  tests/fuzz/fuzz_settings.cpp
+  tests/fuzz/fuzz_ws_frames.cpp
 )
 
 # The prop and character gallery.

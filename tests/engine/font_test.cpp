@@ -52,6 +52,15 @@ TEST_F(FontTest, SystemDefaultIsSharedWhileHeld) {
     EXPECT_EQ(Font::system_default(), font);
 }
 
+// A host hands its font's file to browsers, which have none of their own.
+TEST_F(FontTest, NamesTheFilesOfItsFacesAndTheFirstHoldsTheRequestedScript) {
+    const std::vector<std::string> files = font->files();
+    ASSERT_FALSE(files.empty());
+    const auto first = Font::load(files.front());
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->glyph(U'\uAC00', 24).size.x, 0.0f);
+}
+
 TEST_F(FontTest, ARequestMadeWhileAnotherFontIsHeldGetsAFontOfItsOwn) {
     Font::request({{"DejaVu Sans"}, "en", U'A'});
     const auto latin = Font::system_default();

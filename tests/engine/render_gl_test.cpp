@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -375,7 +377,7 @@ int green_rows(const Image& img, glm::ivec2 size) {
     return rows;
 }
 
-TEST_F(RenderGl, ALabelCloseByShrinksToItsViewAngleAndAFarOneKeepsItsSize) {
+TEST_F(RenderGl, ALabelCloseByShrinksToItsViewAngleAndAFarOneGrowsToItsLeastAngle) {
     env(Background::Color, {1, 1, 1}, 1.0f);
     auto* cam = tree->root()->add<Camera3D>();
     cam->position = {0, 0, 10};
@@ -386,9 +388,10 @@ TEST_F(RenderGl, ALabelCloseByShrinksToItsViewAngleAndAFarOneKeepsItsSize) {
     label->pixel_size = 0.01f;
     label->modulate = {0, 1, 0, 1};
     label->no_depth_test = true;
-    auto rows_at = [&](float z, float max_angle) {
+    auto rows_at = [&](float z, float max_angle, float min_angle = 0.0f) {
         label->position = {0, 0, z};
         label->max_view_angle = max_angle;
+        label->min_view_angle = min_angle;
         return green_rows(render(), SIZE);
     };
     // 0.64 units of text 1.5 units away rise about 0.4 rad; the limit holds them to 0.1.
@@ -398,6 +401,80 @@ TEST_F(RenderGl, ALabelCloseByShrinksToItsViewAngleAndAFarOneKeepsItsSize) {
     EXPECT_GT(near_held, 0);
     // 20 units away the text rises about 0.03 rad, under the limit: unchanged.
     EXPECT_EQ(rows_at(-10.0f, 0.1f), rows_at(-10.0f, 0.0f));
+    // 40 units away it rises 0.016 rad; a least angle of 0.06 holds it that tall. Close by it
+    // rises more than that: unchanged.
+    EXPECT_GT(rows_at(-30.0f, 0.0f, 0.06f), rows_at(-30.0f, 0.0f) * 3);
+    EXPECT_EQ(rows_at(8.0f, 0.0f, 0.06f), rows_at(8.0f, 0.0f));
+}
+
+// Rows of the window that hold some green: the first and the last, or none.
+std::optional<std::pair<int, int>> green_span(const Image& img, glm::ivec2 size) {
+    std::optional<std::pair<int, int>> span;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const glm::vec4 p = img.get_pixel(x, y);
+            if (p.g > 0.9f && p.b < 0.1f && p.r < 0.1f) {
+                span = span ? std::make_pair(span->first, y) : std::make_pair(y, y);
+                break;
+            }
+        }
+    return span;
+}
+
+// Labels that keep clear are lifted off the interface's keep-out areas and off each other, and
+// left out where no place near theirs is clear; the others draw where they are.
+TEST_F(RenderGl, LabelsThatKeepClearStayOffKeepOutAreasAndOffEachOther) {
+    env(Background::Color, {1, 1, 1}, 1.0f);
+    auto* cam = tree->root()->add<Camera3D>();
+    cam->position = {0, 0, 10};
+    cam->make_current();
+    auto make = [&](float z) {
+        auto* l = tree->root()->add<Label3D>();
+        l->text = "가";
+        l->font_size = 64;
+        l->pixel_size = 0.02f;
+        l->modulate = {0, 1, 0, 1};
+        l->no_depth_test = true;
+        l->position = {0, 0, z};
+        return l;
+    };
+    auto frame = [&](const Canvas& canvas) {
+        FrameDesc f;
+        f.world = tree->root();
+        f.size = SIZE;
+        f.overlays = {&canvas};
+        renderer->draw(f);
+        return green_span(Renderer::read_window(SIZE), SIZE);
+    };
+    Label3D* near = make(0.0f);
+    near->keep_clear = true;
+    const Canvas nothing;
+    const auto alone = frame(nothing);
+    ASSERT_TRUE(alone);
+    const int tall = alone->second - alone->first + 1;
+
+    // A second one just behind it stands above it, not on it.
+    Label3D* behind = make(-0.5f);
+    behind->keep_clear = true;
+    const auto both = frame(nothing);
+    ASSERT_TRUE(both);
+    EXPECT_GE(both->second - both->first + 1, 2 * tall - 4);
+    EXPECT_EQ(both->second, alone->second);
+    behind->visible = false;
+
+    // A banner across the label's middle: the label is lifted above it.
+    Canvas banner;
+    const float mid = float(alone->first + alone->second) / 2.0f;
+    banner.keep_labels_off({{0.0f, mid - 3.0f}, {float(SIZE.x), 6.0f}});
+    const auto lifted = frame(banner);
+    ASSERT_TRUE(lifted);
+    EXPECT_LT(lifted->second, mid - 3.0f);
+    // One covering the whole view leaves it out; a label that does not keep clear draws anyway.
+    Canvas cover;
+    cover.keep_labels_off({{0.0f, 0.0f}, glm::vec2(SIZE)});
+    EXPECT_FALSE(frame(cover));
+    near->keep_clear = false;
+    EXPECT_EQ(frame(cover), alone);
 }
 
 INSTANTIATE_TEST_SUITE_P(DepthTest, RenderLabel,

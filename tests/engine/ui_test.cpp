@@ -359,3 +359,34 @@ TEST(UiGradient, ImageRunsFromStartToEndAlongItsAxis) {
     glm::vec4 same = img->get_pixel(int(across.x * 64), int(across.y * 64));
     EXPECT_NEAR(same.r, half.r, 0.03f);
 }
+
+// A control that keeps the 3D view's labels off tells the canvas its rectangle while it is drawn:
+// not while it is hidden or faded out, nor the rectangles of its children unless they ask too.
+TEST_F(UiFixture, ControlsThatKeepLabelsOffHandTheirRectanglesToTheCanvas) {
+    auto* banner = add<Control>();
+    banner->set_rect({{100, 50}, {200, 40}});
+    banner->keeps_labels_off = true;
+    auto* inside = banner->add<Control>();
+    inside->set_rect({{10, 10}, {20, 20}});
+    frame();
+    auto drawn = [&] {
+        Canvas c;
+        ui.draw(c);
+        return c.label_keep_out();
+    };
+    const std::vector<Rect2> once = drawn();
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].pos, glm::vec2(100, 50));
+    EXPECT_EQ(once[0].size, glm::vec2(200, 40));
+    banner->modulate.a = 0.0f;
+    EXPECT_TRUE(drawn().empty());
+    banner->modulate.a = 1.0f;
+    banner->visible = false;
+    EXPECT_TRUE(drawn().empty());
+    // Clearing the canvas for the next frame forgets them.
+    banner->visible = true;
+    Canvas c;
+    ui.draw(c);
+    c.clear();
+    EXPECT_TRUE(c.label_keep_out().empty());
+}

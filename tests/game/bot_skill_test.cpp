@@ -9,7 +9,7 @@ using namespace game;
 namespace {
 
 TEST(BotSkill, NormalSeekersPlayTheGamesOwnNumbersOnEveryMap) {
-    const BotSkill own{2.0, 6.0, 0.3, 0.5, 18.0f};
+    const BotSkill own{2.0, 6.0, 0.3, 0.5, 18.0f, BOT_NORMAL.taunt_every};
     for (int map = 0; map < maps::count(); ++map)
         EXPECT_EQ(bot_skill(BotLevel::NORMAL, map), own) << maps::get_map(map).name;
 }

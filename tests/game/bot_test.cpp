@@ -12,7 +12,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -78,8 +78,10 @@ struct FakeBotWorld : BotWorld {
     glm::vec3 seek_destination(tob::Pcg32&) const override { return destination; }
     void bot_catch(const Bot& bot, const BotCandidate& c) override { strikes.emplace_back(bot.pawn_id, c); }
     void bot_swung(const Bot& bot) override { swings.push_back(bot.pawn_id); }
+    void bot_taunt(const Bot& bot) override { taunts.push_back(bot.pawn_id); }
     void bot_moved(const Bot& bot) override { game.report_position(bot.pawn_id, bot.position); }
     std::vector<int> swings;
+    std::vector<int> taunts;
 };
 
 struct BotTest : ::testing::Test {
@@ -386,6 +388,34 @@ TEST_F(BotTest, AStrikeOnARealPropPausesAndDoesNothingElse) {
     EXPECT_EQ(game.round().participants, before);
     run(0.1);
     EXPECT_EQ(bot->state(), Bot::State::ROAM) << "no candidate left to pick: the checks ended";
+}
+
+// A dizzy seeker bot goes on at half its pace and strikes at nothing until its head clears.
+TEST_F(BotTest, ADizzySeekerBotChasesAtHalfSpeedAndStrikesOnlyOnceClear) {
+    set_phase(SEEK);
+    RoundStage::round(game).participants.find(BOT)->role = SEEKER;
+    bot->start_round(SEEKER, {0.0f, 0.3f, 0.0f});
+    ASSERT_TRUE(game.do_catch(BOT, NO_PAWN));
+    ASSERT_NEAR(game.dizzy_left(BOT), DIZZY_TIME, 1e-6);
+    level.pawns = {{77, {0.0f, 0.3f, -40.0f}, -1, HIDER, 0.0}};
+    tick();
+    const glm::vec3 from = bot->position;
+    run(1.0);
+    EXPECT_NEAR(glm::length(bot->position - from), Bot::SPEED * DIZZY_SPEED, 0.3f);
+    level.pawns[0].pos = bot->position + glm::vec3(0.0f, 0.0f, -2.0f);
+    run(1.0);
+    EXPECT_TRUE(level.strikes.empty()) << "within reach, but dizzy";
+    run(DIZZY_TIME - 2.0);
+    EXPECT_FALSE(level.strikes.empty()) << "clear-headed, it strikes";
+}
+
+// Hidden bots whistle now and then while the seekers seek, never while the hiders hide.
+TEST_F(BotTest, AHiddenBotWhistlesNowAndThenInTheSeeking) {
+    hide_bot();
+    EXPECT_TRUE(level.taunts.empty());
+    run(BOT_NORMAL.taunt_every * Bot::TAUNT_SPREAD_MAX + 1.0);
+    EXPECT_FALSE(level.taunts.empty());
+    EXPECT_EQ(level.taunts.front(), BOT);
 }
 
 TEST_F(BotTest, ASearchChecksTwoToFourCandidatesThenRoamsOn) {

@@ -13,7 +13,7 @@
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -91,6 +91,37 @@ TEST_F(CameraFadeTest, BackedAgainstAWallThePlayersOwnModelFadesAndComesBackInTh
     }
 }
 
+// A prop or a pawn that stands between the camera and the player's upper body is drawn faded, so
+// the player is seen through it; moved aside, it is solid again.
+TEST_F(CameraFadeTest, WhatStandsBetweenTheCameraAndThePlayerIsFaded) {
+    ASSERT_GE(world->house()->props.size(), 1u);
+    PropRecord& p = world->house()->props[0];
+    steps(1);
+    const glm::vec3 chest = world->me()->global_position() + glm::vec3(0.0f, 3.0f, 0.0f);
+    const glm::vec3 between = (eye() + chest) * 0.5f;
+    auto put = [&](glm::vec3 at) {
+        p.node->set_global_position({at.x, 0.0f, at.z});
+        p.pos = {at.x, 0.0f, at.z};
+        // Tall enough to reach the line, whatever the prop.
+        p.node->scale = glm::vec3(1.0f, 20.0f, 1.0f);
+        steps(1);
+    };
+    put(between);
+    const auto box = tob::drawn_bounds(*p.node);
+    ASSERT_TRUE(box);
+    EXPECT_GT(box_distance(eye(), *box), CameraFade::OTHER_CLEAR) << "apart from the camera";
+    EXPECT_FLOAT_EQ(p.node->fade, CameraFade::IN_THE_WAY);
+    put(between + glm::vec3(30.0f, 0.0f, 30.0f));
+    EXPECT_EQ(p.node->fade, 0.0f);
+
+    // A pawn a few steps before the player, where the line runs at its height.
+    const glm::vec3 near_player = eye() + (chest - eye()) * 0.8f;
+    Bot* bot = world->bots()->bots().begin()->second;
+    bot->set_global_position({near_player.x, 0.0f, near_player.z});
+    steps(1);
+    EXPECT_GE(bot->visual->fade, CameraFade::IN_THE_WAY);
+}
+
 TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
     ASSERT_GE(world->house()->props.size(), 2u);
     PropRecord& held = world->house()->props[0];
@@ -105,7 +136,7 @@ TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
         const PropRecord& p = world->house()->props[i];
         const auto box = tob::drawn_bounds(*p.node);
         if (box && box_distance(eye(), *box) > CameraFade::OTHER_CLEAR) {
-            EXPECT_EQ(p.node->fade, 0.0f);
+            EXPECT_TRUE(p.node->fade == 0.0f || p.node->fade == CameraFade::IN_THE_WAY) << p.node->fade;
         }
     }
     // Moved away again, it is solid.
@@ -117,6 +148,8 @@ TEST_F(CameraFadeTest, APropOrABotHoldingTheCameraIsFadedAndTheRestStaySolid) {
     ASSERT_EQ(world->bots()->bots().size(), 1u);
     Bot* bot = world->bots()->bots().begin()->second;
     ASSERT_TRUE(bot->visual);
+    bot->set_global_position(eye() + glm::vec3(40.0f, -eye().y, 0.0f));
+    steps(1);
     EXPECT_EQ(bot->visual->fade, 0.0f);
     bot->set_global_position(eye() - glm::vec3(0.0f, 2.0f, 0.0f));
     steps(1);

@@ -162,12 +162,9 @@ TEST_F(RigTest, PivotFollowsSmoothlyAndJumpsOnTeleports) {
     EXPECT_LT(rig->position.y, 4.2f);
 }
 
-TEST_F(RigTest, TheArmStopsInFrontOfWallsButNotProps) {
+TEST_F(RigTest, TheArmStopsInFrontOfWallsAndSolidProps) {
     make_rig();
     rig->pitch = 0.0f;  // the arm runs straight back along +z
-    tree.step(FRAME);
-    EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
-    add_box({0, 4, 8}, {20, 20, 1}, 1);  // a prop in the way
     tree.step(FRAME);
     EXPECT_FLOAT_EQ(rig->arm_length(), 16.0f);
     add_box({0, 4, 10}, {20, 20, 1}, 2);  // a wall, its face at z = 9.5
@@ -179,6 +176,47 @@ TEST_F(RigTest, TheArmStopsInFrontOfWallsButNotProps) {
     rig->dist = 6.0f;
     tree.step(FRAME);
     EXPECT_FLOAT_EQ(rig->arm_length(), 6.0f);
+}
+
+// A locker stops the arm where that leaves it long enough to see the player; one right behind the
+// player the arm passes (the fade then shows the player through it).
+TEST_F(RigTest, TheArmStopsAtASolidPropUnlessItStandsRightBehind) {
+    make_rig();
+    rig->pitch = 0.0f;
+    add_box({0, 4, 9}, {2, 8, 1}, 1);  // its face at z = 8.5
+    tree.step(FRAME);
+    const float cam_z = rig->camera()->global_position().z;
+    EXPECT_LT(cam_z, 8.5f - CameraRig::PROBE_RADIUS);
+    EXPECT_GT(cam_z, CameraRig::PROP_STOP_MIN);
+    add_box({0, 4, 3}, {2, 8, 1}, 1);  // its face at z = 2.5
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist);
+}
+
+// Tilted to look up, the arm reaches down to the ground at most.
+TEST_F(RigTest, TheCameraStaysAboveTheGround) {
+    make_rig();
+    rig->pitch = CameraRig::PITCH_MAX;
+    tree.step(FRAME);
+    EXPECT_NEAR(rig->camera()->global_position().y, CameraRig::MIN_EYE_HEIGHT, 1e-3f);
+    EXPECT_LT(rig->arm_length(), rig->dist);
+}
+
+// The level's fence is low enough for the arm to reach over it: the camera stays inside anyway.
+TEST_F(RigTest, TheCameraStaysInsideTheLevelsFence) {
+    make_rig();
+    rig->keep_within = std::make_pair(glm::vec2(-20.0f, -20.0f), glm::vec2(20.0f, 10.0f));
+    for (float yaw : {0.0f, 0.8f, 2.0f, -2.5f}) {
+        rig->yaw = yaw;
+        tree.step(FRAME);
+        const glm::vec3 cam = rig->camera()->global_position();
+        EXPECT_LE(cam.z, 10.0f - CameraRig::EDGE_MARGIN + 1e-3f) << yaw;
+        EXPECT_GE(cam.z, -20.0f + CameraRig::EDGE_MARGIN - 1e-3f) << yaw;
+        EXPECT_LE(std::abs(cam.x), 20.0f - CameraRig::EDGE_MARGIN + 1e-3f) << yaw;
+    }
+    rig->yaw = PI;  // the arm reaches into the rectangle: its whole length
+    tree.step(FRAME);
+    EXPECT_FLOAT_EQ(rig->arm_length(), rig->dist);
 }
 
 TEST_F(RigTest, TheCameraLooksBackAlongTheArmAtThePivot) {
@@ -258,6 +296,40 @@ TEST_F(RigTest, OpenHeadingKeepsTheFeetInSightOverAFence) {
     EXPECT_FALSE(world.ray(pivot + back * arm, {0.0f, 0.5f, 0.0f}, 2)) << y;
     const glm::vec3 ahead{-std::sin(y), 0.0f, -std::cos(y)};
     EXPECT_FALSE(world.ray(pivot, pivot + ahead * 15.0f, 2)) << y;
+}
+
+// In a corner of the fence (low enough to look over), the first view turns so that no fence
+// stands near the camera in the lower third of the picture, and the camera stays inside.
+TEST_F(RigTest, OpenHeadingKeepsTheFenceOutOfTheLowerThirdInACorner) {
+    make_rig();
+    add_box({-12.0f, 2.5f, 0.0f}, {1.0f, 5.0f, 200.0f}, 2);
+    add_box({0.0f, 2.5f, 12.0f}, {200.0f, 5.0f, 1.0f}, 2);
+    rig->keep_within = std::make_pair(glm::vec2(-12.0f, -100.0f), glm::vec2(100.0f, 12.0f));
+    const glm::vec3 feet{1.0f, 0.0f, -1.0f};
+    player->position = feet;
+    auto fence_low = [&](float yaw) {
+        rig->yaw = yaw;
+        rig->snap();
+        const glm::mat4 m = rig->camera()->global_transform();
+        const glm::vec3 eye(m[3]);
+        const float t = std::tan(glm::radians(rig->camera()->fov_deg) * 0.5f);
+        int near_fence = 0;
+        for (float sy = -0.95f; sy < -1.0f / 3.0f; sy += 0.05f)
+            for (float sx = -0.95f; sx <= 0.95f; sx += 0.05f) {
+                const glm::vec3 dir = glm::normalize(glm::vec3(m * glm::vec4(sx * t * 16.0f / 9.0f, sy * t, -1.0f, 0.0f)));
+                auto hit = world.ray(eye, eye + dir * 80.0f, 2);
+                near_fence += hit && glm::length(glm::vec2(hit->position.x - eye.x, hit->position.z - eye.z)) <
+                                         CameraRig::LOW_NEAR;
+            }
+        return near_fence;
+    };
+    // Looking straight out of the corner, the arm reaches back into it: fence on both sides below.
+    EXPECT_GT(fence_low(-PI / 4.0f), 10);
+    const float y = rig->open_heading(feet, -PI / 4.0f);
+    EXPECT_EQ(fence_low(y), 0) << y;
+    const glm::vec3 eye = rig->camera()->global_position();
+    EXPECT_GT(eye.x, -12.0f);
+    EXPECT_LT(eye.z, 12.0f);
 }
 
 // Another pawn standing just behind the player would come between the camera and the player: the

@@ -6,7 +6,7 @@
 
 #include "game/level/maps.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 using testpeers::Peer;
@@ -375,6 +375,216 @@ TEST(Game, ClaimsThatBreakARuleAreIgnored) {
     host.game->new_round_now();  // HIDE: too early
     host.game->do_catch(host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE, BOT_BASE + 1);
     EXPECT_EQ(host.game->round().count_role(SEEKER), 1);
+}
+
+// A seeker's swings as the host judges them, and what every peer learns of the dizziness.
+TEST(Game, AMissMakesASeekerDizzyThreeSecondsAndOneWithinTenSecondsOfTheLastFive) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& seeker = w.join("술래");
+    w.run(0.3);
+    const int me = seeker.net->my_id();
+    RoundStage::times(*host.game).seek = 1000.0;
+    enter_seek(w, host, {me});
+    std::vector<int> host_heard, seeker_heard;
+    host.game->dizzied.connect([&](int id) { host_heard.push_back(id); });
+    seeker.game->dizzied.connect([&](int id) { seeker_heard.push_back(id); });
+    struct Swing {
+        const char* what;
+        double after;        // seconds since the swing before
+        double dizzy;        // how long it leaves the seeker dizzy; 0: refused
+    };
+    const Swing swings[] = {
+        {"a first miss", 0.0, DIZZY_TIME},
+        {"while dizzy: refused", 1.0, 0.0},
+        {"a miss 3.1 s after the last", 2.1, DIZZY_AGAIN_TIME},
+        {"a miss 10.5 s after the last", 10.5, DIZZY_TIME},
+    };
+    size_t told = 0;
+    for (const Swing& s : swings) {
+        w.run(s.after);
+        const uint64_t refused = host.net->rpc().dropped(me, tob::Drop::REFUSED);
+        seeker.game->request_catch(NO_PAWN);
+        w.run(0.1);
+        if (s.dizzy == 0.0) {
+            EXPECT_EQ(host.net->rpc().dropped(me, tob::Drop::REFUSED), refused + 1) << s.what;
+            EXPECT_EQ(host_heard.size(), told) << s.what;
+            continue;
+        }
+        ++told;
+        EXPECT_EQ(host_heard, std::vector<int>(told, me)) << s.what;
+        EXPECT_EQ(seeker_heard, std::vector<int>(told, me)) << s.what;
+        for (Peer* p : {&host, &seeker}) EXPECT_NEAR(p->game->dizzy_left(me), s.dizzy - 0.1, 0.05) << s.what;
+    }
+    EXPECT_EQ(host.game->round().participants.find(me)->score, 0);
+    w.run(DIZZY_TIME);
+    EXPECT_EQ(seeker.game->dizzy_left(me), 0.0);
+}
+
+// A catch is no miss; a swing at a pawn out of reach is; nobody but a seeker in the seeking swings.
+TEST(Game, OnlyASwingThatCatchesNobodyIsAMiss) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    RoundStage::times(*host.game).seek = 1000.0;
+    enter_seek(w, host, {1});
+    int misses = 0;
+    host.game->dizzied.connect([&](int) { ++misses; });
+    host.game->report_position(1, {0, 0, 0});
+    host.game->report_position(BOT_BASE, {2, 0, 0});
+    host.game->report_position(BOT_BASE + 1, {30, 0, 0});
+    EXPECT_FALSE(host.game->do_catch(BOT_BASE, NO_PAWN)) << "a hider has no net";
+    EXPECT_TRUE(host.game->do_catch(1, BOT_BASE));
+    EXPECT_EQ(host.game->round().role_of(BOT_BASE), SEEKER);
+    EXPECT_EQ(misses, 0);
+    EXPECT_TRUE(host.game->do_catch(1, BOT_BASE + 1)) << "judged: a miss";
+    EXPECT_EQ(host.game->round().role_of(BOT_BASE + 1), HIDER);
+    EXPECT_EQ(misses, 1);
+    EXPECT_GT(host.game->dizzy_left(1), 0.0);
+    host.game->new_round_now();
+    EXPECT_FALSE(host.game->do_catch(host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE, NO_PAWN)) << "hiding time";
+    EXPECT_EQ(host.game->dizzy_left(1), 0.0) << "a new round starts everybody clear-headed";
+}
+
+TEST(Game, ANewRoundStartsEverySeekerClearHeadedHoweverShortTheHiding) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& seeker = w.join("술래");
+    w.run(0.3);
+    const int me = seeker.net->my_id();
+    enter_seek(w, host, {me});
+    seeker.game->request_catch(NO_PAWN);
+    w.run(0.1);
+    ASSERT_GT(seeker.game->dizzy_left(me), 2.0);
+    RoundStage::times(*host.game).hide = 0.2;
+    host.game->new_round_now();
+    w.run(0.5);
+    for (Peer* p : {&host, &seeker}) {
+        ASSERT_EQ(p->game->round().phase, SEEK);
+        EXPECT_EQ(p->game->dizzy_left(me), 0.0) << p->net->my_id();
+    }
+}
+
+// A whistle: only from a hider, only while the seekers seek, once every ten seconds, a point each.
+TEST(Game, AHiderWhistlesForAPointOnceEveryTenSecondsOfTheSeeking) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& hider = w.join("숨은이");
+    w.run(0.3);
+    const int me = hider.net->my_id();
+    std::vector<int> heard;
+    hider.game->taunted.connect([&](int id) { heard.push_back(id); });
+    RoundStage::times(*host.game).hide = 1.0;
+    RoundStage::times(*host.game).seek = 1000.0;
+    host.game->new_round_now();
+    for (auto& [id, p] : RoundStage::round(*host.game).participants) p.role = id == BOT_BASE ? SEEKER : HIDER;
+    hider.game->request_taunt();
+    w.run(0.2);
+    EXPECT_TRUE(heard.empty()) << "the hiding time has no whistles";
+    w.run(1.0);
+    ASSERT_EQ(host.game->round().phase, SEEK);
+    struct Press {
+        const char* what;
+        double after;
+        bool heard;
+    };
+    const Press presses[] = {
+        {"the first", 0.0, true},
+        {"five seconds on", 5.0, false},
+        {"ten seconds after the first", 5.1, true},
+    };
+    int points = 0;
+    size_t whistles = 0;
+    for (const Press& p : presses) {
+        // Saying where it is all along, or the host would count it as caught.
+        for (double t = 0; t < p.after; t += 0.05) {
+            hider.net->send_state({1, 0, 0}, 0.0f, 0, -1);
+            w.run(0.05);
+        }
+        hider.game->request_taunt();
+        w.run(0.1);
+        points += p.heard ? TAUNT_POINTS : 0;
+        whistles += p.heard;
+        EXPECT_EQ(heard, std::vector<int>(whistles, me)) << p.what;
+        EXPECT_EQ(hider.game->round().participants.find(me)->score, points) << p.what;
+    }
+    EXPECT_GT(hider.game->taunt_left(me), 9.0);
+    EXPECT_FALSE(host.game->do_taunt(BOT_BASE)) << "a seeker does not whistle";
+    EXPECT_TRUE(host.game->do_taunt(1)) << "the host's own player may";
+}
+
+TEST(Game, APlayerWhoJoinsDuringTheResultGetsThatRoundsReveal) {
+    Peers w;
+    auto& host = w.host("방장", 2);
+    RoundStage::times(*host.game).seek = 2.0;
+    enter_seek(w, host, {BOT_BASE});
+    ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase == RESULT; }, 3.0));
+    const RoundResult& r = host.game->result();
+    EXPECT_EQ(r.round, host.game->round().round_id);
+    EXPECT_EQ(r.winner, HIDER);
+    for (int id : {1, BOT_BASE + 1}) {
+        const RoundFate* f = r.fates.find(id);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->hider && !f->caught);
+        EXPECT_EQ(f->gained, 2);
+    }
+    EXPECT_FALSE(r.fates.find(BOT_BASE)->hider);
+    auto& late = w.join("늦은이");
+    RoundResult at_phase;
+    late.game->phase_changed.connect([&] { at_phase = late.game->result(); });
+    w.run(0.3);
+    EXPECT_EQ(late.game->round().phase, RESULT);
+    EXPECT_EQ(at_phase, r) << "the reveal is there when the phase arrives";
+    EXPECT_EQ(late.game->result(), r);
+    EXPECT_EQ(late.game->round().map_id, host.game->round().map_id);
+    EXPECT_EQ(late.game->round().winner, HIDER);
+}
+
+TEST(Game, APlayerWhoComesBackUnderItsNameKeepsItsPointsForThisHosting) {
+    Peers w;
+    auto& host = w.host("방장", 1);
+    auto& first = w.join("철수");
+    w.run(0.3);
+    RoundStage::times(*host.game).seek = 1000.0;
+    enter_seek(w, host, {BOT_BASE});
+    ASSERT_TRUE(host.game->do_taunt(first.net->my_id()));
+    w.run(0.2);
+    first.net->leave();
+    w.run(0.3);
+    auto& other = w.join("영희");
+    auto& again = w.join("철수");
+    w.run(0.3);
+    EXPECT_EQ(host.game->round().participants.find(again.net->my_id())->score, TAUNT_POINTS);
+    EXPECT_EQ(again.game->round().participants.find(again.net->my_id())->score, TAUNT_POINTS);
+    EXPECT_EQ(host.game->round().participants.find(other.net->my_id())->score, 0);
+    // A new hosting starts everybody from nothing.
+    again.net->leave();
+    w.run(0.3);
+    host.game->host_begin(1);
+    auto& later = w.join("철수");
+    w.run(0.3);
+    EXPECT_EQ(host.game->round().participants.find(later.net->my_id())->score, 0);
+}
+
+TEST(Game, WhenFewerThanTwoAreLeftTheRoundEndsAndTheGameWaits) {
+    for (int ph : {HIDE, SEEK, RESULT}) {
+        Peers w;
+        auto& host = w.host("방장", 0);
+        auto& guest = w.join("손님");
+        RoundStage::times(*host.game).hide = 1.0;
+        RoundStage::times(*host.game).seek = 1.0;
+        ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase == ph; }, 20.0)) << ph;
+        int waits = 0;
+        host.game->phase_changed.connect([&] { waits += host.game->round().phase == WAIT; });
+        guest.net->leave();
+        w.run(0.2);
+        EXPECT_EQ(host.game->round().phase, WAIT) << ph;
+        EXPECT_EQ(waits, 1) << ph;
+        EXPECT_EQ(host.game->round().role_of(1), HIDER) << ph;
+        w.run(30.0);
+        EXPECT_EQ(host.game->round().phase, WAIT) << "alone, it keeps waiting " << ph;
+        w.join("돌아온 손님");
+        EXPECT_TRUE(run_until(w, [&] { return host.game->round().phase == HIDE; }, 10.0)) << ph;
+    }
 }
 
 TEST(Game, LoweringTheBotCountRemovesTheHighestBots) {

@@ -49,7 +49,7 @@ TEST(HouseSpawns, EveryoneStartsClearOfTheLevelAndTwoUnitsApart) {
     }
 }
 
-// A few participants fit in the spawn areas themselves (hiders within 4, seekers within 3), as the
+// A few participants fit in the spawn areas themselves (hiders within 4, seekers within 12), as the
 // level allows: most slots of a small round lie there on every map.
 TEST(HouseSpawns, ASmallRoundStaysInsideTheSpawnAreas) {
     for (int m = 0; m < maps::count(); ++m) {
@@ -61,7 +61,8 @@ TEST(HouseSpawns, ASmallRoundStaysInsideTheSpawnAreas) {
         for (const glm::vec3& p : s.hiders)
             inside += std::abs(p.x - h.def->hider_spawn.x) <= 4.0f && std::abs(p.z - h.def->hider_spawn.y) <= 4.0f;
         for (const glm::vec3& p : s.seekers)
-            inside += std::abs(p.x - h.def->seeker_spawn.x) <= 3.0f && std::abs(p.z - h.def->seeker_spawn.y) <= 3.0f;
+            inside += std::abs(p.x - h.def->seeker_spawn.x) <= House::SEEKER_SPREAD &&
+                      std::abs(p.z - h.def->seeker_spawn.y) <= House::SEEKER_SPREAD;
         EXPECT_GE(inside, 5) << h.def->name;
     }
 }
@@ -128,8 +129,8 @@ TEST(HouseSpawns, ALoneSeekerStartsInTheAreaFarthestFromTheFence) {
         level.new_round(2024);
         const House& h = *level.house;
         const glm::vec3 first = h.spawn_slots(4, 1).seekers[0];
-        EXPECT_LE(std::abs(first.x - h.def->seeker_spawn.x), 3.0f) << h.def->name;
-        EXPECT_LE(std::abs(first.z - h.def->seeker_spawn.y), 3.0f) << h.def->name;
+        EXPECT_LE(std::abs(first.x - h.def->seeker_spawn.x), House::SEEKER_SPREAD) << h.def->name;
+        EXPECT_LE(std::abs(first.z - h.def->seeker_spawn.y), House::SEEKER_SPREAD) << h.def->name;
         EXPECT_GT(edge(h, {first.x, first.z}), edge(h, h.def->seeker_spawn) + 1.0f) << h.def->name;
     }
 }

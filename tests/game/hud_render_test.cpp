@@ -22,8 +22,9 @@
 #include "game/profile/options.h"
 #include "game/sound/sfx.h"
 #include "game/world/world.h"
+#include "frame_shot.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -110,22 +111,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
         world->cover()->fade_seconds = 0.0;
         for (int i = 0; i < 50 && !world->cover()->world_ready(); ++i) renderer->draw({world, size});
         peers.tree.step(FRAME);
-        ui.update();
-        tob::Canvas canvas;
-        ui.draw(canvas);
-        tob::FrameDesc f;
-        f.world = world;
-        f.size = size;
-        f.overlays = {&canvas};
-        f.canvas_scale = ui.scale();
-        renderer->draw(f);
-        if (const char* dir = std::getenv("TOB_UI_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            std::string file = std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" +
-                               std::to_string(size.y) + ".png";
-            EXPECT_TRUE(tob::save_screenshot(file, size.x, size.y)) << file;
-        }
-        return {tob::Renderer::read_window(size), size, ui.scale()};
+        return {draw_frame(*renderer, ui, world, size, name), size, ui.scale()};
     }
     glm::vec2 inside(const tob::Control* c, glm::vec2 frac) const {
         return c->global_position() + c->size() * frac;
@@ -165,7 +151,11 @@ TEST_P(HudRender, EachPhaseForAHider) {
     hud->set_action("변신|의자", {0.2f, 0.8f, 0.4f, 1.0f});
     shoot("hud_seek_hider");
     stage(RESULT, HIDER, 8.0);
-    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
+    RoundResult reveal{1, HIDER, {}};
+    reveal.fates[1] = {"지우", true, false, "", 0, 2};
+    reveal.fates[BOT_BASE] = {"봇 토리", true, true, "봇 뭉치", 42, 0};
+    reveal.fates[BOT_BASE + 1] = {"봇 뭉치", false, false, "", 0, 1};
+    hud->show_result(reveal, "집", true);
     Shot result = shoot("hud_result_won");
     // Just inside the panel's left edge against just outside it, in the same frame: whatever the
     // scene behind shows, the panel darkens it.
@@ -194,8 +184,19 @@ TEST_P(HudRender, BlindfoldThenSeekingForASeeker) {
     hud->set_action("잡기!", {1.0f, 0.3f, 0.25f, 1.0f});
     Shot seek = shoot("hud_seek_seeker_touch");
     EXPECT_FALSE(near(seek.at({30.0f, 400.0f}), {0.03f, 0.03f, 0.06f}, 0.04f)) << "the blindfold is gone";
+    // A hider's whistle button beside the action, drawn in its own colour. The seeking bot
+    // beside the player has just missed: dizzy, with stars, it cannot catch the player meanwhile.
+    ASSERT_TRUE(host->game->do_catch(BOT_BASE, NO_PAWN));
+    stage(SEEK, HIDER, 40.0);
+    hud->set_action("변신|의자", {0.15f, 0.55f, 0.95f, 1.0f});
+    Shot whistle = shoot("hud_seek_hider_touch");
+    const glm::vec3 button = whistle.at(hud->touch()->taunt_center() + glm::vec2(0.0f, -40.0f));
+    EXPECT_GT(button.b, button.g + 0.2f) << "the whistle's purple: " << glm::to_string(button);
     stage(RESULT, SEEKER, 8.0);
-    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", false);
+    RoundResult reveal{1, HIDER, {}};
+    reveal.fates[1] = {"지우", false, false, "", 0, 0};
+    reveal.fates[BOT_BASE] = {"봇 토리", true, false, "", 0, 2};
+    hud->show_result(reveal, "집", false);
     shoot("hud_result_lost");
 }
 

@@ -25,7 +25,7 @@
 #include "game/world/world.h"
 #include "peers.h"
 #include "support/box_font.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -134,7 +134,7 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     EXPECT_FALSE(hud->paused());
     EXPECT_EQ(h.message->modulate.a, 0.0f);
     EXPECT_EQ(h.key_hint->text,
-              "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
+              "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
     frame();
     // Placed as the layout says: top panel centred 8 below the edge, scoreboard 8 in from the right.
     EXPECT_NEAR(h.top->global_position().x + h.top->size().x * 0.5f, 640.0f, 0.5f);
@@ -333,33 +333,102 @@ TEST_F(HudTest, SetActionHandsOnlyChangesToTheTouchControls) {
     EXPECT_EQ(touch->action_text, "");
 }
 
-TEST_F(HudTest, ResultPanelShowsTheOutcomeAndGoesInTheFirstFrameOfHiding) {
+// A round of three: 철수 hid to the end, 영희 was caught by the seeker 민수 42 s into the seeking.
+RoundResult three_of_a_round(int winner) {
+    RoundResult r{5, winner, {}};
+    r.fates[2] = {"철수", true, false, "", 0, 3};
+    r.fates[3] = {"민수", false, false, "", 0, 1};
+    r.fates[4] = {"영희", true, true, "민수", 42, 0};
+    return r;
+}
+
+// The texts of the reveal's rows, row by row.
+std::vector<std::string> result_cells(const Hud& hud) {
+    std::vector<std::string> out;
+    for (const auto& cell : hud.widgets().result_rows->children())
+        if (!cell->is_queued_for_deletion()) out.push_back(dynamic_cast<tob::Label*>(cell.get())->text);
+    return out;
+}
+
+TEST_F(HudTest, ResultPanelRevealsEachFateBelowTheMessagesAndGoesInTheFirstFrameOfHiding) {
     testpeers::Peer& p = offline(HIDER);
     Hud* hud = open_hud(p);
     set_phase(*p.game, *p.net, RESULT, 8.0);
-    hud->show_result("숨는 사람 승리! 끝까지 들키지 않았어요", true);
+    hud->show_result(three_of_a_round(HIDER), "집", true);
+    hud->show_message("민수에게 잡혔어요!");
     frame();
     EXPECT_TRUE(hud->widgets().result->visible);
-    EXPECT_EQ(hud->widgets().result_text->text, "숨는 사람 승리! 끝까지 들키지 않았어요\n이겼어요!");
+    EXPECT_EQ(hud->widgets().result_text->text, "[집] 숨는 사람 승리! 끝까지 들키지 않았어요\n이겼어요!");
     EXPECT_TRUE(same(hud->widgets().result_text->get_color("font_color"), {1, 0.9f, 0.3f, 1}));
-    // Centred on the screen.
-    glm::vec2 mid = hud->widgets().result->global_position() + hud->widgets().result->size() * 0.5f;
-    EXPECT_NEAR(mid.x, 640.0f, 0.5f);
-    EXPECT_NEAR(mid.y, 360.0f, 0.5f);
+    const std::vector<std::string> want = {"철수", "끝까지 숨음", "+3점", "영희", "민수에게 42초에 잡힘", "+0점",
+                                           "민수", "수색자", "+1점"};
+    EXPECT_EQ(result_cells(*hud), want) << "hiders first";
+    // Centred across, and wholly below the message band, which stays readable.
+    const tob::Rect2 panel = hud->widgets().result->global_rect();
+    EXPECT_NEAR(panel.pos.x + panel.size.x * 0.5f, 640.0f, 0.5f);
+    const tob::Rect2 band = hud->widgets().message->global_rect();
+    EXPECT_GE(panel.pos.y, band.pos.y + band.size.y);
+    EXPECT_LE(panel.pos.y + panel.size.y, 720.0f);
 
-    hud->show_result("수색자 승리! 모두 찾았어요", false);
-    EXPECT_EQ(hud->widgets().result_text->text, "수색자 승리! 모두 찾았어요\n다음 판에 다시 도전!");
+    hud->show_result(three_of_a_round(SEEKER), "학교", false);
+    EXPECT_EQ(hud->widgets().result_text->text, "[학교] 수색자 승리! 모두 찾았어요\n다음 판에 다시 도전!");
     EXPECT_TRUE(same(hud->widgets().result_text->get_color("font_color"), WHITE));
+    // A player who joined during the result: no side of its own.
+    hud->show_result(three_of_a_round(SEEKER), "학교", std::nullopt);
+    EXPECT_EQ(hud->widgets().result_text->text, "[학교] 수색자 승리! 모두 찾았어요");
+    frame();
+    EXPECT_EQ(result_cells(*hud).size(), 9u) << "the rows are built anew, not added on";
 
     set_phase(*p.game, *p.net, HIDE, 30.0);
     frame();
     EXPECT_FALSE(hud->widgets().result->visible);
 }
 
+// With sixteen players and eight bots the reveal still fits across the screen, in two columns of
+// twelve rows (the test font's lines are far taller than the game's).
+TEST_F(HudTest, AFullGamesRevealFitsTheScreen) {
+    testpeers::Peer& p = offline(HIDER);
+    Hud* hud = open_hud(p);
+    set_phase(*p.game, *p.net, RESULT, 8.0);
+    RoundResult r{2, HIDER, {}};
+    for (int i = 0; i < 24; ++i)
+        r.fates[2 + i] = {"이름이긴사람" + std::to_string(i), i >= 2, i % 3 == 0, "수색하는사람", 120, 2};
+    hud->show_result(r, "우주 정거장", true);
+    frame();
+    EXPECT_EQ(hud->widgets().result_rows->columns, 6);
+    const tob::Rect2 panel = hud->widgets().result->global_rect();
+    EXPECT_GE(panel.pos.x, 0.0f);
+    EXPECT_LE(panel.pos.x + panel.size.x, 1280.0f);
+    EXPECT_EQ(result_cells(*hud).size(), 72u);
+}
+
+TEST_F(HudTest, DizzinessShowsItsSecondsOnlyWhileSeeking) {
+    testpeers::Peer& p = offline(SEEKER);
+    Hud* hud = open_hud(p);
+    set_phase(*p.game, *p.net, SEEK, 60.0);
+    hud->set_dizzy(2.2);
+    frame();
+    EXPECT_TRUE(hud->widgets().dizzy->visible);
+    EXPECT_EQ(hud->widgets().dizzy->text, "어지러워요! 3초");
+    const tob::Rect2 band = hud->widgets().message->global_rect();
+    const tob::Rect2 at = hud->widgets().dizzy->global_rect();
+    EXPECT_GE(at.pos.y, band.pos.y + band.size.y) << "under the messages";
+    EXPECT_LE(at.pos.y + at.size.y, 720.0f);
+    const glm::vec2 action = hud->touch()->action_center();
+    EXPECT_LT(at.pos.x + at.size.x, action.x - TouchControls::ACT_R) << "clear of the action button";
+    hud->set_dizzy(0.0);
+    frame();
+    EXPECT_FALSE(hud->widgets().dizzy->visible);
+    hud->set_dizzy(4.5);
+    set_phase(*p.game, *p.net, RESULT, 8.0);
+    frame();
+    EXPECT_FALSE(hud->widgets().dizzy->visible);
+}
+
 TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     testpeers::Peer& p = offline(SEEKER);
     Hud* hud = open_hud(p);
-    hud->show_result("수색자 승리! 모두 찾았어요", true);
+    hud->show_result(three_of_a_round(SEEKER), "학교", true);
     hud->round_intro(SEEKER, "학교");
     frame();
     EXPECT_EQ(hud->widgets().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
@@ -368,8 +437,40 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     EXPECT_EQ(hud->widgets().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");
     hud->round_intro(HIDER, "집");
-    EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요");
+    EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 F를 눌러요");
     EXPECT_TRUE(same(hud->widgets().message->get_color("font_color"), {0.6f, 0.85f, 1.0f, 1.0f}));
+}
+
+// The hider's intro and the prompt under the player name what acts on the device in use: the F
+// key, the pad's X, or on touch screens the button itself (which shows the action, so no prompt).
+TEST_F(HudTest, TheIntroAndTheActionPromptNameTheControlOfTheDeviceInUse) {
+    struct Case {
+        bool touch, pad;
+        std::string intro, prompt, turning;
+    };
+    const Case cases[] = {
+        {false, false, "F를", "[F] 의자로 변신", "[F] 의자로 변신   [R] 돌리기"},
+        {false, true, "X를", "[X] 의자로 변신", "[X] 의자로 변신   [R3] 돌리기"},
+        {true, false, "'변신' 버튼을", "", ""},
+    };
+    testpeers::Peer& p = offline(HIDER);
+    for (const Case& c : cases) {
+        Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(c.touch));
+        hud->pad_active = [&c] { return c.pad; };
+        hud->round_intro(HIDER, "집");
+        EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 " + c.intro + " 눌러요");
+        hud->set_action("의자로|변신", {0.15f, 0.55f, 0.95f, 1});
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, c.prompt);
+        hud->touch()->turn_shown = true;
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, c.turning);
+        hud->set_action("", {0.5f, 0.5f, 0.5f, 1});
+        frame();
+        EXPECT_EQ(hud->widgets().action_prompt->text, "");
+        hud->queue_free();
+        frame();
+    }
 }
 
 TEST_F(HudTest, ScoreboardSortsByScoreAndMarksRolesAndTheLocalPlayer) {
@@ -466,6 +567,21 @@ struct HostHud : HudTest {
     }
 };
 
+TEST_F(HudTest, AHostAloneIsToldItWaitsForPlayersAndHowToAddBots) {
+    testpeers::Peer& host = peers.host("지우", 0);
+    Hud* hud = open_hud(host);
+    frame();
+    EXPECT_TRUE(hud->widgets().waiting->visible);
+    std::vector<std::string> texts;
+    shown_texts(hud->widgets().waiting, texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("기다리고 있어요"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("'봇 +'"), std::string::npos) << texts[0];
+    host.game->set_bot_count(1);
+    frame();
+    EXPECT_FALSE(hud->widgets().waiting->visible) << "a bot to play with";
+}
+
 TEST_F(HostHud, InfoLineNamesTheAddressesOrAsksForWifi) {
     EXPECT_TRUE(hud->widgets().host_box->visible);
     EXPECT_EQ(hud->widgets().pause_info->text,
@@ -530,7 +646,7 @@ TEST_F(HostHud, TheBotLevelButtonsPickAndKeepTheLevel) {
             if (same(buttons[k]->get_style("normal")->bg, green)) out.push_back(k);
         return out;
     };
-    EXPECT_EQ(picked(), std::vector<size_t>{1});
+    EXPECT_EQ(picked(), std::vector<size_t>{size_t(FIRST_BOT_LEVEL)});
     EXPECT_TRUE(click(buttons[2]));
     EXPECT_EQ(host->profile->bot_level, BotLevel::HARD);
     EXPECT_EQ(picked(), std::vector<size_t>{2});

@@ -56,6 +56,7 @@ struct MenuTest : ::testing::Test {
     FakeFinder finder;
     OptionsStore options{dir.path};
     int worlds = 0;
+    bool lan_games = true;
     Main* main = nullptr;
 
     MenuTest() {
@@ -63,7 +64,9 @@ struct MenuTest : ::testing::Test {
         profile.character = 2;
         Main::Screens screens;
         screens.menu = [this](Main&) {
-            return std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+            auto m = std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+            m->lan_games = lan_games;
+            return m;
         };
         screens.world = [this](Main&) {
             ++worlds;
@@ -98,6 +101,34 @@ TEST_F(MenuTest, StartsWithTheSavedChoiceAndBothDialogsClosed) {
     main->go_menu("방장과 연결이 끊어졌어요.");
     tree.step(1.0 / 60);
     EXPECT_EQ(menu()->msg_label->text, "방장과 연결이 끊어졌어요.");
+}
+
+// The texts of the buttons a player can see under `n`.
+std::vector<std::string> shown_buttons(const tob::Node* n) {
+    std::vector<std::string> out;
+    for (const auto& child : n->children()) {
+        if (!child->visible || child->is_queued_for_deletion()) continue;
+        if (auto* b = dynamic_cast<const tob::Button*>(child.get())) out.push_back(b->text);
+        for (std::string& t : shown_buttons(child.get())) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+TEST_F(MenuTest, WithoutLanGamesNeitherHostingNorJoiningIsOffered) {
+    const auto has = [](const std::vector<std::string>& texts, std::string_view t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    std::vector<std::string> shown = shown_buttons(menu()->layer()->root());
+    EXPECT_TRUE(has(shown, "방 만들기"));
+    EXPECT_TRUE(has(shown, "방 참가하기"));
+    lan_games = false;
+    main->go_menu("");
+    tree.step(1.0 / 60);
+    shown = shown_buttons(menu()->layer()->root());
+    EXPECT_FALSE(has(shown, "방 만들기"));
+    EXPECT_FALSE(has(shown, "방 참가하기"));
+    EXPECT_TRUE(has(shown, "설정"));
+    EXPECT_TRUE(has(shown, chars::get_char(0).name));
 }
 
 TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {
@@ -319,17 +350,17 @@ TEST_F(MenuTest, TheBotDialogPicksTheBotLevelAndKeepsIt) {
     EXPECT_EQ(levels[0]->text, "쉬움");
     EXPECT_EQ(levels[1]->text, "보통");
     EXPECT_EQ(levels[2]->text, "어려움");
-    EXPECT_EQ(profile.bot_level, BotLevel::NORMAL);
-    levels[0]->pressed.emit();
-    EXPECT_EQ(profile.bot_level, BotLevel::EASY);
-    EXPECT_EQ(load_bot_level(dir.path), BotLevel::EASY);
+    EXPECT_EQ(profile.bot_level, FIRST_BOT_LEVEL) << "nothing chosen yet";
+    levels[2]->pressed.emit();
+    EXPECT_EQ(profile.bot_level, BotLevel::HARD);
+    EXPECT_EQ(load_bot_level(dir.path), BotLevel::HARD);
     EXPECT_TRUE(menu()->diff_layer->visible) << "picking a level does not start the game";
     const glm::vec4 green{0.0f, 0.62f, 0.38f, 1};
-    EXPECT_EQ(levels[0]->get_style("normal")->bg, green);
-    EXPECT_NE(levels[1]->get_style("normal")->bg, green);
+    EXPECT_EQ(levels[2]->get_style("normal")->bg, green);
+    EXPECT_NE(levels[0]->get_style("normal")->bg, green);
     // A device started again hosts at the level it kept.
     const Profile again(dir.path);
-    EXPECT_EQ(again.bot_level, BotLevel::EASY);
+    EXPECT_EQ(again.bot_level, BotLevel::HARD);
 }
 
 TEST_F(MenuTest, FoundHostsBecomeButtonsAndTheListEmptiesWhenTheyExpire) {

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "engine/net/enet_transport.h"
-#include "peers.h"
+#include "loopback_peers.h"
 #include "support/free_port.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -15,42 +15,17 @@ namespace {
 
 using tob::testing::free_udp_port;
 
-// Net/Game pairs over real ENet on loopback. Only the network is real: the loop waits for packets,
-// and the game clock is the system's, since ENet keeps its own time.
-class EnetPeers : public ::testing::Test {
+// Net/Game pairs over real ENet on loopback.
+class EnetPeers : public testpeers::LoopbackPeers {
   protected:
     void SetUp() override {
         ASSERT_TRUE(enet.ready());
         enet.bind_address = "127.0.0.1";
         port = free_udp_port();
     }
-    testpeers::Peer& add(const std::string& name) {
-        auto& p = peers.emplace_back();
-        p.profile = std::make_unique<Profile>(dir.path / std::to_string(peers.size()));
-        p.profile->name = name;
-        p.net = tree.root()->add<Net>(enet, clock, *p.profile);
-        p.net->game_port = port;
-        p.game = tree.root()->add<Game>(*p.net);
-        return p;
-    }
-    template <typename F>
-    bool run_until(F done, double limit_sec = 5.0) {
-        const double end = clock.now_sec() + limit_sec;
-        double last = clock.now_sec();
-        while (!done() && clock.now_sec() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            const double now = clock.now_sec();
-            tree.step(now - last);
-            last = now;
-        }
-        return done();
-    }
+    testpeers::Peer& add(const std::string& name) { return add_on(enet, port, name); }
 
     tob::EnetNetwork enet;
-    tob::SystemClock clock;
-    tob::Tree tree;
-    testpeers::TempDir dir;
-    std::deque<testpeers::Peer> peers;
     uint16_t port = 0;
 };
 

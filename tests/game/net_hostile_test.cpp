@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 using testpeers::Peer;
@@ -50,6 +50,8 @@ class Hostile : public ::testing::Test {
             p->game->caught.connect([this](int, int) { ++events; });
             p->game->hint.connect([this] { ++events; });
             p->game->bots_received.connect([this](std::vector<BotState>) { ++events; });
+            p->game->dizzied.connect([this](int) { ++events; });
+            p->game->taunted.connect([this](int) { ++events; });
             p->net->players_changed.connect([this] { ++events; });
             p->net->joined_game.connect([this] { ++events; });
         }
@@ -147,9 +149,57 @@ TEST_F(Hostile, HostOnlyCallsFromAClientChangeNothingAnywhere) {
         send_call("_welcome", to_all, args(Welcome{12345.0, "가짜"}), 0, D::RELIABLE);
         send_call("_sync_players", to_all, args(PlayerList{registry}), 0, D::RELIABLE);
         send_call("_pong", to_all, args(Pong{0.0, 1e9}), 2, D::UNRELIABLE);
+        send_call("_dizzy", to_all, args(Dizzy{victim->net->my_id(), 1e9}), 0, D::RELIABLE);
+        send_call("_taunt_msg", to_all, args(Taunt{attacker->net->my_id()}), 0, D::RELIABLE);
+        RoundResult fake{1, HIDER, {}};
+        fake.fates[attacker->net->my_id()] = {"왕", true, false, "", 0, 999};
+        send_call("_s_result", to_all, args(fake), 0, D::RELIABLE);
     }
     expect_untouched();
-    EXPECT_EQ(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::NOT_ALLOWED), 16u);
+    EXPECT_EQ(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::NOT_ALLOWED), 22u);
+    EXPECT_EQ(victim->game->result(), RoundResult{});
+}
+
+// Swings and whistles the rules do not allow: in the waiting phase, a hider's swing, a seeker's
+// whistle, a flood of whistles. The host turns each down and tells nobody.
+TEST_F(Hostile, SwingsAndWhistlesOutsideTheRulesAreRefusedAndReachNobody) {
+    using D = tob::Delivery;
+    const int me = attacker->net->my_id();
+    tob::WireWriter none;
+    none.svarint(NO_PAWN);
+    send_call("_req_catch", false, none, 0, D::RELIABLE);
+    send_call("_req_taunt", false, {}, 0, D::RELIABLE);
+    expect_untouched();
+    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED), 2u) << "the waiting phase";
+
+    // A round under way, the attacker hiding; the victim seeks (a silent hider would be caught).
+    RoundStage::times(*host->game).hide = 0.2;
+    RoundStage::times(*host->game).hint_every = 1000.0;
+    host->game->new_round_now();
+    for (auto& [id, p] : RoundStage::round(*host->game).participants)
+        p.role = id == victim->net->my_id() ? SEEKER : HIDER;
+    w.run(0.5);
+    ASSERT_EQ(host->game->round().phase, SEEK);
+    before_host = seen(*host);
+    before_victim = seen(*victim);
+    events = 0;
+    tob::WireWriter at_host;
+    at_host.svarint(1);
+    send_call("_req_catch", false, at_host, 0, D::RELIABLE);
+    expect_untouched();
+    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED), 3u) << "a hider has no net";
+    RoundStage::round(*host->game).participants.find(me)->role = SEEKER;
+    before_host = seen(*host);
+    send_call("_req_taunt", false, {}, 0, D::RELIABLE);
+    expect_untouched();
+    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED), 4u) << "a seeker does not whistle";
+    EXPECT_EQ(host->game->taunt_left(me), 0.0);
+    for (int i = 0; i < 10; ++i) send_call("_req_taunt", true, {}, 0, D::RELIABLE);
+    expect_untouched();
+    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED) + host->net->rpc().dropped(me, tob::Drop::OVER_RATE) +
+                  host->net->rpc().dropped(me, tob::Drop::NOT_ALLOWED),
+              14u)
+        << "ten whistles at once, none of them a hider's";
 }
 
 TEST_F(Hostile, CallsMeantForTheHostAreIgnoredWhenRelayedToClients) {

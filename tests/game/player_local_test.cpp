@@ -14,7 +14,7 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -183,6 +183,76 @@ TEST_F(PlayerLocalTest, ASeekerOnAHiderClaimsTheCatch) {
     EXPECT_EQ(caught, 1);
     EXPECT_EQ(RoundStage::round(*me.game).participants[5].role, SEEKER);
     EXPECT_TRUE(fake.wrong.empty());
+}
+
+// A miss leaves the seeker dizzy: it walks at half its pace and a press does nothing at all.
+TEST_F(PlayerLocalTest, ADizzySeekerWalksAtHalfSpeedAndCannotSwing) {
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, SEEKER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, HIDER, 0};
+    seek_phase();
+    player->set_role(SEEKER);
+    auto speed = [&] {
+        const glm::vec3 from = player->position;
+        player->key_move = {0.0f, 1.0f};
+        ticks(30);
+        player->key_move = {0.0f, 0.0f};
+        return glm::length(glm::vec2(player->position.x - from.x, player->position.z - from.z)) / (30.0f * TICK);
+    };
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED, 0.3f) << "clear-headed";
+    fake.target = prop_target(props::LAMP);
+    press_f();
+    ASSERT_EQ(fake.wrong.size(), 1u);
+    ASSERT_NEAR(me.game->dizzy_left(1), DIZZY_TIME, 0.05) << "the host judged a miss";
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED * DIZZY_SPEED, 0.3f) << "dizzy";
+    ticks(40);  // the cooldown is over, the dizziness is not
+    ASSERT_LE(player->cooldown(), 0.0);
+    ASSERT_EQ(player->visual->avatar->swing_left(), 0.0);
+    press_f();
+    EXPECT_EQ(player->visual->avatar->swing_left(), 0.0);
+    EXPECT_EQ(fake.wrong.size(), 1u);
+    EXPECT_LE(player->cooldown(), 0.0) << "not even the cooldown starts";
+    ticks(int(DIZZY_TIME / TICK));
+    EXPECT_EQ(me.game->dizzy_left(1), 0.0);
+    EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED, 0.3f) << "clear-headed again";
+    press_f();
+    EXPECT_GT(player->visual->avatar->swing_left(), 0.0);
+}
+
+// T on the keyboard and Y on a pad whistle, for a hider while the seekers seek.
+TEST_F(PlayerLocalTest, THiderWhistlesWithTOrThePadsY) {
+    RoundStage::round(*me.game).participants[1] = Participant{"나", 3, false, HIDER, 0};
+    RoundStage::round(*me.game).participants[5] = Participant{"친구", 0, false, SEEKER, 0};
+    int whistles = 0;
+    me.game->taunted.connect([&](int id) { whistles += id == 1; });
+    auto press = [&](tob::InputEvent::Type type, tob::Scancode key, tob::PadButton pad) {
+        tob::InputEvent e;
+        e.type = type;
+        e.scancode = key;
+        e.pad_button = pad;
+        player->handle_event(e);
+        peers.step(TICK);
+    };
+    const auto t_key = [&] { press(tob::InputEvent::Type::KeyDown, tob::key::T, tob::PadButton::A); };
+    const auto pad_y = [&] { press(tob::InputEvent::Type::PadDown, 0, tob::PadButton::Y); };
+    RoundStage::round(*me.game).phase = HIDE;
+    t_key();
+    EXPECT_EQ(whistles, 0) << "not while the hiders hide";
+    seek_phase();
+    EXPECT_TRUE(player->can_taunt());
+    t_key();
+    EXPECT_EQ(whistles, 1);
+    EXPECT_EQ(me.game->round().participants.find(1)->score, TAUNT_POINTS);
+    EXPECT_FALSE(player->can_taunt());
+    ticks(int(5.0 / TICK));
+    pad_y();
+    EXPECT_EQ(whistles, 1) << "too soon";
+    ticks(int(5.1 / TICK));
+    pad_y();
+    EXPECT_EQ(whistles, 2);
+    player->set_role(SEEKER);
+    ticks(int(10.1 / TICK));
+    t_key();
+    EXPECT_EQ(whistles, 2) << "a seeker has nothing to whistle for";
 }
 
 TEST_F(PlayerLocalTest, ATouchTapQueuesTheAction) {
@@ -385,4 +455,77 @@ TEST_F(PlayerLocalTest, StatesGoOutTwentyTimesASecondAndANewFormAtOnce) {
     ticks(1);
     ASSERT_FALSE(forms.empty());
     EXPECT_EQ(forms.back(), props::BOX);
+}
+
+// A disguised hider turns its disguise in place to the next eighth of a turn, by R, the pad's
+// right stick click or the touch turn button, and the other peers hear of it at once; undisguised,
+// frozen or seeking, nothing turns.
+TEST_F(PlayerLocalTest, ADisguiseTurnsInPlaceByEighthsAndThePeersSeeIt) {
+    testpeers::Peer& friend_ = peers.join("친구");
+    peers.run(1.0);
+    ASSERT_TRUE(friend_.net->online);
+    std::vector<float> yaws;
+    friend_.net->state_received.connect([&](int id, const PawnState& s) {
+        if (id == 1) yaws.push_back(s.yaw);
+    });
+    auto key = [](tob::Scancode k, bool repeat = false) {
+        tob::InputEvent e;
+        e.type = tob::InputEvent::Type::KeyDown;
+        e.scancode = k;
+        e.repeat = repeat;
+        return e;
+    };
+    auto eighths = [](float yaw) { return yaw / PlayerLocal::TURN_STEP; };
+
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    EXPECT_FALSE(player->can_turn());
+    const float undisguised = player->yaw();
+
+    // Walked a little askew, then still.
+    player->set_form(props::CHAIR);
+    player->key_move = {0.3f, 1.0f};
+    ticks(10);
+    player->key_move = {0.0f, 0.0f};
+    ticks(1);
+    const float askew = player->yaw();
+    ASSERT_NE(undisguised, askew);
+    ASSERT_GT(std::abs(eighths(askew) - std::round(eighths(askew))), 0.05f);
+
+    ticks(1);  // just after a send
+    yaws.clear();
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    const float first = player->yaw();
+    EXPECT_NEAR(eighths(first), std::round(eighths(first)), 1e-4f);
+    EXPECT_GT(wrap_angle(first - askew), 0.0f);
+    EXPECT_LE(wrap_angle(first - askew), PlayerLocal::TURN_STEP + 1e-4f);
+    EXPECT_FLOAT_EQ(player->visual->yaw(), first);
+    // Sent in the tick of the turn, not a state interval later.
+    peers.run(0.02);
+    ASSERT_FALSE(yaws.empty());
+    EXPECT_NEAR(wrap_angle(yaws.front() - first), 0.0f, 1e-4f);
+
+    float at = first;
+    auto turned_once = [&] {
+        ticks(1);
+        const bool once = std::abs(wrap_angle(player->yaw() - at - PlayerLocal::TURN_STEP)) < 1e-4f;
+        at = player->yaw();
+        return once;
+    };
+    tob::InputEvent stick;
+    stick.type = tob::InputEvent::Type::PadDown;
+    stick.pad_button = tob::PadButton::RightStick;
+    player->handle_event(stick);
+    EXPECT_TRUE(turned_once());
+    bool tap = true;
+    player->take_turn = [&] { return std::exchange(tap, false); };
+    EXPECT_TRUE(turned_once());
+    player->handle_event(key(tob::key::R, true));  // a key repeat
+    ticks(1);
+    EXPECT_FLOAT_EQ(player->yaw(), at);
+    player->frozen = true;
+    player->handle_event(key(tob::key::R));
+    ticks(1);
+    EXPECT_FLOAT_EQ(player->yaw(), at);
 }

@@ -164,8 +164,9 @@ TEST_F(SettingsTest, EachSectionIsSavedWithoutLosingTheOthers) {
     EXPECT_NE(text.find("kept = 7"), std::string::npos) << text;
 }
 
-TEST_F(SettingsTest, TheBotLevelIsKeptBesideThePlayerAndFallsBackToNormal) {
-    EXPECT_EQ(load_bot_level(dir), BotLevel::NORMAL) << "no file";
+TEST_F(SettingsTest, TheBotLevelIsKeptBesideThePlayerAndFallsBackToTheFirstStartsLevel) {
+    EXPECT_EQ(load_bot_level(dir), FIRST_BOT_LEVEL) << "no file";
+    EXPECT_EQ(FIRST_BOT_LEVEL, BotLevel::EASY) << "the level nearest even odds for bot hiders";
     ASSERT_TRUE(save_settings(dir, {"솔", 3}));
     for (BotLevel l : {BotLevel::EASY, BotLevel::HARD, BotLevel::NORMAL}) {
         ASSERT_TRUE(save_bot_level(dir, l));
@@ -174,10 +175,10 @@ TEST_F(SettingsTest, TheBotLevelIsKeptBesideThePlayerAndFallsBackToNormal) {
     }
     for (const char* bad : {"bot_level = \"expert\"", "bot_level = 2", "bot_level = \"\"", "level = \"hard\""}) {
         write_raw(std::string("[player]\nname = \"솔\"\n[host]\n") + bad + "\n");
-        EXPECT_EQ(load_bot_level(dir), BotLevel::NORMAL) << bad;
+        EXPECT_EQ(load_bot_level(dir), FIRST_BOT_LEVEL) << bad;
     }
-    write_raw("[host]\nbot_level = \"easy\"\n");
-    EXPECT_EQ(load_bot_level(dir), BotLevel::EASY);
+    write_raw("[host]\nbot_level = \"hard\"\n");
+    EXPECT_EQ(load_bot_level(dir), BotLevel::HARD);
 }
 
 TEST_F(SettingsTest, ABadOptionFallsBackAloneAndTheOthersStay) {

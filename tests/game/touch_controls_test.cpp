@@ -111,6 +111,28 @@ TEST_F(TouchTest, ActionTapIsTakenOnceAtTouchDown) {
     EXPECT_FALSE(touch->take_action());
 }
 
+// The whistle button beside the action: a tap only while it is shown, apart from the action's
+// and the jump's own circles, out of the joystick's zone.
+TEST_F(TouchTest, TheWhistleButtonIsTappedOnlyWhileShownAndAwayFromTheOthers) {
+    const glm::vec2 w = touch->taunt_center();
+    EXPECT_GT(glm::distance(w, touch->action_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::ACT_TOUCH_R);
+    EXPECT_GT(glm::distance(w, touch->jump_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::JUMP_TOUCH_R);
+    EXPECT_FALSE(touch->in_joy_zone(w + glm::vec2(-TouchControls::TAUNT_TOUCH_R, 0)));
+    down(0, w);
+    up(0);
+    EXPECT_FALSE(touch->take_taunt()) << "hidden";
+    touch->taunt_text = "휘파람";
+    touch->action_text = "변신";
+    const size_t shown = vertices_drawn();
+    down(1, w);
+    EXPECT_TRUE(touch->take_taunt());
+    EXPECT_FALSE(touch->take_taunt());
+    EXPECT_FALSE(touch->take_action());
+    up(1);
+    touch->taunt_text = "";
+    EXPECT_LT(vertices_drawn(), shown) << "a hidden button draws nothing";
+}
+
 TEST_F(TouchTest, JumpIsHeldWhileItsFingerIsDown) {
     down(0, touch->jump_center() + glm::vec2(0, -111));
     EXPECT_TRUE(touch->jump_held);
@@ -277,4 +299,25 @@ TEST_F(TouchTest, WindowPixelsAreScaledToTheCanvas) {
     e.delta = {75, 0};
     touch->input(e, 1.5f);
     EXPECT_EQ(touch->joy_vec, glm::vec2(0.5f, 0));
+}
+
+// The turn button above the action button shows and takes taps only while a disguise can turn;
+// it stays clear of the jump button.
+TEST_F(TouchTest, TheTurnButtonTakesTapsOnlyWhileShown) {
+    EXPECT_EQ(touch->turn_center(), glm::vec2(1570, 759));
+    EXPECT_GT(glm::distance(touch->turn_center(), touch->jump_center()),
+              TouchControls::TURN_TOUCH_R + TouchControls::JUMP_TOUCH_R);
+    const size_t without = vertices_drawn();
+    down(0, touch->turn_center());
+    EXPECT_FALSE(touch->take_turn());
+    up(0);
+    touch->turn_shown = true;
+    EXPECT_GT(vertices_drawn(), without);
+    down(1, touch->turn_center() + glm::vec2(0, TouchControls::TURN_TOUCH_R - 1));
+    EXPECT_TRUE(touch->take_turn());
+    EXPECT_FALSE(touch->take_turn());
+    EXPECT_EQ(touch->take_cam_delta(), glm::vec2(0));
+    up(1);
+    down(2, touch->turn_center() + glm::vec2(TouchControls::TURN_TOUCH_R + 1, 0));
+    EXPECT_FALSE(touch->take_turn());
 }

@@ -14,6 +14,7 @@
 #include "engine/render/headless_gl.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_root.h"
+#include "frame_shot.h"
 #include "game/catalog/chars.h"
 #include "game/session/game.h"
 #include "game/ui/menu.h"
@@ -75,22 +76,7 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
         ui.update();
         glm::vec2 shown = menu->preview_rect()->size() * ui.scale();
         menu->preview_view()->set_size(glm::ivec2(glm::round(shown)));
-        ui.update();
-        tob::Canvas canvas;
-        ui.draw(canvas);
-        tob::FrameDesc f;
-        f.world = tree.root();
-        f.size = size;
-        f.overlays = {&canvas};
-        f.canvas_scale = ui.scale();
-        renderer->draw(f);
-        if (const char* dir = std::getenv("TOB_UI_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            std::string file = std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" +
-                               std::to_string(size.y) + ".png";
-            EXPECT_TRUE(tob::save_screenshot(file, size.x, size.y)) << file;
-        }
-        return {tob::Renderer::read_window(size), size};
+        return {draw_frame(*renderer, ui, tree.root(), size, name), size};
     }
 
     glm::ivec2 size;

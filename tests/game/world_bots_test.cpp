@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bot_rounds.h"
+#include "support/bot_rounds.h"
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
 #include "game/pawns/bot.h"
@@ -11,7 +11,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -41,6 +41,8 @@ struct WorldBotsFixture : ::testing::Test, PawnRoster {
     WorldBots* bots = nullptr;
 
     explicit WorldBotsFixture(int bot_count) : host(peers.host("방장", bot_count)) {
+        // The seekers' own numbers, which the queries' weights below are worked out from.
+        host.profile->bot_level = BotLevel::NORMAL;
         house->build_static(0);
         house->build_props(12345);
         bots = peers.tree.root()->add<WorldBots>(physics, *host.net, game, *host.profile, *this);
@@ -224,18 +226,24 @@ TEST_F(BotQueriesTest, SeekDestinationsGoNearAHiderAboutThreeTimesInTen) {
     EXPECT_EQ(bots->seek_destination(mine), house->random_place(level));
 }
 
-TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
+// A bot's swing catches a pawn within seven; a prop, or a pawn beyond, is a miss like anybody's.
+TEST_F(WorldBotsTest, BotSwingsCatchWithinSevenAndMissOtherwise) {
     seeking();
     bots->sync();
     Bot* seeker = bots->find(BOT0);
     ASSERT_TRUE(seeker);
     seeker->position = at(house->_room_center(0));
+    int misses = 0;
+    game.dizzied.connect([&](int id) { misses += id == BOT0; });
     struct Case {
         float away;
         bool kind_pawn;
         bool caught;
     } cases[] = {{7.5f, true, false}, {6.5f, false, false}, {6.5f, true, true}};
+    int missed = 0;
     for (auto c : cases) {
+        // Past the longest dizziness of the last miss.
+        peers.clock.advance_sec(DIZZY_AGAIN_TIME + 0.1);
         RoundStage::round(game).participants.find(HOST)->role = HIDER;
         glm::vec3 where = seeker->position + glm::vec3(c.away, 0, 0);
         pawns = {{HOST, where, -1, HIDER, 0}};
@@ -245,6 +253,9 @@ TEST_F(WorldBotsTest, BotCatchesReachSevenAndIgnoreProps) {
                           HOST, seeker->position, 1.0f};
         bots->bot_catch(*seeker, cand);
         EXPECT_EQ(game.round().role_of(HOST) == SEEKER, c.caught) << c.away << " " << c.kind_pawn;
+        missed += !c.caught;
+        EXPECT_EQ(misses, missed) << c.away << " " << c.kind_pawn;
+        EXPECT_EQ(game.dizzy_left(BOT0) > 0.0, !c.caught) << c.away << " " << c.kind_pawn;
     }
 }
 
@@ -274,7 +285,7 @@ TEST_F(WorldBotsTest, RoundStartsPutSeekersAtTheSeekerSpawn) {
     start_round();
     Bot* s = bots->find(BOT1);
     EXPECT_EQ(s->state(), Bot::State::WAIT);
-    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), 3.0f);
+    EXPECT_LE(std::abs(s->position.x - house->def->seeker_spawn.x), House::SEEKER_SPREAD);
     EXPECT_EQ(bots->find(BOT0)->state(), Bot::State::GO);
     std::vector<PawnSnapshot> list;
     bots->append_snapshots(list);

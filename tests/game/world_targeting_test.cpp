@@ -13,7 +13,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -107,6 +107,29 @@ TEST_F(TargetingTest, TheNearestWinsAndTiesKeepPropsFirst) {
     EXPECT_FLOAT_EQ(world->target()->radius, props::radius(props::BOX));
 }
 
+// A hider aims with the view: a prop in the middle of it wins over a nearer one off to the side;
+// with none within the view's middle, the nearest within reach.
+TEST_F(TargetingTest, AHiderTargetsThePropNearestTheMiddleOfTheView) {
+    as(HIDER, SEEK);
+    prop(props::CHAIR, 2.5f, PI / 2.0f);
+    prop(props::BOX, 3.0f, 0.0f);
+    frame();
+    ASSERT_TRUE(world->target());
+    EXPECT_EQ(world->target()->type, props::BOX);
+    // Turned away, the camera has neither in the middle of its view: the nearer one.
+    world->house()->props.clear();
+    prop(props::CHAIR, 0.5f, PI / 2.0f + 0.4f);
+    prop(props::BOX, 3.5f, -PI / 2.0f - 0.4f);
+    frame();
+    ASSERT_TRUE(world->target());
+    EXPECT_EQ(world->target()->type, props::CHAIR);
+    // Out of reach, the middle of the view counts for nothing.
+    world->house()->props.clear();
+    prop(props::BOX, 4.6f, 0.0f);
+    frame();
+    EXPECT_FALSE(world->target());
+}
+
 TEST_F(TargetingTest, AnUndisguisedHiderAheadIsMarkedOverItsHead) {
     as(SEEKER, SEEK);
     pawn(FRIEND, {0.0f, 0.0f, -6.4f}, -1);
@@ -157,7 +180,7 @@ TEST_F(TargetingTest, TheActionButtonSaysWhatTheActionWouldDo) {
         {SEEKER, HIDE, true, true, "", grey},
         {SEEKER, HIDE, false, true, "", grey},
         {HIDER, HIDE, false, false, "변신", {0.35f, 0.45f, 0.6f, 1}},
-        {HIDER, SEEK, false, true, "변신|의자", {0.15f, 0.55f, 0.95f, 1}},
+        {HIDER, SEEK, false, true, "의자로|변신", {0.15f, 0.55f, 0.95f, 1}},
         {SEEKER, SEEK, false, false, "잡기", {0.6f, 0.35f, 0.3f, 1}},
         {SEEKER, SEEK, false, true, "잡기!", {0.9f, 0.25f, 0.2f, 1}},
     };

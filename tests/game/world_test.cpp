@@ -24,7 +24,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -69,6 +69,7 @@ struct WorldTest : ::testing::Test {
         }
         return done();
     }
+    void leave_the_host_alone_in_a_round(Role host_role);
     static bool same_props(const World& a, const World& b) {
         if (a.house()->props.size() != b.house()->props.size()) return false;
         for (size_t i = 0; i < a.house()->props.size(); ++i) {
@@ -136,7 +137,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     ASSERT_TRUE(run_until([&] { return one.world->target().has_value(); }, 1.0));
     const int disguise = one.world->target()->type;
-    EXPECT_EQ(one.hud().action_text, "변신|" + props::name_of(disguise));
+    EXPECT_EQ(one.hud().action_text,
+              korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + "|변신");
     one.world->me()->queue_action();
     peers.step(FRAME);
     ASSERT_EQ(one.world->me()->form, disguise);
@@ -185,7 +187,7 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     EXPECT_EQ(one.world->me()->role, SEEKER);
     EXPECT_EQ(one.world->me()->form, -1);
-    EXPECT_EQ(one.hud().message.text, "잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요");
+    EXPECT_EQ(one.hud().message.text, "방장에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요");
     EXPECT_EQ(host.hud().message.text, "찾았다! 하나 (+1점)");
     EXPECT_EQ(two.hud().message.text, "방장 님이 하나 님을 찾았어요!");
     ASSERT_TRUE(run_until([&] { return two.world->remotes().at(one.id())->form == -1; }, 1.0));
@@ -196,9 +198,23 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     for (const Player& p : all) {
         EXPECT_EQ(p.game().round().participants, h.game->round().participants);
         EXPECT_EQ(p.game().round().winner, HIDER);
-        EXPECT_EQ(p.hud().result_text, "숨는 사람 승리! 끝까지 들키지 않았어요");
+        EXPECT_EQ(p.hud().results, 1);
+        EXPECT_EQ(p.hud().result, h.game->result());
+        EXPECT_EQ(p.hud().result_map, maps::get_map(map).name);
         EXPECT_EQ(p.hud().result_won, p.id() == two.id());
     }
+    // The reveal tells it as it went: one caught by the host, two hidden to the end.
+    const RoundResult& told = h.game->result();
+    EXPECT_EQ(told.round, round);
+    EXPECT_EQ(told.winner, HIDER);
+    const RoundFate* caught = told.fates.find(one.id());
+    ASSERT_NE(caught, nullptr);
+    EXPECT_TRUE(caught->hider && caught->caught);
+    EXPECT_EQ(caught->by, "방장");
+    EXPECT_EQ(told.fates.find(two.id())->caught, false);
+    EXPECT_EQ(told.fates.find(two.id())->gained, 2);
+    EXPECT_EQ(told.fates.find(1)->gained, 1);
+    EXPECT_FALSE(told.fates.find(1)->hider);
     EXPECT_EQ(h.game->round().participants.find(1)->score, 1);
     EXPECT_EQ(h.game->round().participants.find(two.id())->score, 2);
     EXPECT_EQ(h.game->round().participants.find(one.id())->score, 0);
@@ -258,8 +274,8 @@ TEST_F(WorldTest, JoiningDuringSeekStartsAnUnfrozenSeekerAtTheSeekerSpawn) {
     EXPECT_EQ(late.world->me()->role, SEEKER);
     EXPECT_FALSE(late.world->me()->frozen);
     const glm::vec2 spawn = late.world->house()->def->seeker_spawn;
-    EXPECT_LE(std::abs(late.world->me()->position.x - spawn.x), 3.0f);
-    EXPECT_LE(std::abs(late.world->me()->position.z - spawn.y), 3.0f);
+    EXPECT_LE(std::abs(late.world->me()->position.x - spawn.x), House::SEEKER_SPREAD);
+    EXPECT_LE(std::abs(late.world->me()->position.z - spawn.y), House::SEEKER_SPREAD);
     EXPECT_EQ(late.hud().message.text, "찾기 시작!");
     EXPECT_EQ(late.hud().intros, 1);
     // On a client the bot and the host are remote pawns alike.
@@ -301,14 +317,18 @@ TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
     EXPECT_GT(bot_there->swing_left(), 0.0) << "the guest sees the bot's swing";
 }
 
-TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
+TEST_F(WorldTest, JoiningDuringResultShowsThatRoundsRevealAndWaitsForTheNextHide) {
     testpeers::Peer& h = start_host(1);
     open_world(h);
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == RESULT; }, 60.0));
     testpeers::Peer& c = join("늦게");
     ASSERT_EQ(c.game->round().phase, RESULT);
     Player late = open_world(c);
-    EXPECT_EQ(late.hud().results, 0) << "it played no round that could end";
+    EXPECT_EQ(late.hud().results, 1);
+    EXPECT_EQ(late.hud().result, h.game->result());
+    EXPECT_EQ(late.hud().result.winner, h.game->round().winner);
+    EXPECT_EQ(late.hud().result_map, maps::get_map(h.game->round().map_id).name);
+    EXPECT_FALSE(late.hud().result_won.has_value()) << "it played no round that could end";
     EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
     EXPECT_EQ(late.hud().intros, 0);
     EXPECT_EQ(late.hud().action_text, "");
@@ -316,6 +336,59 @@ TEST_F(WorldTest, JoiningDuringResultWaitsForTheNextHide) {
     peers.step(FRAME);
     EXPECT_EQ(late.hud().intros, 1);
     EXPECT_EQ(late.world->house()->map_id, h.game->round().map_id);
+}
+
+// The pawn visual of participant `id` as peer p shows it.
+const PawnVisual* visual_of(const Player& p, int id) {
+    if (id == p.id()) return p.world->me()->visual;
+    if (const Bot* b = p.world->bots()->find(id)) return b->visual;
+    auto it = p.world->remotes().find(id);
+    return it == p.world->remotes().end() ? nullptr : it->second->visual;
+}
+
+// A miss shows as stars over the seeker on every peer; at the round's end every hider never found
+// glows on every peer, and the glow goes with the result.
+TEST_F(WorldTest, DizzySeekersWearStarsAndTheHidersNeverFoundGlowInTheResult) {
+    // The bots' own draws, fixed: a round that some hider survives.
+    tob::global_rng().seed(26);
+    testpeers::Peer& h = start_host(3);
+    testpeers::Peer& c = join("손님");
+    Player host = open_world(h), guest = open_world(c);
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == SEEK; }));
+    const auto& parts = h.game->round().participants;
+    const auto seeker = std::find_if(parts.begin(), parts.end(), [](const auto& e) { return e.second.role == SEEKER; });
+    ASSERT_NE(seeker, parts.end());
+    const int who = seeker->first;
+    ASSERT_TRUE(h.game->do_catch(who, NO_PAWN));
+    peers.step(FRAME);
+    peers.step(FRAME);
+    for (const Player& p : {host, guest}) {
+        ASSERT_NE(visual_of(p, who), nullptr);
+        EXPECT_NE(visual_of(p, who)->stars(), nullptr) << p.id();
+        for (const auto& [id, part] : parts)
+            if (id != who) {
+                EXPECT_EQ(visual_of(p, id)->stars(), nullptr) << id;
+            }
+    }
+    ASSERT_TRUE(run_until([&] { return c.game->dizzy_left(who) == 0.0; }, DIZZY_TIME + 0.5));
+    peers.step(FRAME);
+    for (const Player& p : {host, guest}) EXPECT_EQ(visual_of(p, who)->stars(), nullptr) << p.id();
+
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == RESULT; }));
+    peers.step(FRAME);
+    const RoundResult& r = h.game->result();
+    const auto never_found = std::count_if(r.fates.begin(), r.fates.end(),
+                                           [](const auto& e) { return e.second.hider && !e.second.caught; });
+    ASSERT_GT(never_found, 0) << "twenty seconds are too short to find everybody";
+    for (const Player& p : {host, guest})
+        for (const auto& [id, f] : r.fates) {
+            ASSERT_NE(visual_of(p, id), nullptr) << id;
+            EXPECT_EQ(visual_of(p, id)->reveal() != nullptr, f.hider && !f.caught) << p.id() << " sees " << id;
+        }
+    ASSERT_TRUE(run_until([&] { return c.game->round().phase == HIDE; }));
+    peers.step(FRAME);
+    for (const Player& p : {host, guest})
+        for (const auto& [id, f] : r.fates) EXPECT_EQ(visual_of(p, id)->reveal(), nullptr) << id;
 }
 
 // A client as the program runs it: the shell opens the world as soon as the host welcomes it,
@@ -339,7 +412,7 @@ struct ShownClient {
     Main* shell = nullptr;
 };
 
-TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfItsOwn) {
+TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndThatRoundsReveal) {
     testpeers::Peer& h = start_host(1);
     h.game->choose_map(4);
     h.game->host_begin(1);
@@ -350,7 +423,10 @@ TEST_F(WorldTest, AClientJoiningDuringTheResultShowsTheHostsLevelAndNoResultOfIt
     ASSERT_TRUE(run_until([&] { return c.world() && c.peer->game->round().phase == RESULT; }, 5.0));
     peers.step(FRAME);
     EXPECT_EQ(c.world()->house()->map_id, 4);
-    EXPECT_EQ(c.hud().results, 0);
+    EXPECT_EQ(c.hud().results, 1);
+    EXPECT_EQ(c.hud().result_map, maps::get_map(4).name);
+    EXPECT_EQ(c.hud().result.winner, h.game->round().winner);
+    EXPECT_EQ(c.hud().result.round, h.game->round().round_id);
     EXPECT_EQ(c.hud().messages, 0) << c.hud().message.text;
     ASSERT_TRUE(run_until([&] { return c.peer->game->round().phase == HIDE; }));
     peers.step(FRAME);
@@ -583,6 +659,36 @@ TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
         app.event.emit(move);
         EXPECT_EQ(world->cam()->yaw, yaw) << static_cast<int>(cut);
     }
+}
+
+// The last other player leaves while the hiders hide: the host's player, frozen or disguised as
+// the round had it, stands free and undisguised at its waiting slot again.
+void WorldTest::leave_the_host_alone_in_a_round(Role host_role) {
+    testpeers::Peer& h = start_host(0);
+    testpeers::Peer& c = join("손님");
+    Player host = open_world(h);
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
+    for (auto& [id, p] : RoundStage::round(*h.game).participants) p.role = id == 1 ? host_role : Role(1 - host_role);
+    h.game->participants_changed.emit();
+    host.world->me()->start_round(host_role, host.world->me()->position);
+    if (host_role == HIDER) host.world->me()->set_form(props::CHAIR);
+    ASSERT_EQ(host.world->me()->frozen, host_role == SEEKER);
+    c.net->leave();
+    ASSERT_TRUE(run_until([&] { return h.game->round().phase == WAIT; }, 1.0));
+    peers.step(FRAME);
+    EXPECT_FALSE(host.world->me()->frozen);
+    EXPECT_EQ(host.world->me()->form, -1);
+    EXPECT_EQ(host.hud().message.text, "곧 시작해요! 집 안을 둘러보세요");
+    const glm::vec3 slot = wait_start_point(*host.world->house(), *h.game, 1);
+    EXPECT_LT(glm::length(host.world->me()->position - slot), 1.0f);
+}
+
+TEST_F(WorldTest, AFrozenSeekerLeftAloneWaitsFreeAtItsSlot) {
+    leave_the_host_alone_in_a_round(SEEKER);
+}
+
+TEST_F(WorldTest, ADisguisedHiderLeftAloneWaitsUndisguisedAtItsSlot) {
+    leave_the_host_alone_in_a_round(HIDER);
 }
 
 TEST_F(WorldTest, WaitingOnAnotherMapLoadsItAndPutsThePlayerAtItsHiderSpawn) {

@@ -47,9 +47,11 @@ std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool
 AudioDevice::AudioDevice(const std::string& device_name) {
     ALCdevice* dev = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
     // No effect sends: nothing here uses effects, and every voice the library keeps would carry
-    // their mixing state.
+    // their mixing state. The hint is the effects extension's: a library without it (a browser's)
+    // refuses to make a context with it.
+    const bool effects = dev && alcIsExtensionPresent(dev, "ALC_EXT_EFX");
     const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    _ctx = finish_open(dev, attrs, false, 0);
+    _ctx = finish_open(dev, effects ? attrs : nullptr, false, 0);
 }
 
 AudioDevice::AudioDevice(const LoopbackFormat& format) {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <map>
 
-#include "engine/core/rng.h"
+#include "engine/net/peer_seats.h"
 
 namespace tob {
 
@@ -134,8 +134,8 @@ void drain(ENetHost* const& host, F handle) {
 
 class EnetHost final : public Transport {
   public:
-    EnetHost(ENetHost* h, int max_clients, uint32_t protocol)
-        : _host(h), _max_clients(max_clients), _protocol(protocol) {}
+    EnetHost(ENetHost* h, std::shared_ptr<PeerSeats> seats, uint32_t protocol)
+        : _host(h), _seats(std::move(seats)), _protocol(protocol) {}
     ~EnetHost() override { close(); }
 
     int my_id() const override { return PEER_HOST; }
@@ -178,6 +178,7 @@ class EnetHost final : public Transport {
         for (auto& [id, client] : _clients) {
             client.peer->data = nullptr;
             enet_peer_disconnect_now(client.peer, 0);
+            _seats->give_back(id);
         }
         _clients.clear();
         enet_host_flush(_host);
@@ -200,6 +201,7 @@ class EnetHost final : public Transport {
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, 0);
         _clients.erase(it);
+        _seats->give_back(id);
         peer_left.emit(id);
     }
 
@@ -237,7 +239,10 @@ class EnetHost final : public Transport {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 const int id = id_of(ev.peer);
                 ev.peer->data = nullptr;
-                if (id != 0 && _clients.erase(id)) peer_left.emit(id);
+                if (id != 0 && _clients.erase(id)) {
+                    _seats->give_back(id);
+                    peer_left.emit(id);
+                }
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -260,12 +265,8 @@ class EnetHost final : public Transport {
         peer->data = nullptr;
         if (protocol != _protocol)
             return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::OTHER_VERSION));
-        if (static_cast<int>(_clients.size()) >= _max_clients)
-            return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::FULL));
-        int id;
-        do {
-            id = static_cast<int>(global_rng().randi_range(PEER_ID_MIN, PEER_ID_MAX));
-        } while (_clients.contains(id));
+        const int id = _seats->take();
+        if (id == 0) return enet_peer_disconnect(peer, static_cast<enet_uint32>(JoinRefusal::FULL));
         Client& client = _clients[id];
         client.peer = peer;
         client.link = {id, enet_time_get()};
@@ -279,7 +280,7 @@ class EnetHost final : public Transport {
     }
 
     ENetHost* _host;
-    int _max_clients;
+    std::shared_ptr<PeerSeats> _seats;
     uint32_t _protocol;
     std::map<int, Client> _clients;
     std::vector<enet_uint32> _handshake_since;  // by peer slot: ENet time it was first seen mid-way  // a map keeps each Link where peer->data points
@@ -383,6 +384,11 @@ EnetNetwork::~EnetNetwork() {
 }
 
 std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int& error, uint32_t protocol) {
+    return host_sharing(port, std::make_shared<PeerSeats>(max_clients), error, protocol);
+}
+
+std::unique_ptr<Transport> EnetNetwork::host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats, int& error,
+                                                     uint32_t protocol) {
     ENetAddress addr{};
     addr.host = ENET_HOST_ANY;
     addr.port = port;
@@ -393,14 +399,14 @@ std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int
     errno = 0;
     // As many spare slots again, so that a client over the limit is told no rather than left waiting,
     // and connect requests that are never completed do not keep honest clients out while they last.
-    const size_t slots = 2 * (static_cast<size_t>(max_clients) + 1);
+    const size_t slots = 2 * (static_cast<size_t>(seats->capacity()) + 1);
     ENetHost* h = _ready ? enet_host_create(&addr, slots, TRANSPORT_CHANNELS, 0, 0) : nullptr;
     if (!h) {
         error = errno != 0 ? errno : -1;
         return nullptr;
     }
     harden(h);
-    return std::make_unique<EnetHost>(h, max_clients, protocol);
+    return std::make_unique<EnetHost>(h, std::move(seats), protocol);
 }
 
 std::unique_ptr<Transport> EnetNetwork::join(const std::string& address, uint16_t port, uint32_t protocol) {

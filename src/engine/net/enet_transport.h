@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "engine/net/peer_seats.h"
 #include "engine/net/transport.h"
 
 namespace tob {
@@ -21,6 +23,9 @@ class EnetNetwork final : public TransportFactory {
     // Fails with the system's error code (EADDRINUSE when another host holds the port).
     std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
                                     uint32_t protocol = 0) override;
+    // A host whose clients take their places from `seats`, shared with another listener.
+    std::unique_ptr<Transport> host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats, int& error,
+                                            uint32_t protocol);
     // Takes numeric addresses only, so joining never blocks on a name lookup. The protocol travels in
     // ENet's connect request; a refusal's reason in its disconnect.
     std::unique_ptr<Transport> join(const std::string& address, uint16_t port,

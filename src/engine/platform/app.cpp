@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -125,7 +128,8 @@ bool App::open(const WindowConfig& config) {
         return false;
     }
     if (_gl) {
-        // The offscreen driver takes the interval and ignores it.
+        // The offscreen driver takes the interval and ignores it. In a browser page the swap is the
+        // browser painting once the frame has returned, paced by the browser: no fence is needed.
         const char* driver = SDL_GetCurrentVideoDriver();
         _swap_waits = SDL_GL_SetSwapInterval(1) == 0 && !(driver && std::string(driver) == "offscreen");
     }
@@ -307,9 +311,10 @@ void App::_poll() {
 
 void App::_draw() {
     if (_frame_fence) {
-        constexpr GLuint64 LONGEST_WAIT_NSEC = 2'000'000'000;
+        // Asked without waiting, the one time-out WebGL allows too; a frame not finished yet is
+        // waited for by finishing what the driver has queued.
         auto fence = static_cast<GLsync>(_frame_fence);
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, LONGEST_WAIT_NSEC);
+        if (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0) == GL_TIMEOUT_EXPIRED) glFinish();
         glDeleteSync(fence);
         _frame_fence = nullptr;
     }
@@ -359,6 +364,23 @@ void App::_pace(int64_t frame_start_usec) {
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) / 1000));
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A page may not block: the browser calls for each frame when it is about to paint, and the frame
+// must return to it. Control never comes back here; the program ends with the tree's exit code.
+int App::run() {
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            auto* self = static_cast<App*>(app);
+            // Ending the runtime stops the loop too; cancelling it first would end it twice.
+            if (!self->frame()) emscripten_force_exit(self->_tree.exit_code());
+        },
+        this, 0, true);
+    return _tree.exit_code();
+}
+
+#else
+
 int App::run() {
     while (true) {
         const int64_t start = _clock->now_usec();
@@ -367,5 +389,7 @@ int App::run() {
     }
     return _tree.exit_code();
 }
+
+#endif
 
 }  // namespace tob

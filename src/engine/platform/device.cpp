@@ -11,6 +11,10 @@ bool is_mobile() {
     return std::strcmp(p, "Android") == 0 || std::strcmp(p, "iOS") == 0;
 }
 
+bool is_browser() {
+    return std::strcmp(SDL_GetPlatform(), "Emscripten") == 0;
+}
+
 bool has_touchscreen() {
     return SDL_GetNumTouchDevices() > 0;
 }

@@ -35,7 +35,9 @@ bool save_png(const Image& img, const std::string& path) {
 bool save_screenshot(const std::string& path, int w, int h) {
     if (!SDL_GL_GetCurrentContext() || w <= 0 || h <= 0) return false;
     const size_t row = static_cast<size_t>(w) * 3;
-    std::vector<unsigned char> pixels(row * static_cast<size_t>(h));
+    // Read as RGBA, the one format OpenGL ES (and so WebGL) always reads, then packed to RGB: the
+    // window's alpha is no part of the picture.
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
     // Errors left by earlier drawing must not be taken for ours.
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -44,11 +46,14 @@ bool save_screenshot(const std::string& path, int w, int h) {
     glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     const bool read_ok = glGetError() == GL_NO_ERROR;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_fb));
     glPixelStorei(GL_PACK_ALIGNMENT, pack);
     if (!read_ok) return false;
+    for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n; ++i)
+        std::memmove(pixels.data() + i * 3, pixels.data() + i * 4, 3);
+    pixels.resize(row * static_cast<size_t>(h));
     // GL's rows start at the bottom; images start at the top.
     std::vector<unsigned char> tmp(row);
     for (int y = 0; y < h / 2; ++y) {

@@ -64,6 +64,7 @@ int circle_segments(float radius) {
 void Canvas::clear() {
     _batches.clear();
     _clips.clear();
+    _label_keep_out.clear();
 }
 
 CanvasBatch& Canvas::_batch(const std::shared_ptr<const Image>& tex) {

@@ -69,6 +69,11 @@ class Canvas {
 
     const std::vector<CanvasBatch>& batches() const { return _batches; }
 
+    // Areas drawn this frame that the 3D view's labels keep off (Label3D::keep_clear), in canvas
+    // pixels.
+    void keep_labels_off(Rect2 r) { _label_keep_out.push_back(r); }
+    const std::vector<Rect2>& label_keep_out() const { return _label_keep_out; }
+
     // Screen pixels per canvas pixel, for the text drawn from now on.
     float pixel_scale = 1.0f;
 
@@ -76,6 +81,7 @@ class Canvas {
     CanvasBatch& _batch(const std::shared_ptr<const Image>& tex);
     std::vector<CanvasBatch> _batches;
     std::vector<Rect2> _clips;
+    std::vector<Rect2> _label_keep_out;
 };
 
 }  // namespace tob

@@ -93,6 +93,8 @@ GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {
     const bool sized = img->width > 0 && img->height > 0 &&
                        img->pixels.size() >= static_cast<size_t>(img->width) * img->height * img->channels;
     const int w = sized ? img->width : 1, h = sized ? img->height : 1;
+    // Coverage stays one channel and samples as red alone: the flat shader's coverage mode reads it
+    // as white with that alpha (WebGL 2 has no swizzle to do it here).
     const GLenum format = coverage && sized ? GL_RED : GL_RGBA;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -113,12 +115,6 @@ GLuint GpuCache::texture(const std::shared_ptr<const Image>& img, bool linear) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage samples as white with that alpha, as an RGBA picture of it would.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        const GLint identity[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-        for (int i = 0; i < 4; ++i)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i,
-                            format == GL_RED ? swizzle[i] : identity[i]);
         const uint8_t blank[4] = {255, 255, 255, 0};
         const void* data = sized ? static_cast<const void*>(img->pixels.data()) : blank;
         const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;

@@ -24,12 +24,20 @@ class Label3D : public Node3D {
     // would rise more, the label shrinks, so a name beside the camera does not fill the screen.
     // 0: no limit.
     float max_view_angle = 0.0f;
+    // The least a line may rise: farther than where it would rise less, the label grows, so that
+    // it stays readable far off. 0: no limit.
+    float min_view_angle = 0.0f;
+    // Keeps off the frame's keep-out areas (the interface's banners) and off the other labels
+    // that keep clear, nearer ones first: lifted above what is in the way, or left out.
+    bool keep_clear = false;
 
     // World units per font pixel for a label `scale` times its own size seen from `distance`.
     float units_per_pixel(float scale, float distance) const {
-        const float units = pixel_size * scale;
-        if (max_view_angle <= 0.0f || font_size <= 0) return units;
-        return std::min(units, distance * max_view_angle / static_cast<float>(font_size));
+        float units = pixel_size * scale;
+        if (font_size <= 0) return units;
+        if (min_view_angle > 0.0f) units = std::max(units, distance * min_view_angle / static_cast<float>(font_size));
+        if (max_view_angle > 0.0f) units = std::min(units, distance * max_view_angle / static_cast<float>(font_size));
+        return units;
     }
 };
 

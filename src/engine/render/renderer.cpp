@@ -169,7 +169,12 @@ void Renderer::draw(const FrameDesc& frame) {
         if (!cover->world_ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_world_ready();
         _clear(target, size3d, glm::vec4(cover->color, 1.0f));
     } else {
+        const float s = frame.canvas_scale > 0.0f ? frame.canvas_scale : 1.0f;
+        for (const Canvas* c : frame.overlays)
+            for (const Rect2& r : c->label_keep_out())
+                _label_keep_out.push_back({r.pos * s / glm::vec2(size), (r.pos + r.size) * s / glm::vec2(size)});
         _draw_world_frame(wf, target, size3d, false);
+        _label_keep_out.clear();
     }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _scaled.draw_fbo());

@@ -10,6 +10,7 @@
 
 #include "engine/core/node.h"
 #include "engine/render/canvas.h"
+#include "engine/render/label_layout.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_target.h"
@@ -145,6 +146,8 @@ class Renderer {
     std::unordered_map<const Image*, ViewportTarget> _viewports;
     int _viewport_depth = 0;  // views inside views, drawn innermost first
     GLuint _target_fbo = 0;   // what the world being drawn goes into
+    // The frame's label keep-out areas, as fractions of the view (y down); only the main view's.
+    std::vector<ScreenBox> _label_keep_out;
     std::unordered_set<uint64_t> _met_draw_states;
     // A rasteriser on the CPU resolves multisampled views slowly and builds fresh code for the
     // resolve on every start: there embedded views are drawn without multisampling.

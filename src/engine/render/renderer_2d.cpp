@@ -2,6 +2,7 @@
 // batches above the 3D view.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +19,13 @@ struct LabelVertex {
     glm::vec2 uv;
     glm::vec4 color;
 };
+
+// The flat shader's u_mode values.
+enum FlatMode { FLAT_COLOUR = 0, FLAT_STRAIGHT = 1, FLAT_PREMULTIPLIED = 2, FLAT_COVERAGE = 3 };
+
+FlatMode texture_mode(const Image& img) {
+    return img.channels == 1 ? FLAT_COVERAGE : FLAT_STRAIGHT;
+}
 
 using PageBatches = std::map<const Image*, std::pair<std::shared_ptr<const Image>, std::vector<LabelVertex>>>;
 
@@ -69,18 +77,88 @@ GLuint Renderer::_image_texture(const std::shared_ptr<const Image>& img, bool li
     return _cache.texture(img, linear);
 }
 
+namespace {
+
+// Where a label is drawn: its origin and size in the world, and its rectangle on screen as
+// fractions of the view (none behind the camera).
+struct LabelPlace {
+    const LabelDraw* draw;
+    glm::vec3 origin, right, up;
+    float units, distance;
+    float height = 0.0f;  // of the text block, in world units
+    std::optional<ScreenBox> box;
+};
+
+std::optional<ScreenBox> screen_box(const glm::mat4& view_proj, const glm::vec3& centre, const glm::vec3& half_x,
+                                    const glm::vec3& half_y) {
+    ScreenBox b{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            const glm::vec4 c = view_proj * glm::vec4(centre + half_x * sx + half_y * sy, 1.0f);
+            if (c.w <= 1e-4f) return std::nullopt;
+            const glm::vec2 p{c.x / c.w * 0.5f + 0.5f, 0.5f - c.y / c.w * 0.5f};
+            b.min = glm::min(b.min, p);
+            b.max = glm::max(b.max, p);
+        }
+    return b;
+}
+
+}  // namespace
+
 void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
     if (!_font || wf.labels.empty()) return;
+    // Labels that keep clear lie at most this many of their heights above their place, with this
+    // much air (a fraction of the view's height) between them.
+    constexpr float MAX_LIFT = 2.0f, GAP = 0.004f;
     const glm::vec3 eye = glm::vec3(cam.world[3]);
-    std::vector<const LabelDraw*> order;
-    for (const LabelDraw& l : wf.labels) order.push_back(&l);
-    auto dist = [&](const LabelDraw* l) { return glm::length(glm::vec3(l->world[3]) - eye); };
-    std::sort(order.begin(), order.end(), [&](auto* a, auto* b) { return dist(a) > dist(b); });
+    const glm::mat4 view_proj = cam.projection_matrix() * cam.view();
+    std::vector<LabelPlace> places;
+    for (const LabelDraw& l : wf.labels) {
+        const Label3D& label = *l.label;
+        LabelPlace p{&l, glm::vec3(l.world[3]), {}, {}, 0.0f, 0.0f, 0.0f, std::nullopt};
+        const glm::mat4& basis = label.billboard ? cam.world : l.world;
+        p.right = glm::normalize(glm::vec3(basis[0]));
+        p.up = glm::normalize(glm::vec3(basis[1]));
+        p.distance = glm::length(p.origin - eye);
+        p.units = label.units_per_pixel(glm::length(glm::vec3(l.world[1])), p.distance);
+        if (label.keep_clear) {
+            float width = 0.0f;
+            int lines = 1;
+            std::string_view rest = label.text;
+            for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1), ++lines)
+                width = std::max(width, _font->measure(rest.substr(0, nl), label.font_size));
+            width = std::max(width, _font->measure(rest, label.font_size));
+            p.height = _font->line_height(label.font_size) * static_cast<float>(lines) * p.units;
+            p.box = screen_box(view_proj, p.origin, p.right * (width * 0.5f * p.units), p.up * (p.height * 0.5f));
+            if (!p.box) continue;
+        }
+        places.push_back(p);
+    }
+    // Nearest first for the room on screen, farthest first for drawing.
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    std::vector<ScreenBox> boxes;
+    for (const LabelPlace& p : places)
+        if (p.box) boxes.push_back(*p.box);
+    const std::vector<std::optional<float>> lifts = place_labels(boxes, _label_keep_out, MAX_LIFT, GAP);
+    std::vector<LabelPlace> shown;
+    for (size_t i = 0, k = 0; i < places.size(); ++i) {
+        LabelPlace p = places[i];
+        if (p.box) {
+            const std::optional<float> lift = lifts[k++];
+            if (!lift) continue;
+            // A lift in fractions of the view's height, turned into world units at the label.
+            const float box_h = p.box->max.y - p.box->min.y;
+            if (box_h > 0.0f) p.origin += p.up * (*lift / box_h * p.height);
+        }
+        shown.push_back(p);
+    }
+    std::reverse(shown.begin(), shown.end());
 
     _flat.use();
-    _flat.set("u_mvp", cam.projection_matrix() * cam.view());
+    _flat.set("u_mvp", view_proj);
     _flat.set("u_texture", 0);
-    _flat.set("u_mode", 1);
+    // Labels draw glyph pages alone.
+    _flat.set("u_mode", FLAT_COVERAGE);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -88,20 +166,15 @@ void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(_flat_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _flat_vbo);
-    for (const LabelDraw* l : order) {
-        const Label3D& label = *l->label;
-        const glm::vec3 origin = glm::vec3(l->world[3]);
-        const glm::mat4& basis = label.billboard ? cam.world : l->world;
-        const glm::vec3 right = glm::normalize(glm::vec3(basis[0]));
-        const glm::vec3 up = glm::normalize(glm::vec3(basis[1]));
-        const float units = label.units_per_pixel(glm::length(glm::vec3(l->world[1])), dist(l));
+    for (const LabelPlace& p : shown) {
+        const Label3D& label = *p.draw->label;
         PageBatches outline_quads, fill_quads;
         if (label.outline_size > 0) {
             glm::vec4 oc = label.outline_modulate;
             oc.a *= label.modulate.a;
-            layout_label(*_font, label, label.outline_size, oc, origin, right, up, units, outline_quads);
+            layout_label(*_font, label, label.outline_size, oc, p.origin, p.right, p.up, p.units, outline_quads);
         }
-        layout_label(*_font, label, 0, label.modulate, origin, right, up, units, fill_quads);
+        layout_label(*_font, label, 0, label.modulate, p.origin, p.right, p.up, p.units, fill_quads);
         if (label.no_depth_test)
             glDisable(GL_DEPTH_TEST);
         else
@@ -161,11 +234,11 @@ void Renderer::_draw_overlays(const FrameDesc& frame) {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            int mode = 0;
+            FlatMode mode = FLAT_COLOUR;
             if (b.texture) {
                 bool premultiplied = false;
                 glBindTexture(GL_TEXTURE_2D, _image_texture(b.texture, true, &premultiplied));
-                mode = premultiplied ? 2 : 1;
+                mode = premultiplied ? FLAT_PREMULTIPLIED : texture_mode(*b.texture);
             }
             _flat.set("u_mode", mode);
             glDrawArrays(GL_TRIANGLES, first, count);

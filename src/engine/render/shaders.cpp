@@ -206,7 +206,9 @@ void main() {
 const char* const FLAT_FS = R"(
 in vec2 v_uv;
 in vec4 v_color;
-uniform int u_mode;  // 0 colour, 1 straight-alpha texture, 2 premultiplied texture
+// 0 colour, 1 straight-alpha texture, 2 premultiplied texture, 3 coverage: white with the red
+// channel as alpha (read here, since WebGL 2 has no texture swizzle)
+uniform int u_mode;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
@@ -216,6 +218,7 @@ void main() {
     }
     vec4 c = v_color;
     if (u_mode == 1) c *= texture(u_texture, v_uv);
+    if (u_mode == 3) c.a *= texture(u_texture, v_uv).r;
     o_color = vec4(c.rgb * c.a, c.a);
 }
 )";

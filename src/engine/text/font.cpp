@@ -1,6 +1,8 @@
 #include "engine/text/font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -29,8 +31,8 @@ bool is_blank(char32_t cp) {
 // common ones, so a glyph whose outline is empty falls through to the next face.
 class FreeTypeFont final : public Font {
   public:
-    FreeTypeFont(FT_Library lib, std::vector<FT_Face> faces)
-        : _lib(lib), _faces(std::move(faces)), _sizes(_faces.size(), 0) {}
+    FreeTypeFont(FT_Library lib, std::vector<FT_Face> faces, std::vector<std::string> files)
+        : _lib(lib), _faces(std::move(faces)), _files(std::move(files)), _sizes(_faces.size(), 0) {}
     ~FreeTypeFont() override {
         if (_stroker) FT_Stroker_Done(_stroker);
         for (FT_Face f : _faces) FT_Done_Face(f);
@@ -66,6 +68,7 @@ class FreeTypeFont final : public Font {
         return static_cast<float>(k.x) / 64.0f;
     }
     size_t glyphs_rasterised() const override { return _rasterised; }
+    std::vector<std::string> files() const override { return _files; }
 
   private:
     FT_Face _sized(size_t i, int size) {
@@ -131,6 +134,7 @@ class FreeTypeFont final : public Font {
 
     FT_Library _lib;
     std::vector<FT_Face> _faces;
+    std::vector<std::string> _files;
     std::vector<int> _sizes;
     FT_Stroker _stroker = nullptr;
     size_t _rasterised = 0;
@@ -144,6 +148,43 @@ Font::Request& font_request() {
     static Font::Request request;
     return request;
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A page has neither fonts nor fontconfig: the page writes the font file that the host serves into
+// this folder before the game starts. Every face there is tried, in the order of the names; the
+// request's families cannot be told apart without fontconfig, so none counts as preferred.
+constexpr const char* PAGE_FONT_DIR = "/fonts";
+
+std::vector<FontFile> requested_fonts(bool& preferred) {
+    preferred = false;
+    std::vector<std::filesystem::path> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(PAGE_FONT_DIR, ec))
+        if (entry.is_regular_file(ec)) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<FontFile> files;
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib)) return files;
+    for (const auto& path : paths) {
+        FT_Face probe = nullptr;
+        if (FT_New_Face(lib, path.c_str(), -1, &probe)) continue;
+        const long faces = probe->num_faces;
+        FT_Done_Face(probe);
+        for (long i = 0; i < faces && files.size() < MAX_FACES; ++i) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(lib, path.c_str(), i, &face)) continue;
+            const char32_t must_have = font_request().must_have;
+            if (!must_have || FT_Get_Char_Index(face, must_have) != 0)
+                files.push_back(FontFile{path.string(), static_cast<int>(i)});
+            FT_Done_Face(face);
+        }
+    }
+    FT_Done_FreeType(lib);
+    return files;
+}
+
+#else
 
 FcPattern* requested_pattern(FcConfig* cfg, const std::string* family) {
     FcPattern* pat = FcPatternCreate();
@@ -214,6 +255,20 @@ std::vector<FontFile> requested_fonts(FcConfig* cfg, bool& preferred) {
     return files;
 }
 
+// The faces of the request through a fontconfig configuration of our own, dropped once the files
+// are known: the library's shared one would stay allocated for the whole run.
+std::vector<FontFile> requested_fonts(bool& preferred) {
+    std::vector<FontFile> files;
+    preferred = false;
+    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+        files = requested_fonts(cfg, preferred);
+        FcConfigDestroy(cfg);
+    }
+    return files;
+}
+
+#endif
+
 // Null when no face opens, or with `all` when any does not. A face without `must_have` (when
 // given) counts as not opening: its text would be boxes. `opened`, when given, gets the files whose
 // face opened.
@@ -222,11 +277,13 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, c
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) return nullptr;
     std::vector<FT_Face> faces;
+    std::vector<std::string> paths;
     for (const auto& f : files) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, f.path.c_str(), f.index, &face)) continue;
         if (FT_IS_SCALABLE(face) && (!must_have || FT_Get_Char_Index(face, must_have) != 0)) {
             faces.push_back(face);
+            paths.push_back(f.path);
             if (opened) opened->push_back(f);
         } else
             FT_Done_Face(face);
@@ -236,7 +293,7 @@ std::shared_ptr<Font> open_faces(const std::vector<FontFile>& files, bool all, c
         FT_Done_FreeType(lib);
         return nullptr;
     }
-    return std::make_shared<FreeTypeFont>(lib, std::move(faces));
+    return std::make_shared<FreeTypeFont>(lib, std::move(faces), std::move(paths));
 }
 
 }  // namespace
@@ -261,14 +318,8 @@ std::string request_key(const Font::Request& r) {
 }
 
 std::shared_ptr<Font> look_up(const Font::Request& r, const std::string& key) {
-    std::vector<FontFile> files;
     bool preferred = false;
-    // A configuration of our own, dropped once the files are known: the library's shared one
-    // would stay allocated for the whole run.
-    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
-        files = requested_fonts(cfg, preferred);
-        FcConfigDestroy(cfg);
-    }
+    const std::vector<FontFile> files = requested_fonts(preferred);
     // Only the faces that opened go into the cache, which is read back with every one required.
     std::vector<FontFile> opened;
     auto font = open_faces(files, false, 0, &opened);

@@ -38,6 +38,8 @@ class Font {
     float measure(std::string_view utf8, int size);
     // Glyphs rasterised so far, for the start-up budget.
     virtual size_t glyphs_rasterised() const = 0;
+    // The files of its faces, in the order they are tried (none for a font made in memory).
+    virtual std::vector<std::string> files() const { return {}; }
 
     // What the program wants of its font, said once at start-up before any text is drawn: the
     // families to try first, the language every face must cover, and a character that proves it

@@ -263,6 +263,7 @@ void Control::_draw_tree(Canvas& canvas, glm::vec4 inherited) {
     _draw_modulate = inherited * modulate;
     // A branch faded out entirely draws nothing.
     if (_draw_modulate.a <= 0.0f) return;
+    if (keeps_labels_off) canvas.keep_labels_off(global_rect());
     _draw(canvas);
     if (clip_contents) canvas.push_clip(global_rect());
     for (Control* c : _visible_children()) c->_draw_tree(canvas, _draw_modulate);

@@ -89,6 +89,9 @@ class Control : public Node {
     // A part of the interface (a screen, a dialog) whose buttons a game pad's D-pad moves between;
     // of those shown, the one drawn on top is in use.
     bool pad_scope = false;
+    // While drawn, the 3D view's labels that keep clear stay off its rectangle (a banner that a
+    // name must not cover).
+    bool keeps_labels_off = false;
 
     // Hangs a theme on this control for itself and everything below it.
     std::shared_ptr<Theme> theme;

@@ -89,6 +89,10 @@ class House : public tob::Node3D {
     // slot of any round's start with up to `capacity` hiders and SEEKER_RESERVE seekers.
     const SpawnSlots& late_slots(int capacity) const;
     static constexpr int SEEKER_RESERVE = 2;
+    // How far from the map's spawn points the start areas reach along x and z. The seekers start
+    // in a corner of the map; their area reaches far enough in that a first view from it can keep
+    // the fence out of its lower part.
+    static constexpr float HIDER_SPREAD = 4.0f, SEEKER_SPREAD = 12.0f;
     // Whether a disc of radius r on the ground at p reaches into the footprint of a placed prop (its
     // model's box or its collision box, whichever reaches further).
     bool overlaps_prop(const glm::vec3& p, float r) const;

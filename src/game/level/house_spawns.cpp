@@ -10,8 +10,6 @@ namespace game {
 
 namespace {
 
-constexpr float HIDER_SPREAD = 4.0f;
-constexpr float SEEKER_SPREAD = 3.0f;
 constexpr float SPAWN_Y = 0.3f;
 // Slots lie on a lattice a little wider than the smallest gap between two starting pawns.
 constexpr double LATTICE = 2.1;
@@ -22,8 +20,9 @@ constexpr double EDGE_MARGIN = 2.0;
 // The widest an area grows when the level leaves too little room.
 constexpr double MAX_SPREAD = 60.0;
 // Inside its area a slot this far from the map's edge or further is as good as any: nearer, the
-// fence comes into the first view (the camera's arm reaches about 15 units back over the ground).
-constexpr double EDGE_VIEW = 15.0;
+// fence comes into the lower part of the first view whichever way it looks (the camera's arm
+// reaches about 15 units back over the ground, and the view is wide).
+constexpr double EDGE_VIEW = 19.0;
 // Level pieces that stand between these heights block an avatar.
 constexpr float AVATAR_TOP = 5.0f, STEP_HEIGHT = 0.3f;
 
@@ -152,9 +151,9 @@ const SpawnSlots& House::spawn_slots(int hiders, int seekers) const {
     SpawnSlots s;
     // The seekers' smaller area goes first; the hiders keep their distance from it. A seeker who
     // leaves must not move the hiders' slots under those still standing on them.
-    s.seekers = _fill_slots(def->seeker_spawn, SEEKER_SPREAD, std::max(key.second, SEEKER_RESERVE), taken);
+    s.seekers = _fill_slots(def->seeker_spawn, House::SEEKER_SPREAD, std::max(key.second, SEEKER_RESERVE), taken);
     s.seekers.resize(size_t(key.second));
-    s.hiders = _fill_slots(def->hider_spawn, HIDER_SPREAD, key.first, taken);
+    s.hiders = _fill_slots(def->hider_spawn, House::HIDER_SPREAD, key.first, taken);
     return _slots.starts.emplace(key, std::move(s)).first->second;
 }
 
@@ -167,8 +166,8 @@ const SpawnSlots& House::late_slots(int capacity) const {
     std::vector<glm::vec3> taken = full.seekers;
     taken.insert(taken.end(), full.hiders.begin(), full.hiders.end());
     SpawnSlots s;
-    s.seekers = _fill_slots(def->seeker_spawn, SEEKER_SPREAD, capacity, taken);
-    s.hiders = _fill_slots(def->hider_spawn, HIDER_SPREAD, capacity, taken);
+    s.seekers = _fill_slots(def->seeker_spawn, House::SEEKER_SPREAD, capacity, taken);
+    s.hiders = _fill_slots(def->hider_spawn, House::HIDER_SPREAD, capacity, taken);
     return _slots.late.emplace(capacity, std::move(s)).first->second;
 }
 

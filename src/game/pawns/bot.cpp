@@ -260,9 +260,14 @@ bool Bot::_wide_clear(const glm::vec3& to) const {
            _world.line_clear(position - side, to - side);
 }
 
+bool Bot::_dizzy() const {
+    return _game.dizzy_left(pawn_id) > 0.0;
+}
+
 void Bot::_move(double dt, const glm::vec3& m) {
-    velocity.x = m.x * SPEED;
-    velocity.z = m.z * SPEED;
+    const float speed = SPEED * (_dizzy() ? DIZZY_SPEED : 1.0f);
+    velocity.x = m.x * speed;
+    velocity.z = m.z * speed;
     velocity.y = std::max(velocity.y - GRAVITY * float(dt), -TERMINAL_FALL);
     // A disguised bot is solid to everybody else, but must not run into its own stand-in.
     bool solid = form >= 0 && _solid;
@@ -301,6 +306,12 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
 void Bot::_enter_hidden() {
     _state = State::HIDDEN;
     _timer = _rng.randf_range(HIDDEN_MIN, HIDDEN_MAX);
+    _draw_taunt_time();
+}
+
+void Bot::_draw_taunt_time() {
+    const double every = _world.skill().taunt_every;
+    _taunt_t = _rng.randf_range(TAUNT_SPREAD_MIN * every, TAUNT_SPREAD_MAX * every);
 }
 
 void Bot::_hider(double dt) {
@@ -333,6 +344,11 @@ void Bot::_hider(double dt) {
                 if (_world.room_at(to, pawn_id) >= reach_of(form)) _path = {to};
             }
         }
+        _taunt_t -= dt;
+        if (_taunt_t <= 0.0) {
+            _draw_taunt_time();
+            _world.bot_taunt(*this);
+        }
         double d = _world.nearest_seeker_dist(position);
         if (d < FLEE_NEAR && !_flee_decided) {
             _flee_decided = true;
@@ -364,7 +380,7 @@ void Bot::_seeker(double dt) {
     }
     if (auto v = _world.visible_human_hider(position, _world.skill().sight_range)) {
         _path = {v->pos};
-        if (glm::length(v->pos - position) < STRIKE_RANGE) _strike(*v);
+        if (glm::length(v->pos - position) < STRIKE_RANGE && !_dizzy()) _strike(*v);
         return;
     }
     if (_state == State::WAIT) {
@@ -398,7 +414,8 @@ void Bot::_search() {
         return;
     }
     float d = horizontal_distance(position, _cand->pos) - _cand->radius;
-    if (d >= CHECK_REACH && !_path.empty()) return;
+    // Dizzy at the candidate, it waits to see straight again.
+    if ((d >= CHECK_REACH && !_path.empty()) || _dizzy()) return;
     BotCandidate c = *_cand;
     _strike(c);
     _cand.reset();

@@ -68,6 +68,8 @@ class Bot : public tob::CharacterBody3D {
     static constexpr float CHECK_REACH = 3.0f;
     static constexpr double STRIKE_PAUSE = 0.9;
     static constexpr float HINT_RANGE = 40.0f;
+    // A hidden bot's whistles come between these shares of its level's mean gap apart.
+    static constexpr double TAUNT_SPREAD_MIN = 0.5, TAUNT_SPREAD_MAX = 1.5;
     static constexpr uint32_t SEED_FACTOR = 7919;
 
     // What the bot is about: waiting out the blindfold, walking to its spot (a hider) or to a
@@ -127,6 +129,8 @@ class Bot : public tob::CharacterBody3D {
     void _stuck_test(double dt, const glm::vec3& m);
     void _move(double dt, const glm::vec3& m);
     void _enter_hidden();
+    void _draw_taunt_time();
+    bool _dizzy() const;
     void _roam_to_seek_destination();
     // The level's path from here to `to`, around the props and the other disguised pawns.
     std::vector<glm::vec3> _path_to(const glm::vec3& to) const { return _world.path(position, to, pawn_id); }
@@ -145,6 +149,7 @@ class Bot : public tob::CharacterBody3D {
     std::vector<glm::vec3> _path;
     int _goal_form = -1;
     double _timer = 0.0;
+    double _taunt_t = 0.0;  // seconds to the hidden bot's next whistle
     int _checks = 0;
     std::optional<BotCandidate> _cand;
     double _stuck_t = 0.0;

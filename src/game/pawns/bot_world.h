@@ -58,7 +58,10 @@ class BotWorld {
     virtual std::optional<BotCandidate> visible_human_hider(const glm::vec3& pos, float max_d) const = 0;
     virtual std::optional<BotCandidate> pick_candidate(const glm::vec3& pos, tob::Pcg32& rng) const = 0;
     virtual glm::vec3 seek_destination(tob::Pcg32& rng) const = 0;
+    // The bot swung at c: the host judges a catch or a miss.
     virtual void bot_catch(const Bot& bot, const BotCandidate& c) = 0;
+    // The bot whistles.
+    virtual void bot_taunt(const Bot& bot) = 0;
     // The bot swung its net, for everybody to see and hear.
     virtual void bot_swung(const Bot& bot) = 0;
     // The bot has moved this tick: where it stands now counts for the host's catch check.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
@@ -35,8 +36,32 @@ void CameraRig::snap() {
     position = target->global_position() + glm::vec3(0.0f, height, 0.0f);
     // The frame drawn next must not show the arm of where the target was before.
     rotation = {pitch, yaw, 0.0f};
-    _arm = _swept_arm(position, _arm_direction());
+    _arm = _swept_arm(position, arm_direction());
     _update_camera();
+}
+
+int CameraRig::_low_level_in_lower_third(const glm::vec3& eye, float y, float near) const {
+    const glm::vec3 forward{-std::cos(pitch) * std::sin(y), std::sin(pitch), -std::cos(pitch) * std::cos(y)};
+    const glm::vec3 right = glm::normalize(glm::cross(forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+    const glm::vec3 up = glm::cross(right, forward);
+    const float t = std::tan(glm::radians(_camera->fov_deg) * 0.5f);
+    int count = 0;
+    for (int i = 0; i < LOW_COLUMNS; ++i)
+        for (int j = 0; j < LOW_ROWS; ++j) {
+            // Across the whole width, from the bottom edge up to a third of the height.
+            const float sx = -1.0f + (2.0f * float(i) + 1.0f) / float(LOW_COLUMNS);
+            const float sy = -1.0f + (2.0f / 3.0f) * (float(j) + 0.5f) / float(LOW_ROWS);
+            const glm::vec3 dir = glm::normalize(forward + right * (sx * t * VIEW_ASPECT) + up * (sy * t));
+            auto hit = _world->ray(eye, eye + dir * LOW_REACH, ARM_MASK);
+            if (!hit || !hit->body || hit->body->collision_layer() != LAYER_LEVEL) continue;
+            // Only what stands near the camera counts (a low wall beyond the player is part of the
+            // view), and only what the camera looks down on: a wall that rises past the camera is
+            // a room's side, a fence or a low wall below it is what the arm reached over.
+            if (glm::length(glm::vec2(hit->position.x - eye.x, hit->position.z - eye.z)) > near) continue;
+            const glm::vec3 inside = hit->position - hit->normal * 0.05f;
+            count += bool(_world->ray({inside.x, eye.y, inside.z}, inside, LAYER_LEVEL));
+        }
+    return count;
 }
 
 float CameraRig::open_heading(const glm::vec3& feet, float preferred,
@@ -47,9 +72,8 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred,
     struct Pick {
         float yaw, rank;
     };
-    // The best open view so far with no pawn under the arm, the best open view, and whatever comes
-    // closest to one.
-    std::optional<Pick> open_past_pawns, open, closest;
+    // The best open view so far, and whatever comes closest to one.
+    std::optional<Pick> open, closest;
     auto keep = [](std::optional<Pick>& p, float yaw, float rank) {
         if (!p || rank > p->rank) p = Pick{yaw, rank};
     };
@@ -72,26 +96,51 @@ float CameraRig::open_heading(const glm::vec3& feet, float preferred,
         const float reach = arm * std::cos(pitch);
         auto over = _world->ray(pivot, pivot - ahead * reach, LAYER_LEVEL);
         const float clear = over ? over->fraction * reach : reach;
-        keep(open, y, clear);
         // Another pawn on that ground, or a prop between the camera and the player's middle,
-        // stands in front of the player.
+        // stands in front of the player: worse than any shorter arm. A fence or a wall across the
+        // lower part of the view (the arm reached over it from a corner, or it stands right before
+        // the camera) is worse still.
         const bool pawn_on_arm = std::any_of(others.begin(), others.end(), [&](const glm::vec3& o) {
             const glm::vec2 d{o.x - feet.x, o.z - feet.z};
             const float along = -(d.x * ahead.x + d.y * ahead.z);
             const float aside = std::abs(d.x * ahead.z - d.y * ahead.x);
             return along > 0.0f && along < reach && aside < PAWN_REACH;
         });
-        if (pawn_on_arm || _world->ray(pivot + back * arm, middle, LAYER_PROPS)) continue;
-        keep(open_past_pawns, y, clear);
+        const glm::vec3 eye = pivot + back * arm;
+        const bool in_front = pawn_on_arm || _world->ray(eye, middle, LAYER_PROPS);
+        keep(open, y,
+             clear - (in_front ? IN_FRONT_COST : 0.0f) -
+                 LOW_LEVEL_COST * float(_low_level_in_lower_third(eye, y, LOW_NEAR)));
     }
-    if (open_past_pawns) return open_past_pawns->yaw;
     return (open ? open : closest)->yaw;
 }
 
 float CameraRig::_swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const {
-    if (!_world) return dist;
-    auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, LAYER_LEVEL);
-    return hit ? std::max(hit->fraction * dist - ARM_MARGIN, 0.0f) : dist;
+    float arm = dist;
+    if (_world) {
+        auto sweep = [&](uint32_t mask) {
+            auto hit = _world->sweep_sphere(pivot, pivot + dir * dist, PROBE_RADIUS, mask);
+            return hit ? std::max(hit->fraction * dist - ARM_MARGIN, 0.0f) : dist;
+        };
+        // A prop stops the arm where that leaves room to see the player; one right behind it (an
+        // aisle, a locker the player stands against) the arm passes, and the fade shows the player
+        // through what is then in the way.
+        arm = sweep(LAYER_LEVEL);
+        const float before_props = sweep(ARM_MASK);
+        if (before_props >= std::min(PROP_STOP_MIN, arm)) arm = before_props;
+    }
+    // Never under the ground, whatever the props.
+    if (dir.y < 0.0f) arm = std::min(arm, std::max((pivot.y - MIN_EYE_HEIGHT) / -dir.y, 0.0f));
+    if (!keep_within) return arm;
+    // Along each ground axis, as far as the arm may go before the camera leaves the rectangle.
+    const glm::vec2 lo = keep_within->first + EDGE_MARGIN, hi = keep_within->second - EDGE_MARGIN;
+    const float from[2] = {pivot.x, pivot.z}, step[2] = {dir.x, dir.z};
+    const float low[2] = {lo.x, lo.y}, high[2] = {hi.x, hi.y};
+    for (int k = 0; k < 2; ++k) {
+        if (step[k] > 0.0f) arm = std::min(arm, std::max((high[k] - from[k]) / step[k], 0.0f));
+        if (step[k] < 0.0f) arm = std::min(arm, std::max((low[k] - from[k]) / step[k], 0.0f));
+    }
+    return arm;
 }
 
 void CameraRig::begin_drag() {
@@ -172,16 +221,16 @@ void CameraRig::process(double dt) {
     rotation = {pitch, yaw, 0.0f};
     // The arm's length follows dist at once; the level can only shorten it, in the physics tick.
     _arm = std::min(_arm, dist);
-    if (!_world) _arm = dist;
+    if (!_world && !keep_within) _arm = dist;
     _update_camera();
 }
 
-glm::vec3 CameraRig::_arm_direction() const {
+glm::vec3 CameraRig::arm_direction() const {
     return {std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
 }
 
 void CameraRig::physics_process(double) {
-    _arm = _swept_arm(global_position(), _arm_direction());
+    _arm = _swept_arm(global_position(), arm_direction());
     _update_camera();
 }
 

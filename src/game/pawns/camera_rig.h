@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <utility>
 #include <span>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/node3d.h"
 #include "engine/platform/input.h"
+#include "game/collision_layers.h"
 
 namespace tob {
 class Camera3D;
@@ -15,13 +18,18 @@ class CollisionWorld;
 namespace game {
 
 // The third-person camera of a round: a pivot that follows the local player, an arm reaching back
-// from it that shortens against the static level, and the camera at the arm's end looking at the
-// pivot. Its yaw is also the heading that walking and targeting are relative to.
+// from it that shortens against the level and the solid props and stays above the ground, and the
+// camera at the arm's end looking at the pivot. Its yaw is also the heading that walking and targeting are relative to.
 class CameraRig : public tob::Node3D {
   public:
     static constexpr float PITCH_MIN = -1.35f, PITCH_MAX = 0.6f;
     static constexpr float DIST_MIN = 6.0f, DIST_MAX = 45.0f;
     static constexpr float PROBE_RADIUS = 0.5f, ARM_MARGIN = 0.4f;
+    // A locker or a tree's trunk behind the player hides it as a wall does: the arm stops at both,
+    // at a prop only where that leaves it at least PROP_STOP_MIN long. The camera stays this high
+    // above the ground.
+    static constexpr uint32_t ARM_MASK = LAYER_PROPS | LAYER_LEVEL;
+    static constexpr float PROP_STOP_MIN = 6.0f, MIN_EYE_HEIGHT = 0.6f;
     static constexpr float FOLLOW_RATE = 20.0f, SNAP_DISTANCE = 30.0f;
     static constexpr float TURN_SPEED = 2.5f, MOUSE_FACTOR = 0.005f, TOUCH_FACTOR = 0.008f;
     // The pad's right stick at full tilt: radians a second across and up or down.
@@ -30,6 +38,14 @@ class CameraRig : public tob::Node3D {
     // level ahead of the player.
     static constexpr float OPEN_ARM = 8.0f, OPEN_AHEAD = 15.0f;
     static constexpr int HEADINGS = 16;
+    // The lower third of a first view as a grid of rays, how far they look, the view's shape they
+    // assume, and what each one that meets a wall or fence costs against the ground under the arm.
+    static constexpr int LOW_COLUMNS = 24, LOW_ROWS = 6;
+    static constexpr float LOW_REACH = 80.0f, VIEW_ASPECT = 16.0f / 9.0f, LOW_LEVEL_COST = 100.0f;
+    // How near the camera, across the ground, the lower third's fence or low wall counts.
+    static constexpr float LOW_NEAR = 10.0f;
+    // What a pawn under the arm or a prop before the player costs: more than any arm is long.
+    static constexpr float IN_FRONT_COST = 50.0f;
     // How close to a pawn the arm's ground path may pass before the pawn stands in the view of
     // the player.
     static constexpr float PAWN_REACH = 1.2f;
@@ -38,6 +54,10 @@ class CameraRig : public tob::Node3D {
     explicit CameraRig(const tob::CollisionWorld* world = nullptr);
 
     tob::Node3D* target = nullptr;
+    // The ground rectangle the camera stays inside, this far in from its edges (the level's fence,
+    // which is low enough for the arm to reach over), as (min x, min z) and (max x, max z).
+    static constexpr float EDGE_MARGIN = 1.5f;
+    std::optional<std::pair<glm::vec2, glm::vec2>> keep_within;
     float yaw = 0.0f;
     float pitch = -0.32f;
     float dist = 16.0f;
@@ -55,16 +75,18 @@ class CameraRig : public tob::Node3D {
 
     tob::Camera3D* camera() const { return _camera; }
     float arm_length() const { return _arm; }
+    // From the pivot toward the camera, for the heading and tilt as they are now (the camera looks
+    // the other way).
+    glm::vec3 arm_direction() const;
     bool dragging() const { return _dragging; }
 
     // Puts the pivot on the target at once and fits the arm to where it now is.
     void snap();
-    // The heading (of sixteen) from which a player standing at `feet` sees the level: the arm keeps
-    // OPEN_ARM and OPEN_AHEAD units lie open ahead, and neither one of the pawns standing at
-    // `others` is under the arm nor a prop stands between the camera and the player; of those the one whose arm reaches furthest back before it is shortened or
-    // passes over a fence or a low wall, the nearest `preferred` among equals. Where a pawn is
-    // under every open arm, the same among all open ones; where none is open, the one that comes
-    // closest. Without a collision world, `preferred`.
+    // The heading (of sixteen) from which a player standing at `feet` sees the level. Open ones
+    // keep an arm of OPEN_ARM with OPEN_AHEAD units open ahead; of those the one with the least wall or fence in the lower third of the view, then one where
+    // no pawn standing at `others` is under the arm and no prop stands before the player, then the one whose arm reaches furthest back before it is
+    // shortened or passes over a fence or a low wall, the nearest `preferred` among equals. Where
+    // none is open, the one that comes closest. Without a collision world, `preferred`.
     float open_heading(const glm::vec3& feet, float preferred, std::span<const glm::vec3> others = {}) const;
 
     // Explicit inputs, as the adapter below or a test gives them. A drag also ends when the rig
@@ -91,9 +113,12 @@ class CameraRig : public tob::Node3D {
   private:
     // Turns by a drag of `delta` pixels at `factor` radians a pixel, with the player's choice.
     void _turn(glm::vec2 delta, float factor);
-    glm::vec3 _arm_direction() const;
     // How long the arm can be from `pivot` along `dir` before it meets the level.
     float _swept_arm(const glm::vec3& pivot, const glm::vec3& dir) const;
+    // Of a coarse grid of rays through the lower third of the view from `eye` at heading `y`, how
+    // many first meet a fence or a wall lower than the camera, within `near` of it across the
+    // ground, rather than the ground or a prop.
+    int _low_level_in_lower_third(const glm::vec3& eye, float y, float near) const;
     void _update_camera();
 
     const tob::CollisionWorld* _world;

@@ -15,6 +15,9 @@ void PawnVisual::setup(int ch, const std::string& pname, bool with_label) {
         label->outline_size = LABEL_OUTLINE;
         label->pixel_size = LABEL_PIXEL_SIZE;
         label->max_view_angle = LABEL_MAX_VIEW_ANGLE;
+        label->min_view_angle = LABEL_MIN_VIEW_ANGLE;
+        // Names keep off the HUD's banners and off each other.
+        label->keep_clear = true;
         label->no_depth_test = true;
         label->billboard = true;
         label->position = {0.0f, LABEL_HEIGHT, 0.0f};
@@ -32,16 +35,26 @@ void PawnVisual::set_form(int t) {
         prop->rotation.y = _yaw;
     }
     if (avatar) avatar->visible = t < 0;
+    if (_reveal) {
+        _drop(_reveal);
+        _build_reveal();
+    }
 }
 
 void PawnVisual::_drop_prop() {
-    if (!prop) return;
+    tob::Node3D* p = prop;
+    _drop(p);
+    prop = nullptr;
+}
+
+void PawnVisual::_drop(tob::Node3D*& n) {
+    if (!n) return;
     // Inside a tree it goes at the frame's end like any node; outside one nothing would ever free it.
     if (is_inside_tree())
-        prop->queue_free();
+        n->queue_free();
     else
-        remove_child(prop);
-    prop = nullptr;
+        remove_child(n);
+    n = nullptr;
 }
 
 void PawnVisual::set_role(int r) {
@@ -54,6 +67,7 @@ void PawnVisual::set_yaw(float y) {
     _yaw = y;
     if (avatar) avatar->rotation.y = y;
     if (prop) prop->rotation.y = y;
+    if (_reveal) _reveal->rotation.y = y;
 }
 
 void PawnVisual::set_anim(int a) {

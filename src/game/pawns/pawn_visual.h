@@ -25,6 +25,9 @@ class PawnVisual : public tob::Node3D {
     static constexpr float LABEL_PIXEL_SIZE = 0.012f;
     // A name seen from close by stays about 35 pixels tall on a 720-pixel view instead of growing.
     static constexpr float LABEL_MAX_VIEW_ANGLE = 0.05f;
+    // Seen from far off it stays about 16 pixels tall (a Hangul syllable about 13) instead of
+    // shrinking to a smudge.
+    static constexpr float LABEL_MIN_VIEW_ANGLE = 0.031f;
     static constexpr glm::vec3 SEEKER_TINT{1.0f, 0.55f, 0.5f};
     static constexpr glm::vec3 HIDER_TINT{0.6f, 0.85f, 1.0f};
 
@@ -46,8 +49,28 @@ class PawnVisual : public tob::Node3D {
     // Shows, places and fades the name for a local player of role viewer_role.
     void update_label(int viewer_role);
 
+    // Stars circling over the head, for every peer to see that this seeker is dizzy.
+    static constexpr float STAR_CIRCLE = 1.3f, STAR_SPIN = 4.0f, STARS_ABOVE = 0.6f;
+    static constexpr int STAR_COUNT = 4;
+    void set_dizzy(bool on);
+    tob::Node3D* stars() const { return _stars; }
+    // A glow seen through walls on the disguise (or the avatar) and a beam over it: where a hider
+    // hid, shown when a round ends.
+    static constexpr float BEAM_HEIGHT = 40.0f, BEAM_RADIUS = 0.35f, GLOW_GROWTH = 1.06f;
+    void set_revealed(bool on);
+    tob::Node3D* reveal() const { return _reveal; }
+
+    void process(double dt) override;
+
   private:
     void _drop_prop();
+    void _drop(tob::Node3D*& n);
+    // The top of what is shown: the avatar's head or the disguise's top.
+    float _top() const;
+    void _build_reveal();
+
+    tob::Node3D* _stars = nullptr;
+    tob::Node3D* _reveal = nullptr;
 
     float _yaw = 0.0f;
 };

@@ -29,6 +29,8 @@ constexpr float PROP_RADIUS_MIN = 0.6f, PROP_RADIUS_MAX = 2.4f;
 constexpr float PROP_CAMERA_MIN = 2.2f;
 // Below this horizontal length the input counts as none: no turning, no walking pose.
 constexpr float STILL = 0.1f;
+// A whistle asked for is not asked again before the host could have answered.
+constexpr double TAUNT_ANSWER_WAIT = 1.0;
 
 }  // namespace
 
@@ -69,6 +71,10 @@ void PlayerLocal::enter_tree() {
 void PlayerLocal::handle_event(const tob::InputEvent& e) {
     using T = tob::InputEvent::Type;
     if (e.type == T::KeyDown && e.scancode == tob::key::F && !e.repeat) queue_action();
+    if (e.type == T::KeyDown && e.scancode == tob::key::T && !e.repeat) queue_taunt();
+    if (e.type == T::PadDown && e.pad_button == tob::PadButton::Y) queue_taunt();
+    if (e.type == T::KeyDown && e.scancode == tob::key::R && !e.repeat) queue_turn();
+    if (e.type == T::PadDown && e.pad_button == tob::PadButton::RightStick) queue_turn();
     if (e.type == T::MouseDown && e.button == tob::PointerButton::Left && !e.from_touch) queue_action();
     if (e.type == T::PadDown && (e.pad_button == tob::PadButton::X || e.pad_button == tob::PadButton::B))
         queue_action();
@@ -132,6 +138,8 @@ void PlayerLocal::teleport(const glm::vec3& pos) {
 
 void PlayerLocal::action() {
     if (_cd > 0.0) return;
+    // A dizzy seeker cannot swing at all: nothing happens, not even the cooldown.
+    if (role == SEEKER && _game.dizzy_left(_net.my_id()) > 0.0) return;
     _cd = ACTION_COOLDOWN;
     std::optional<ActionTarget> t = _screen.action_target();
     if (role == HIDER) {
@@ -150,28 +158,61 @@ void PlayerLocal::action() {
     if (visual && visual->avatar) visual->avatar->swing();
     if (_sfx) _sfx->play("swish", -4.0);
     _game.send_swing(_net.my_id());
-    if (!t) return;
-    if (t->kind == ActionTarget::Kind::Pawn)
-        _game.request_catch(t->id);
-    else
-        _screen.wrong_guess(*t);
+    // The host judges every swing: one that catches nobody makes the seeker dizzy.
+    const bool at_pawn = t && t->kind == ActionTarget::Kind::Pawn;
+    _game.request_catch(at_pawn ? t->id : NO_PAWN);
+    if (t && !at_pawn) _screen.wrong_guess(*t);
+}
+
+bool PlayerLocal::can_taunt() const {
+    return role == HIDER && _game.round().phase == SEEK && _game.taunt_left(_net.my_id()) <= 0.0 &&
+           _net.local_time() - _taunt_asked >= TAUNT_ANSWER_WAIT;
+}
+
+void PlayerLocal::taunt() {
+    if (!can_taunt()) return;
+    _taunt_asked = _net.local_time();
+    _game.request_taunt();
+}
+
+bool PlayerLocal::can_turn() const {
+    return role == HIDER && form >= 0 && !frozen;
+}
+
+void PlayerLocal::turn() {
+    if (!can_turn()) return;
+    // To the next whole step: a disguise left at an odd angle by walking lines up again.
+    _yaw = wrap_angle((std::floor(_yaw / TURN_STEP + 1e-3f) + 1.0f) * TURN_STEP);
+    if (visual) visual->set_yaw(_yaw);
+    _send_t = 0.0;
 }
 
 void PlayerLocal::physics_process(double dt_d) {
     const float dt = float(dt_d);
     _cd -= dt_d;
     if (take_action && take_action()) queue_action();
+    if (take_turn && take_turn()) queue_turn();
     if (_action_queued) {
         _action_queued = false;
         if (!frozen) action();
+    }
+    if (take_taunt && take_taunt()) queue_taunt();
+    if (_taunt_queued) {
+        _taunt_queued = false;
+        taunt();
+    }
+    if (_turn_queued) {
+        _turn_queued = false;
+        turn();
     }
 
     glm::vec2 v = frozen ? glm::vec2(0.0f) : movement();
     const float psi = cam ? cam->yaw : 0.0f;
     const float c = std::cos(psi), s = std::sin(psi);
     const glm::vec3 d{v.x * c - v.y * s, 0.0f, -v.x * s - v.y * c};
-    velocity.x = d.x * WALK_SPEED;
-    velocity.z = d.z * WALK_SPEED;
+    const float speed = WALK_SPEED * (_game.dizzy_left(_net.my_id()) > 0.0 ? DIZZY_SPEED : 1.0f);
+    velocity.x = d.x * speed;
+    velocity.z = d.z * speed;
 
     if (is_on_floor())
         _coyote = GROUND_GRACE;

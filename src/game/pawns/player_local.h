@@ -55,10 +55,13 @@ class PlayerLocal : public tob::CharacterBody3D {
 
     // Set before the player enters the scene; may stay null.
     CameraRig* cam = nullptr;
-    // The touch controls' joystick (screen y grows downward), jump button and action tap.
+    // The touch controls' joystick (screen y grows downward), jump button, action tap and whistle tap.
     std::function<glm::vec2()> joy_vec;
     std::function<bool()> jump_held;
     std::function<bool()> take_action;
+    std::function<bool()> take_taunt;
+    // The touch controls' turn tap.
+    std::function<bool()> take_turn;
 
     int role;
     int form = -1;
@@ -70,6 +73,8 @@ class PlayerLocal : public tob::CharacterBody3D {
     glm::vec2 key_move{0.0f};
     bool jump_key = false;
     void queue_action() { _action_queued = true; }
+    void queue_taunt() { _taunt_queued = true; }
+    void queue_turn() { _turn_queued = true; }
 
     // The adapter from platform input: an event the interface did not take, and the held keys and
     // the pad's left stick (which adds to the keys like the touch joystick).
@@ -87,6 +92,15 @@ class PlayerLocal : public tob::CharacterBody3D {
     // The headings a round's first view prefers: seekers face the other way from hiders.
     static constexpr float HIDER_HEADING = 0.0f, SEEKER_HEADING = PI;
     void action();
+    // A hider's whistle, when the seeking is on and the last one long enough ago.
+    void taunt();
+    // Whether this player may whistle now, as far as it knows.
+    bool can_taunt() const;
+    // A disguised hider turns its disguise in place to the next of eight headings, so that it
+    // can stand as its neighbours do; everybody sees the new facing with the next state.
+    static constexpr float TURN_STEP = PI / 4.0f;
+    bool can_turn() const;
+    void turn();
 
     // The movement vector of the current inputs, at most 1 long.
     glm::vec2 movement() const;
@@ -112,6 +126,10 @@ class PlayerLocal : public tob::CharacterBody3D {
     double _send_t = 0.0;
     double _cd = 0.0;
     bool _action_queued = false;
+    bool _taunt_queued = false;
+    // Local time of the last whistle asked for: the host's answer takes a moment to come back.
+    double _taunt_asked = -1e9;
+    bool _turn_queued = false;
     double _coyote = 0.0;
     // The pad's A, held since a press the interface did not take (a press that picked a menu
     // button is no jump).

@@ -17,7 +17,7 @@ class Profile {
 
     std::string name;
     int character = 0;
-    BotLevel bot_level = BotLevel::NORMAL;
+    BotLevel bot_level = FIRST_BOT_LEVEL;
     // Whether save_player writes the name and character; a scripted run plays under a name of its
     // own and leaves the player's alone.
     bool saves_player = true;

@@ -149,11 +149,11 @@ const char* bot_level_name(BotLevel l) {
 
 BotLevel load_bot_level(const std::filesystem::path& dir) {
     const auto root = read_file(dir);
-    if (!root) return BotLevel::NORMAL;
+    if (!root) return FIRST_BOT_LEVEL;
     if (auto key = (*root)["host"]["bot_level"].value<std::string>())
         for (BotLevel l : {BotLevel::EASY, BotLevel::NORMAL, BotLevel::HARD})
             if (*key == bot_level_key(l)) return l;
-    return BotLevel::NORMAL;
+    return FIRST_BOT_LEVEL;
 }
 
 bool save_bot_level(const std::filesystem::path& dir, BotLevel l) {

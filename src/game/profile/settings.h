@@ -37,6 +37,10 @@ const char* quality_key(Quality q);
 
 // How hard the host's seeker bots hunt: the `host` section's `bot_level`.
 enum class BotLevel : int { EASY = 0, NORMAL = 1, HARD = 2 };
+// The level of a first start, before the player has chosen one: of the three, the one whose bot
+// hiders win nearest half their rounds over the nine maps (bench_bots, 50 rounds a map and three
+// seeds: "쉬움" 0.49, "보통" 0.11, "어려움" 0.05).
+inline constexpr BotLevel FIRST_BOT_LEVEL = BotLevel::EASY;
 // The names the file uses ("easy", "normal", "hard") and the game shows ("쉬움", "보통", "어려움").
 const char* bot_level_key(BotLevel l);
 const char* bot_level_name(BotLevel l);

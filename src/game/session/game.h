@@ -14,13 +14,11 @@
 #include "game/session/net.h"
 #include "game/session/pawn_positions.h"
 #include "game/session/round.h"
+#include "game/session/round_story.h"
 
 namespace game {
 
 inline constexpr double CATCH_RANGE = 9.0;
-// No phase lasts longer, whatever the command line asks or a peer sends as its end: its end is
-// held within this of the present.
-inline constexpr double MAX_PHASE_TIME = 3600.0;
 // The host forgives this much beyond CATCH_RANGE: positions it knows are a little old.
 inline constexpr double CATCH_SLACK = 4.0;
 // The host judges a catch only between pawns it has heard from this recently.
@@ -31,6 +29,17 @@ inline constexpr double ROUND_START_GRACE = 2.0;
 // A hider the host has not heard from for this long in a round is counted as caught (by nobody,
 // for no points): it could not be seen, so it cannot hide.
 inline constexpr double SILENT_LIMIT = 4.0;
+// A seeker's swing that catches nobody leaves it dizzy for DIZZY_TIME, moving at DIZZY_SPEED of
+// its pace and unable to swing; a miss within DIZZY_AGAIN_WITHIN of the one before, DIZZY_AGAIN_TIME.
+inline constexpr double DIZZY_TIME = 3.0;
+inline constexpr double DIZZY_AGAIN_TIME = 5.0;
+inline constexpr double DIZZY_AGAIN_WITHIN = 10.0;
+inline constexpr float DIZZY_SPEED = 0.5f;
+// A hider may whistle once in this long during the seeking, for TAUNT_POINTS.
+inline constexpr double TAUNT_GAP = 10.0;
+inline constexpr int TAUNT_POINTS = 1;
+// Fewer participants than this make no round: the game waits for more.
+inline constexpr size_t MIN_PARTICIPANTS = 2;
 
 // The state of the game being played; on the host it also runs the rules and replicates them.
 // Everybody reads the round through round(); the host's interface changes the game only through
@@ -47,6 +56,12 @@ class Game : public tob::Node, public HostControls, private StateJudge {
 
     Role my_role() const;
     double time_left() const;
+    // Seconds that pawn `id` stays dizzy (0 when it is not, and outside the seeking).
+    double dizzy_left(int id) const;
+    // Seconds until pawn `id` may whistle again (0 when it may, if the seeking is on).
+    double taunt_left(int id) const;
+    // How the last round ended; its `round` is 0 until one has.
+    const RoundResult& result() const { return _result; }
     // Where the host last knew each pawn to stand, and when, for the catch check. The game is its
     // one writer: remote players' states are judged as they come in, and the host's world reports
     // its own player and each bot through report_position.
@@ -59,9 +74,17 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     void new_round_now() override;
     void set_times(const RoundTimes& t) override { _times = t; }
     void send_bots(const std::vector<BotState>& entries);
-    void do_catch(int by, int target);
+    // Judges a seeker's swing at `target` (NO_PAWN for none): a catch, else a miss that leaves
+    // the seeker dizzy. False, and nothing happens, when `by` may not swing now.
+    bool do_catch(int by, int target);
+    // Judges a hider's whistle: +TAUNT_POINTS and the whistle for everybody; false when `id` may
+    // not whistle now.
+    bool do_taunt(int id);
 
+    // The local seeker's swing, at pawn `target` or at NO_PAWN; the host judges it.
     void request_catch(int target);
+    // The local hider whistles; the host judges it.
+    void request_taunt();
     // Tells every other peer that pawn `id` (this peer's player, or one of the host's bots) swung.
     void send_swing(int id);
     // A clean round state, as before any game; also done by itself when the host is lost or a join
@@ -75,6 +98,10 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     tob::Signal<> phase_changed;
     tob::Signal<int, int> caught;  // target, by
     tob::Signal<> hint;
+    // Pawn `id` missed and is dizzy for dizzy_left(id).
+    tob::Signal<int> dizzied;
+    // Hider `id` whistled.
+    tob::Signal<int> taunted;
     // Another peer's seeker, or a bot of the host, swung the net.
     tob::Signal<int> swung;
     tob::Signal<std::vector<BotState>> bots_received;
@@ -95,6 +122,11 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     void _on_phase(const PhaseRecord& r);
     bool accept_state(int id, const PawnState& s) override;
     void _count_silent_hiders_as_caught(double now);
+    bool _try_catch(int by, int target);
+    void _miss(int by);
+    void _note_caught(int target, int by);
+    // Fewer than MIN_PARTICIPANTS left: the round (or the result) is over and the game waits.
+    void _back_to_wait();
 
     // Set up by hand in tests, as if the host had sent it.
     friend struct RoundStage;
@@ -110,6 +142,15 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     PawnPositions _positions;
     std::optional<double> _round_start;  // server time the current round began, on the host
     std::map<int, double> _joined_at;     // server time each player joined, on the host
+    // Server times: when each pawn is dizzy until, and when it last whistled (every peer); when
+    // each seeker last missed (host).
+    std::map<int, double> _dizzy_end;
+    std::map<int, double> _taunted_at;
+    std::map<int, double> _missed_at;
+    RoundStory _story;  // on the host
+    RoundResult _result;
+    // Players who left this game, by name: their points wait for them to come back.
+    std::map<std::string, int> _left_scores;
 
     GameCalls _calls;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/net/rpc.h"
 #include "game/session/id_table.h"
+#include "game/session/names.h"
 #include "game/session/net_calls.h"
 #include "game/session/roles.h"
 
@@ -17,6 +18,9 @@ namespace game {
 inline constexpr int SEED_RANGE = 1'000'000;
 inline constexpr tob::Int ROLE{HIDER, SEEKER};
 inline constexpr tob::Int BOT_IDS{BOT_BASE, BOT_BASE + MAX_BOTS - 1};
+// No phase lasts longer, whatever the command line asks or a peer sends as its end: its end is
+// held within this of the present.
+inline constexpr double MAX_PHASE_TIME = 3600.0;
 
 struct Participant {
     std::string name;
@@ -89,9 +93,66 @@ struct Catch {
     }
 };
 
+// A swing that reached no pawn: at a real prop, or at the air.
+inline constexpr int NO_PAWN = 0;
+
+// A seeker's swing as its peer tells the host: the pawn it swung at, or NO_PAWN.
 struct CatchClaim {
-    int target = 0;
-    static auto fields() { return std::tuple{tob::Field{"target", &CatchClaim::target, PEER_IDS}}; }
+    int target = NO_PAWN;
+    static auto fields() {
+        return std::tuple{tob::Field{"target", &CatchClaim::target, tob::Int{NO_PAWN, tob::PEER_ID_MAX}}};
+    }
+};
+
+// A seeker that swung and caught nobody is dizzy until `end` (server time).
+struct Dizzy {
+    int id = 0;
+    double end = 0.0;
+    static auto fields() {
+        return std::tuple{tob::Field{"id", &Dizzy::id, PEER_IDS}, tob::Field{"end", &Dizzy::end, TIME}};
+    }
+};
+
+// A hider whistled.
+struct Taunt {
+    int id = 0;
+    static auto fields() { return std::tuple{tob::Field{"id", &Taunt::id, PEER_IDS}}; }
+};
+
+// How one participant's round went, for the reveal at its end.
+struct RoundFate {
+    std::string name;
+    bool hider = false;   // hid at the round's start (or joined while the hiders hid)
+    bool caught = false;  // else it hid to the end
+    std::string by;       // who caught it; "" when nobody did (it fell silent)
+    int at = 0;           // whole seconds into the seeking when it was caught
+    int gained = 0;       // points this round
+    bool operator==(const RoundFate&) const = default;
+    static auto fields() {
+        constexpr tob::Text NAME{MAX_NAME_BYTES};
+        return std::tuple{tob::Field{"name", &RoundFate::name, NAME},
+                          tob::Field{"hider", &RoundFate::hider, tob::Flag{}},
+                          tob::Field{"caught", &RoundFate::caught, tob::Flag{}},
+                          tob::Field{"by", &RoundFate::by, NAME},
+                          tob::Field{"at", &RoundFate::at, tob::Int{0, int64_t(MAX_PHASE_TIME)}},
+                          tob::Field{"gained", &RoundFate::gained, COUNT}};
+    }
+};
+
+using RoundFates = IdTable<RoundFate>;
+
+// The end of a round as every peer shows it, a player who joins during the result included.
+struct RoundResult {
+    int round = 0;  // the round it tells of; 0 before the first has ended
+    int winner = -1;
+    RoundFates fates;
+    bool operator==(const RoundResult&) const = default;
+    static auto fields() {
+        return std::tuple{tob::Field{"round", &RoundResult::round, COUNT},
+                          tob::Field{"winner", &RoundResult::winner, ROLE},
+                          tob::Field{"fates", &RoundResult::fates,
+                                     IdRows<RoundFate>{MAX_CLIENTS + 1 + MAX_BOTS, PEER_IDS}}};
+    }
 };
 
 // A seeker swung the net: the pawn that swung.
@@ -115,11 +176,18 @@ struct GameCalls : tob::CallTable {
     tob::Call<PhaseRecord> s_phase{*this, {"_s_phase", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<Catch> caught_msg{*this, {"_caught_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
     tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    // A seeker's action cools down for 0.8 s between claims.
+    // Every swing of a seeker: a catch or a miss, which only the host judges. Only a seeker in the
+    // seeking, for its own pawn and not dizzy, may send one; its action cools down for 0.8 s.
     tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
     tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL, false, true}};
     // Only for show: a lost one costs nothing.
     tob::Call<Swing> swing{*this, {"_swing", D::UNRELIABLE, 2, S::ANY, R::ALL}};
+    tob::Call<Dizzy> dizzy{*this, {"_dizzy", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    // Only a hider in the seeking, for its own pawn, once every TAUNT_GAP; a hider pressing again
+    // sooner is turned down, and a second's worth of presses is all the host reads.
+    tob::Call<tob::NoArgs> req_taunt{*this, {"_req_taunt", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 1.0}};
+    tob::Call<Taunt> taunt_msg{*this, {"_taunt_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    tob::Call<RoundResult> s_result{*this, {"_s_result", D::RELIABLE, 0, S::HOST, R::ALL, true}};
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace game {
 
 inline constexpr int MAX_NAME_CHARS = 12;
+// A clean name in UTF-8 bytes at most.
+inline constexpr size_t MAX_NAME_BYTES = MAX_NAME_CHARS * 4;
 
 // Text from a peer or the command line made safe to show and to print on one report line: bytes
 // that are not UTF-8, control characters (C0, DEL, C1: line breaks and tabs too) and the invisible

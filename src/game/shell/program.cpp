@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/net/enet_transport.h"
+#include "engine/platform/device.h"
 #include "engine/platform/user_dir.h"
 #include "engine/frame/frame_drawer.h"
 #include "game/identity.h"
@@ -18,12 +18,14 @@
 #include "game/session/net_discovery.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
+#include "game/shell/transports.h"
+#include "game/shell/web_page.h"
 #include "game/world/world.h"
 
 namespace game {
 
 Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::DatagramNetwork> datagrams)
-    : _transports(std::make_unique<tob::EnetNetwork>()),
+    : _transports(platform_transports(_clock, _web_page)),
       _datagrams(std::move(datagrams)),
       _profile(tob::user_data_dir(DATA_FOLDER)),
       _sfx(Sfx::Beside{[] {
@@ -66,7 +68,12 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
                                .ui = &_ui,
                                .touch_forced = forces_touch_ui(_app.user_args())});
     Main::Screens screens;
-    screens.menu = [this](Main&) { return std::make_unique<Menu>(*_services); };
+    screens.menu = [this](Main&) {
+        auto menu = std::make_unique<Menu>(*_services);
+        // A page can neither send datagrams nor be reached by other devices.
+        menu->lan_games = !tob::is_browser();
+        return menu;
+    };
     screens.world = [this](Main&) {
         return std::make_unique<World>(*_services, [this] { return Hud::make(*_services); });
     };
@@ -74,6 +81,9 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     _main = _tree.root()->add<Main>(_app, *_net, std::move(screens));
     _fps = _tree.root()->add<FpsDisplay>(&_clock);
     _show_menu_before_its_preview();
+    // Once the menu holds the font, so that naming its file costs no second look-up.
+    std::error_code no_path;
+    add_web_page(_web_page, std::filesystem::read_symlink("/proc/self/exe", no_path));
 
     _profile.options().changed.connect([this](const Options& o) { _apply(o); });
     _app.fullscreen_toggled.connect([this](bool on) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
+#include "engine/net/http_site.h"
 #include "engine/net/transport.h"
 #include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
@@ -27,7 +28,7 @@ class Game;
 class Net;
 class NetHostFinder;
 
-// The whole running game, built in start-up order: the clock and the transports, the profile, Sfx (whose
+// The whole running game, built in start-up order: the clock, the web page and the transports, the profile, Sfx (whose
 // device and sounds are made on a thread beside the rest of the start), the tree and the window, the
 // interface and the renderer, then Net and Game and the services bundle that hands them down, and
 // last the screen holder.
@@ -65,6 +66,8 @@ class Program {
     void _show_menu_before_its_preview();
 
     tob::SystemClock _clock;
+    // What a host serves to browsers beside the game's port.
+    tob::HttpSite _web_page;
     std::unique_ptr<tob::TransportFactory> _transports;
     std::unique_ptr<tob::DatagramNetwork> _datagrams;
     Profile _profile;

@@ -129,8 +129,20 @@ Sfx::Sounds::Sounds(tob::AudioDevice d) : device(std::move(d)) {
 
 Sfx::Sfx(tob::AudioDevice device) : _made(std::make_unique<Sounds>(std::move(device))) {}
 
+namespace {
+
+// A page without cross-origin isolation has no threads: there the sounds are made by the first call
+// that needs them.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch BESIDE = std::launch::deferred;
+#else
+constexpr std::launch BESIDE = std::launch::async;
+#endif
+
+}  // namespace
+
 Sfx::Sfx(Beside beside)
-    : _making(std::async(std::launch::async, [open = std::move(beside.open)] {
+    : _making(std::async(BESIDE, [open = std::move(beside.open)] {
           return std::make_unique<Sounds>(open());
       })) {}
 

@@ -27,7 +27,8 @@ namespace game {
 //
 // Made Beside, the device is opened and the sounds are synthesised on a thread of their own while
 // the caller goes on (the program draws its first frame meanwhile); the first call that needs them
-// waits for that thread, and nothing else touches the sound library before.
+// waits for that thread, and nothing else touches the sound library before. In a browser page, which
+// has no threads, that first call makes them.
 class Sfx {
   public:
     static constexpr int RATE = 22050;

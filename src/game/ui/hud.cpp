@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/app.h"
+#include "game/korean.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/level/maps.h"
@@ -20,12 +21,14 @@ constexpr glm::vec4 SEEKER_CHIP{0.85f, 0.2f, 0.18f, 0.9f};
 constexpr glm::vec4 HIDER_CHIP{0.15f, 0.5f, 0.95f, 0.9f};
 constexpr glm::vec4 SEEKER_INTRO{1.0f, 0.6f, 0.5f, 1.0f};
 constexpr glm::vec4 HIDER_INTRO{0.6f, 0.85f, 1.0f, 1.0f};
-constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
+constexpr glm::vec4 DIZZY_COLOUR{1.0f, 0.85f, 0.4f, 1.0f};
 constexpr double INTRO_TIME = 4.0;
+constexpr const char* WAITING_TEXT =
+    "다른 사람을 기다리고 있어요\n다른 기기에서 '방 참가하기'를 누르거나, 메뉴에서 '봇 +'로 봇을 넣어요";
 constexpr const char* KEY_HINT =
-    "이동 WASD · 점프 Space · 행동 F/클릭 · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
+    "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc";
 constexpr const char* PAD_HINT =
-    "이동 왼쪽 스틱 · 점프 A · 행동 X/B · 카메라 오른쪽 스틱 · 줌 LB/RB, 십자키 · 메뉴 Start";
+    "이동 왼쪽 스틱 · 점프 A · 행동 X/B · 휘파람 Y · 카메라 오른쪽 스틱 · 줌 LB/RB, 십자키 · 메뉴 Start";
 
 void set_text(tob::Label* l, const std::string& text) {
     if (l->text != text) l->text = text;
@@ -52,10 +55,16 @@ Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
     _build_top();
     _build_board();
     _build_middle();
+    _build_action_prompt();
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
     _build_pause(services.options, !_touch->show_controls);
     _update_key_hint();
+    // Names floating in the round keep off everything the HUD shows over it.
+    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.key_hint, _p.board,
+                                                                 _p.message, _p.result, _p.action_prompt, _p.dizzy,
+                                                                 _p.waiting})
+        c->keeps_labels_off = true;
 }
 
 HudMade Hud::make(const Services& services) {
@@ -109,6 +118,23 @@ void Hud::_build_middle() {
     _p.message->vertical_alignment = tob::VAlign::Center;
     _p.message->modulate.a = 0.0f;
 
+    // Low in the middle: clear of the messages, of the stars over the player's own head and of the
+    // touch controls on either side.
+    _p.dizzy = passive(ui::put(_root(), ui::label("", 30, DIZZY_COLOUR, 8)));
+    _p.dizzy->anchor = {0.0f, 1.0f, 1.0f, 1.0f};
+    _p.dizzy->offset = {MESSAGE_MARGIN * 1.8f, -90.0f, -MESSAGE_MARGIN * 1.8f, -50.0f};
+    _p.dizzy->horizontal_alignment = tob::HAlign::Center;
+    _p.dizzy->visible = false;
+
+    _p.waiting = passive(_root()->add<tob::PanelContainer>());
+    _p.waiting->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
+    _p.waiting->anchor = {0.5f, 1.0f, 0.5f, 1.0f};
+    _p.waiting->offset = {0.0f, -250.0f, 0.0f, -250.0f};
+    _p.waiting->grow_h = tob::Grow::Both;
+    _p.waiting->visible = false;
+    tob::Label* wait_text = ui::put(_p.waiting, ui::label(WAITING_TEXT, 24, WHITE, 6));
+    wait_text->horizontal_alignment = tob::HAlign::Center;
+
     // Opaque: a seeker sees nothing of the round, its intro text included, until seeking starts.
     _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 1.0f)));
     _p.blindfold->set_anchors_preset(tob::Preset::FullRect);
@@ -118,11 +144,7 @@ void Hud::_build_middle() {
     _p.blind_text->horizontal_alignment = tob::HAlign::Center;
     _p.blind_text->vertical_alignment = tob::VAlign::Center;
 
-    _p.result = passive(_root()->add<tob::PanelContainer>());
-    _p.result->set_anchors_preset(tob::Preset::Center);
-    _p.result->visible = false;
-    _p.result_text = ui::put(_p.result, ui::label("", 40, WHITE, 8));
-    _p.result_text->horizontal_alignment = tob::HAlign::Center;
+    _build_result();
 }
 
 namespace {
@@ -149,6 +171,8 @@ void Hud::process(double dt) {
     const double rem = _game.time_left();
     _update_top(ph, rem);
     if (ph != RESULT) _p.result->visible = false;
+    if (ph != SEEK) _p.dizzy->visible = false;
+    _update_waiting(ph);
     _update_role_chip();
     _update_blindfold(ph, rem);
     _board_t -= dt;
@@ -158,6 +182,7 @@ void Hud::process(double dt) {
     }
     _update_message(dt);
     _update_key_hint();
+    _update_action_prompt();
 }
 
 void Hud::_update_key_hint() {
@@ -180,6 +205,23 @@ void Hud::_update_top(int ph, double rem) {
     set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.round().count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.
     _p.hiders->visible = counting;
+}
+
+void Hud::_update_waiting(int ph) {
+    // A host on its own: nobody to play with until somebody joins or bots come in.
+    const Round& r = _game.round();
+    _p.waiting->visible = ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
+}
+
+void Hud::set_dizzy(double seconds) {
+    const bool shown = seconds > 0.0 && _game.round().phase == SEEK;
+    _p.dizzy->visible = shown;
+    if (shown) set_text(_p.dizzy, "어지러워요! " + std::to_string(int(std::ceil(seconds))) + "초");
+}
+
+void Hud::set_taunt(const std::string& text, glm::vec4 colour) {
+    _touch->taunt_text = text;
+    _touch->taunt_color = colour;
 }
 
 void Hud::_update_role_chip() {
@@ -239,14 +281,9 @@ void Hud::round_intro(int role, const std::string& map_name) {
             "[" + map_name + "] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요",
             SEEKER_INTRO, INTRO_TIME);
     else
-        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 '변신'을 눌러요", HIDER_INTRO,
-                     INTRO_TIME);
-}
-
-void Hud::show_result(const std::string& text, bool won) {
-    set_text(_p.result_text, text + (won ? "\n이겼어요!" : "\n다음 판에 다시 도전!"));
-    _p.result_text->add_color_override("font_color", won ? WON_COLOUR : WHITE);
-    _p.result->visible = true;
+        show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 " +
+                         korean::with_particle(_action_control(), korean::Particle::EULREUL) + " 눌러요",
+                     HIDER_INTRO, INTRO_TIME);
 }
 
 void Hud::toggle_pause() {

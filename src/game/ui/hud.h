@@ -38,6 +38,10 @@ class Sfx;
 class Hud : public tob::Node, public HudApi {
   public:
     static constexpr int LAYER = 10;
+    // The reveal's panel starts below the message band, so that what the message says stays seen.
+    static constexpr float RESULT_TOP = 300.0f;
+    // More rows than this go into two columns.
+    static constexpr int RESULT_ROWS_PER_COLUMN = 10;
     // The timer turns red below this many seconds of seeking.
     static constexpr double RED_BELOW = 20.0;
     static constexpr double BOARD_EVERY = 0.5;
@@ -56,6 +60,8 @@ class Hud : public tob::Node, public HudApi {
         tob::PanelContainer* chip = nullptr;
         tob::Label* chip_text = nullptr;
         tob::Label* key_hint = nullptr;
+        // What the action would do, with the key or button that does it (keys and pads only).
+        tob::Label* action_prompt = nullptr;
         tob::PanelContainer* board = nullptr;
         tob::VBoxContainer* rows = nullptr;
         tob::Label* message = nullptr;
@@ -63,6 +69,10 @@ class Hud : public tob::Node, public HudApi {
         tob::Label* blind_text = nullptr;
         tob::PanelContainer* result = nullptr;
         tob::Label* result_text = nullptr;
+        // One row per participant: name, fate, points of the round.
+        tob::GridContainer* result_rows = nullptr;
+        tob::Label* dizzy = nullptr;
+        tob::PanelContainer* waiting = nullptr;
         tob::ColorRect* pause = nullptr;
         tob::Label* pause_info = nullptr;
         tob::Button* resume = nullptr;
@@ -91,8 +101,12 @@ class Hud : public tob::Node, public HudApi {
     void show_message(const std::string& text, glm::vec4 colour = glm::vec4(1.0f), double dur = 3.0) override;
     void set_action(const std::string& text, glm::vec4 colour) override;
     void set_place(const std::string& map_name, const std::string& room) override;
+    void set_dizzy(double seconds) override;
+    void set_taunt(const std::string& text, glm::vec4 colour) override;
     void round_intro(int role, const std::string& map_name) override;
-    void show_result(const std::string& text, bool won) override;
+    void show_result(const RoundResult& r, const std::string& map_name, std::optional<bool> won) override;
+    // A hider's fate in the reveal: "철수에게 42초에 잡힘", "끝까지 숨음"; a seeker's "수색자".
+    static std::string fate_text(const RoundFate& f);
     void refresh_board() override;
     void toggle_pause() override;
     TouchControls* touch() const override { return _touch; }
@@ -114,6 +128,8 @@ class Hud : public tob::Node, public HudApi {
     void _build_top();
     void _build_board();
     void _build_middle();
+    void _build_result();
+    void _update_waiting(int ph);
     void _build_pause(OptionsStore* options, bool fullscreen_row);
     void _update_pause();
     // The grid's columns share its width equally: every map button as wide as the widest.
@@ -123,6 +139,10 @@ class Hud : public tob::Node, public HudApi {
     void _update_blindfold(int ph, double rem);
     void _update_message(double dt);
     void _update_key_hint();
+    void _build_action_prompt();
+    void _update_action_prompt();
+    // The name of what acts on this device: a key, a pad's button, or the touch button.
+    std::string _action_control() const;
     void _pick_map(int choice);
     void _pick_bot_level(BotLevel l);
     void _leave();

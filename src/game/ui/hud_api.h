@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
+#include "game/session/game_calls.h"
 
 namespace game {
 
@@ -26,8 +28,14 @@ class HudApi {
     virtual void set_action(const std::string& text, glm::vec4 colour) = 0;
     // Where the local player is, for the phase line: the map's name and the room's ("" for neither).
     virtual void set_place(const std::string& map_name, const std::string& room) = 0;
+    // Seconds the local seeker stays dizzy, every frame (0 when it is not).
+    virtual void set_dizzy(double seconds) = 0;
+    // The whistle button's text ("" hides it; a '|' breaks the line) and colour, every frame.
+    virtual void set_taunt(const std::string& text, glm::vec4 colour) = 0;
     virtual void round_intro(int role, const std::string& map_name) = 0;
-    virtual void show_result(const std::string& text, bool won) = 0;
+    // The reveal of a round's end on map_name: who won, how each hider fared and what everybody
+    // gained. `won` says whether the local player's side won; none for a player who did not play it.
+    virtual void show_result(const RoundResult& r, const std::string& map_name, std::optional<bool> won) = 0;
     virtual void refresh_board() = 0;
     virtual void toggle_pause() = 0;
     // The on-screen controls, or null when there are none.
@@ -66,8 +74,11 @@ class HeadlessHud : public tob::Node, public HudApi {
     int intro_role = -1;
     std::string intro_map;
     int intros = 0;
-    std::string result_text;
-    bool result_won = false;
+    double dizzy = 0.0;
+    std::string taunt_text;
+    RoundResult result;
+    std::string result_map;
+    std::optional<bool> result_won;
     int results = 0;
     int board_refreshes = 0;
     bool paused = false;
@@ -89,8 +100,11 @@ class HeadlessHud : public tob::Node, public HudApi {
         intro_map = map_name;
         ++intros;
     }
-    void show_result(const std::string& text, bool won) override {
-        result_text = text;
+    void set_dizzy(double seconds) override { dizzy = seconds; }
+    void set_taunt(const std::string& text, glm::vec4) override { taunt_text = text; }
+    void show_result(const RoundResult& r, const std::string& map_name, std::optional<bool> won) override {
+        result = r;
+        result_map = map_name;
         result_won = won;
         ++results;
     }

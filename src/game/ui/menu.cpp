@@ -142,10 +142,12 @@ void Menu::_build_main_panel(tob::Control* root) {
     buttons->add_constant_override("separation", 16);
     auto* host = ui::put(buttons, ui::button(_sfx, "방 만들기", {0.0f, 0.66f, 0.4f, 1.0f}, 30));
     host->custom_minimum_size = {260, 80};
+    host->visible = lan_games;
     host->pressed.connect(host->lifetime(), [this] { on_host(); });
     auto* join = ui::put(buttons, ui::button(_sfx, "방 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
     join->custom_minimum_size = {260, 80};
     join->pressed.connect(join->lifetime(), [this] { open_join(); });
+    join->visible = lan_games;
     settings_btn = ui::put(buttons, ui::button(_sfx, "설정", {0.3f, 0.3f, 0.34f, 1.0f}, 26));
     settings_btn->custom_minimum_size = {110, 80};
 
@@ -154,6 +156,7 @@ void Menu::_build_main_panel(tob::Control* root) {
     auto* tip = ui::put(
         col, ui::label("한 명이 '방 만들기' → 나머지는 '방 참가하기'를 누르세요", 18, {1, 1, 1, 0.6f}));
     tip->autowrap = true;
+    tip->visible = lan_games;
 }
 
 tob::VBoxContainer* Menu::_dialog(tob::Control* root, tob::ColorRect*& layer, float min_width,

@@ -32,6 +32,9 @@ class Menu : public Screen {
     explicit Menu(const Services& services);
 
     static constexpr int NAME_CHARS = 12;
+    // Hosting and joining games on the local network are offered; set before the menu enters the
+    // tree.
+    bool lan_games = true;
 
     void set_message(const std::string& m) override;
     void on_back() override;

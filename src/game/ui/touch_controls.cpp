@@ -12,6 +12,9 @@ namespace {
 constexpr glm::vec4 WHITE{1.0f};
 constexpr float ACTION_FONT = 30.0f;
 constexpr float ACTION_LINE = 34.0f;
+constexpr float TAUNT_FONT = 20.0f;
+constexpr const char* TURN_TEXT = "돌리기";
+constexpr float TURN_FONT = 24.0f;
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> out(1);
@@ -26,6 +29,11 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 void ring(tob::Canvas& canvas, glm::vec2 c, float r, float width, glm::vec4 color) {
     canvas.ring(c, r - width * 0.5f, r + width * 0.5f, color);
+}
+
+// Names floating in the round keep off the buttons.
+void keep_names_off(tob::Canvas& canvas, glm::vec2 c, float r) {
+    canvas.keep_labels_off({c - glm::vec2(r), glm::vec2(2.0f * r)});
 }
 }  // namespace
 
@@ -54,6 +62,15 @@ glm::vec2 TouchControls::jump_center() const {
 
 glm::vec2 TouchControls::action_center() const {
     return {size().x - 350.0f, size().y - 135.0f};
+}
+
+glm::vec2 TouchControls::taunt_center() const {
+    return action_center() + glm::vec2(-165.0f, -115.0f);
+}
+
+glm::vec2 TouchControls::turn_center() const {
+    // Above the action button, clear of the jump button.
+    return action_center() - glm::vec2(0.0f, ACT_R + 30.0f + TURN_R);
 }
 
 bool TouchControls::in_joy_zone(glm::vec2 p) const {
@@ -110,6 +127,12 @@ void TouchControls::_down(int k, glm::vec2 p) {
     } else if (!action_text.empty() && _action_idx < 0 && glm::distance(p, action_center()) < ACT_TOUCH_R) {
         _action_idx = k;
         _action_tap = true;
+    } else if (!taunt_text.empty() && _taunt_idx < 0 && glm::distance(p, taunt_center()) < TAUNT_TOUCH_R) {
+        _taunt_idx = k;
+        _taunt_tap = true;
+    } else if (turn_shown && _turn_idx < 0 && glm::distance(p, turn_center()) < TURN_TOUCH_R) {
+        _turn_idx = k;
+        _turn_tap = true;
     } else if (_jump_idx < 0 && glm::distance(p, jump_center()) < JUMP_TOUCH_R) {
         _jump_idx = k;
         jump_held = true;
@@ -131,6 +154,10 @@ void TouchControls::_up(int k) {
         jump_held = false;
     } else if (k == _action_idx) {
         _action_idx = -1;
+    } else if (k == _taunt_idx) {
+        _taunt_idx = -1;
+    } else if (k == _turn_idx) {
+        _turn_idx = -1;
     } else {
         if (auto it = _cam_finger(k); it != _cam.end()) _cam.erase(it);
         _pinch = 0.0f;
@@ -167,6 +194,18 @@ bool TouchControls::take_action() {
     return tap;
 }
 
+bool TouchControls::take_taunt() {
+    bool tap = _taunt_tap;
+    _taunt_tap = false;
+    return tap;
+}
+
+bool TouchControls::take_turn() {
+    bool tap = _turn_tap;
+    _turn_tap = false;
+    return tap;
+}
+
 glm::vec2 TouchControls::take_cam_delta() {
     glm::vec2 d = _cam_delta;
     _cam_delta = glm::vec2(0.0f);
@@ -182,7 +221,7 @@ float TouchControls::take_zoom() {
 void TouchControls::set_enabled(bool v) {
     enabled = v;
     if (v) return;
-    _joy_idx = _jump_idx = _action_idx = -1;
+    _joy_idx = _jump_idx = _action_idx = _taunt_idx = _turn_idx = -1;
     _mouse_down = false;
     _cam.clear();
     _pinch = 0.0f;
@@ -193,33 +232,53 @@ void TouchControls::set_enabled(bool v) {
 void TouchControls::_draw(tob::Canvas& canvas) {
     if (!show_controls || !enabled) return;
     glm::vec2 c = joy_center();
+    keep_names_off(canvas, c, JOY_R);
     canvas.circle(c, JOY_R, _modulated({0, 0, 0, 0.28f}));
     ring(canvas, c, JOY_R, 3.0f, _modulated({1, 1, 1, 0.55f}));
     canvas.circle(_joy_idx >= 0 ? c + joy_vec * JOY_R : c, 44.0f, _modulated({1, 1, 1, 0.6f}));
 
     glm::vec2 j = jump_center();
+    keep_names_off(canvas, j, JUMP_R);
     canvas.circle(j, JUMP_R, _modulated(jump_held ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
     ring(canvas, j, JUMP_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     std::vector<glm::vec2> arrow = {{0, -36}, {30, 2}, {12, 2}, {12, 30}, {-12, 30}, {-12, 2}, {-30, 2}};
     for (glm::vec2& q : arrow) q += j;
     canvas.polygon(arrow, _modulated({1, 1, 1, 0.9f}));
 
-    if (!action_text.empty()) _draw_action(canvas);
+    if (!action_text.empty())
+        _draw_button(canvas, action_center(), ACT_R, action_text, action_color, _action_idx >= 0, ACTION_FONT);
+    if (!taunt_text.empty())
+        _draw_button(canvas, taunt_center(), TAUNT_R, taunt_text, taunt_color, _taunt_idx >= 0, TAUNT_FONT);
+    if (turn_shown) _draw_turn(canvas);
 }
 
-void TouchControls::_draw_action(tob::Canvas& canvas) {
-    glm::vec2 a = action_center();
-    glm::vec4 color = _action_idx >= 0 ? ui::lightened(action_color, 0.3f) : action_color;
-    canvas.circle(a, ACT_R, _modulated({color.r, color.g, color.b, 0.85f}));
-    ring(canvas, a, ACT_R, 4.0f, _modulated({1, 1, 1, 0.9f}));
+void TouchControls::_draw_turn(tob::Canvas& canvas) {
+    const glm::vec2 t = turn_center();
+    keep_names_off(canvas, t, TURN_R);
+    canvas.circle(t, TURN_R, _modulated(_turn_idx >= 0 ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
+    ring(canvas, t, TURN_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     tob::Font* font = get_font();
     if (!font) return;
-    auto lines = split_lines(action_text);
+    const float w = font->measure(TURN_TEXT, int(TURN_FONT));
+    canvas.text(*font, {t.x - w * 0.5f, t.y + 8.0f}, TURN_TEXT, int(TURN_FONT), _modulated(WHITE),
+                tob::outline_radius(5), _modulated({0, 0, 0, 0.8f}));
+}
+
+void TouchControls::_draw_button(tob::Canvas& canvas, glm::vec2 a, float r, const std::string& text,
+                                 glm::vec4 colour, bool held, float font_size) {
+    keep_names_off(canvas, a, r);
+    glm::vec4 color = held ? ui::lightened(colour, 0.3f) : colour;
+    canvas.circle(a, r, _modulated({color.r, color.g, color.b, 0.85f}));
+    ring(canvas, a, r, 4.0f, _modulated({1, 1, 1, 0.9f}));
+    tob::Font* font = get_font();
+    if (!font) return;
+    auto lines = split_lines(text);
     float n = float(lines.size());
+    const float line = font_size * ACTION_LINE / ACTION_FONT;
     for (size_t i = 0; i < lines.size(); ++i) {
-        float w = font->measure(lines[i], int(ACTION_FONT));
-        float baseline = a.y + (float(i) - (n - 1.0f) * 0.5f) * ACTION_LINE + 10.5f;
-        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(ACTION_FONT), _modulated(WHITE),
+        float w = font->measure(lines[i], int(font_size));
+        float baseline = a.y + (float(i) - (n - 1.0f) * 0.5f) * line + font_size * 0.35f;
+        canvas.text(*font, {a.x - w * 0.5f, baseline}, lines[i], int(font_size), _modulated(WHITE),
                     tob::outline_radius(6), _modulated({0, 0, 0, 0.8f}));
     }
 }

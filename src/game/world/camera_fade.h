@@ -30,7 +30,8 @@ class FadeScene {
 };
 
 // Keeps the view out of the inside of a model: the player's own model fades as the camera closes
-// in on it, and a prop or another pawn whose box holds or nearly holds the camera is drawn faded.
+// in on it, and a prop or another pawn whose box holds or nearly holds the camera is drawn faded,
+// as is one that stands between the camera and the player's upper body.
 // Runs after the camera rig, so it sees where the camera is this frame.
 class CameraFade : public tob::Node {
   public:
@@ -38,6 +39,10 @@ class CameraFade : public tob::Node {
     static constexpr float OWN_CLEAR = 3.0f, OWN_GONE = 1.5f;
     // Others: solid beyond this from their box, gone with the camera inside it.
     static constexpr float OTHER_CLEAR = 0.75f;
+    // How much of a model between the camera and the player is left out, and where on the
+    // player's model (fractions of its height) the camera must see through to.
+    static constexpr float IN_THE_WAY = 0.8f;
+    static constexpr float UPPER_BODY[] = {0.55f, 0.85f};
 
     explicit CameraFade(const FadeScene& scene) : _scene(scene) {}
 

@@ -21,6 +21,7 @@
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/camera_fade.h"
+#include "game/world/name_sight.h"
 #include "game/world/world_bots.h"
 #include "game/world/start_points.h"
 #include "game/world/world_env.h"
@@ -35,6 +36,11 @@ constexpr glm::vec4 CAUGHT_ME_COLOUR{1.0f, 0.6f, 0.5f, 1.0f};
 constexpr glm::vec4 CATCH_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
+constexpr glm::vec4 TAUNT_COLOUR{0.8f, 0.65f, 1.0f, 1.0f};
+constexpr glm::vec4 TAUNT_READY{0.55f, 0.35f, 0.85f, 1.0f};
+constexpr glm::vec4 TAUNT_WAITING{0.4f, 0.4f, 0.45f, 1.0f};
+// The notes of a whistle rise from about a head's height.
+constexpr float TAUNT_NOTES_ABOVE = 4.0f;
 // Faster than this across the ground counts as moving (the bots watch who moves).
 constexpr float MOVING_SPEED = 1.0f;
 // How far a waiting player may drift from its slot (settling onto the floor) and still stand on it.
@@ -80,14 +86,19 @@ void World::ready() {
         _me->joy_vec = [touch] { return touch->joy_vec; };
         _me->jump_held = [touch] { return touch->jump_held; };
         _me->take_action = [touch] { return touch->take_action(); };
+        _me->take_taunt = [touch] { return touch->take_taunt(); };
+        _me->take_turn = [touch] { return touch->take_turn(); };
         _cam->take_cam_delta = [touch] { return touch->take_cam_delta(); };
         _cam->take_zoom = [touch] { return touch->take_zoom(); };
     }
     _cam->target = _me;
+    _fit_camera_to_level();
     // The player goes first, so the camera follows where the player has just moved.
     add_child(std::move(player));
     add_child(std::move(rig));
     add<CameraFade>(static_cast<const FadeScene&>(*this));
+    add<NameSight>(physics, [this] { return _labelled_visuals(); }, [this] { return _game.my_role(); })->camera =
+        _cam->camera();
     _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
@@ -98,6 +109,7 @@ void World::ready() {
     _game.phase_changed.connect(lifetime(), [this] { _on_phase(); });
     _game.caught.connect(lifetime(), [this](int target_id, int by) { _on_caught(target_id, by); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
+    _game.taunted.connect(lifetime(), [this](int id) { _on_taunted(id); });
     _game.swung.connect(lifetime(), [this](int id) { _on_swung(id); });
     _bots->swung.connect(lifetime(), [this](int id) { _swish_at(id); });
     _game.bots_received.connect(lifetime(), [this](std::vector<BotState> entries) {
@@ -124,8 +136,14 @@ void World::_load_map(int id) {
     move_child(_house, 0);
     _house->build_static(id);
     _house->build_props(_game.round().map_seed);
+    if (_cam) _fit_camera_to_level();
     _env->apply_sky(_house->def->sky.value_or("day"));
     _cover->cover();
+}
+
+void World::_fit_camera_to_level() {
+    const maps::Rect& b = _house->bounds;
+    _cam->keep_within = std::make_pair(glm::vec2(b.x, b.z), glm::vec2(b.x + b.width, b.z + b.depth));
 }
 
 void World::_on_participants() {
@@ -171,26 +189,39 @@ void World::_on_phase() {
             _hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
         _play("whistle");
     }
-    // Only a round this player took part in has a result for it.
-    if (ph == RESULT && _last_phase != RESULT && _round_seen == _game.round().round_id) {
-        const bool hiders_won = _game.round().winner == HIDER;
-        const bool won = _game.round().winner == _game.my_role();
-        _hud->show_result(hiders_won ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요",
-                         won);
-        if (won) {
-            _env->confetti(_me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
-            _play("win");
-        } else {
-            _play("ding");
-        }
-    }
     if ((ph == WAIT || ph == RESULT) && maps::wrap(_house->map_id) != maps::wrap(_game.round().map_id)) {
         _load_map(_game.round().map_id);
         _go_to_wait_start();
         _bots->level_ready(*_house);
     }
+    if (ph == RESULT && _last_phase != RESULT) _show_result();
+    // The round broke off (too few were left): everybody waits as before the first round.
+    if (ph == WAIT && _last_phase > WAIT) {
+        _me->frozen = false;
+        _me->set_form(-1);
+        _go_to_wait_start();
+        _bots->level_ready(*_house);
+    }
     if (ph == WAIT && _last_phase != WAIT) _hud->show_message("곧 시작해요! 집 안을 둘러보세요", WHITE, 3.0);
     _last_phase = ph;
+}
+
+void World::_show_result() {
+    const RoundResult& r = _game.result();
+    // A player who joined during the result sees it too, but it was not its round to win.
+    const bool played = _round_seen == _game.round().round_id;
+    if (r.round == _game.round().round_id) {
+        std::optional<bool> side_won;
+        if (played) side_won = _game.round().winner == _game.my_role();
+        _hud->show_result(r, _house->def->name, side_won);
+    }
+    if (!played) return;
+    if (_game.round().winner == _game.my_role()) {
+        _env->confetti(_me->global_position() + glm::vec3(0.0f, 3.0f, 0.0f));
+        _play("win");
+    } else {
+        _play("ding");
+    }
 }
 
 void World::_start_round(bool late) {
@@ -231,7 +262,7 @@ void World::_on_caught(int target_id, int by) {
     const int my = _net.my_id();
     if (target_id == my) {
         _me->set_role(SEEKER);
-        _hud->show_message("잡혔어요! 이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
+        _hud->show_message(_name_of(by) + "에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
     } else if (by == my) {
         _hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
     } else {
@@ -250,6 +281,40 @@ void World::_on_swung(int id) {
 
 void World::_swish_at(int id) {
     if (_sfx) _sfx->play_at("swish", pawn_pos(id), _fx);
+}
+
+void World::_on_taunted(int id) {
+    const glm::vec3 at = pawn_pos(id);
+    _env->notes(at + glm::vec3(0.0f, TAUNT_NOTES_ABOVE, 0.0f));
+    if (_sfx) _sfx->play_at("whistle", at, _fx);
+    if (id == _net.my_id())
+        _hud->show_message("휘파람! (+" + std::to_string(TAUNT_POINTS) + "점)", TAUNT_COLOUR, 1.5);
+}
+
+void World::_update_marks() {
+    const RoundResult& r = _game.result();
+    const bool reveal = _game.round().phase == RESULT && r.round == _game.round().round_id;
+    auto mark = [&](int id, PawnVisual* v) {
+        if (!v) return;
+        v->set_dizzy(_game.dizzy_left(id) > 0.0);
+        const RoundFate* f = reveal ? r.fates.find(id) : nullptr;
+        v->set_revealed(f && f->hider && !f->caught);
+    };
+    mark(_net.my_id(), _me->visual);
+    for (auto& [id, pawn] : _remotes) mark(id, pawn->visual);
+    for (const auto& [id, bot] : _bots->bots()) mark(id, bot->visual);
+}
+
+void World::_update_taunt_button() {
+    if (_me->role != HIDER || _game.round().phase != SEEK) {
+        _hud->set_taunt("", TAUNT_READY);
+        return;
+    }
+    const double left = _game.taunt_left(_net.my_id());
+    if (left <= 0.0)
+        _hud->set_taunt("휘파람", TAUNT_READY);
+    else
+        _hud->set_taunt("휘파람|" + std::to_string(int(std::ceil(left))) + "초", TAUNT_WAITING);
 }
 
 void World::_on_hint() {
@@ -273,6 +338,15 @@ std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
         out.push_back({id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
     }
+    return out;
+}
+
+std::vector<PawnVisual*> World::_labelled_visuals() const {
+    std::vector<PawnVisual*> out;
+    for (const auto& [id, pawn] : _remotes)
+        if (pawn->visual) out.push_back(pawn->visual);
+    for (const auto& [id, bot] : _bots->bots())
+        if (bot->visual) out.push_back(bot->visual);
     return out;
 }
 
@@ -399,6 +473,9 @@ void World::process(double dt) {
     if (glm::length(ground_speed) > MOVING_SPEED) _me_moved_t = _net.server_time();
     if (_net.is_host()) _game.report_position(_net.my_id(), _me->global_position());
     _hud->set_place(_house->def->name, _house->room_name(_me->global_position()));
+    _hud->set_dizzy(_game.dizzy_left(_net.my_id()));
+    _update_taunt_button();
+    _update_marks();
     _update_target();
 }
 

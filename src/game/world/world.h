@@ -34,6 +34,7 @@ class Game;
 class House;
 class Net;
 class OptionsStore;
+class PawnVisual;
 class Profile;
 class RemotePawn;
 class Sfx;
@@ -98,8 +99,6 @@ class World : private world_detail::Physics,
     void debug_topdown(int id);
 
     tob::CollisionWorld& collision() { return physics; }
-    Net& net() const { return _net; }
-    Game& game() const { return _game; }
     double clock() const { return _t; }
     // Server time of the last hint, or -100 before the first.
     double hint_time() const;
@@ -127,11 +126,20 @@ class World : private world_detail::Physics,
 
     void _listen_to(tob::App& app);
     void _load_map(int id);
+    // The camera stays inside the level's fence.
+    void _fit_camera_to_level();
     std::vector<PawnSnapshot> _shown_pawns(bool include_me) const;
+    // The other pawns, whose names float over them.
+    std::vector<PawnVisual*> _labelled_visuals() const;
     void _on_participants();
     void _on_phase();
     void _on_caught(int target_id, int by);
     void _on_hint();
+    void _on_taunted(int id);
+    void _show_result();
+    // Stars over dizzy seekers; in the result, the glow on every hider that was never found.
+    void _update_marks();
+    void _update_taunt_button();
     // Another pawn's swing: its avatar swings and its "swish" sounds where it stands.
     void _on_swung(int id);
     void _swish_at(int id);

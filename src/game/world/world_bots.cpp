@@ -29,6 +29,7 @@ void WorldBots::ready() {
     _game.participants_changed.connect(lifetime(), [this] { sync(); });
     _game.caught.connect(lifetime(), [this](int target, int) { _on_caught(target); });
     _game.hint.connect(lifetime(), [this] { _on_hint(); });
+    _game.taunted.connect(lifetime(), [this](int id) { _on_taunt(id); });
 }
 
 void WorldBots::level_ready(House& level) {
@@ -99,6 +100,12 @@ void WorldBots::_on_hint() {
         if (p.role != HIDER) continue;
         for (auto& [id, b] : _bots) b->on_hint(p.pos);
     }
+}
+
+void WorldBots::_on_taunt(int id) {
+    _hint_time = _net.server_time();
+    const glm::vec3 at = _pawn_pos(id);
+    for (auto& [bot_id, b] : _bots) b->on_hint(at);
 }
 
 std::vector<PawnSnapshot> WorldBots::_all_pawns() const {
@@ -292,9 +299,14 @@ void WorldBots::bot_swung(const Bot& bot) {
 }
 
 void WorldBots::bot_catch(const Bot& bot, const BotCandidate& c) {
-    if (c.kind != BotCandidate::Kind::Pawn) return;
-    const glm::vec3 at = _pawn_pos(c.id);
-    if (glm::length(at - bot.global_position()) < BOT_CATCH_REACH) _game.do_catch(bot.pawn_id, c.id);
+    // A prop, or a pawn gone out of reach, is a swing at nothing: a miss like anybody's.
+    const bool reach = c.kind == BotCandidate::Kind::Pawn &&
+                       glm::length(_pawn_pos(c.id) - bot.global_position()) < BOT_CATCH_REACH;
+    _game.do_catch(bot.pawn_id, reach ? c.id : NO_PAWN);
+}
+
+void WorldBots::bot_taunt(const Bot& bot) {
+    _game.do_taunt(bot.pawn_id);
 }
 
 }  // namespace game

@@ -82,6 +82,7 @@ class WorldBots : public tob::Node, public BotWorld {
     glm::vec3 seek_destination(tob::Pcg32& rng) const override;
     void bot_catch(const Bot& bot, const BotCandidate& c) override;
     void bot_swung(const Bot& bot) override;
+    void bot_taunt(const Bot& bot) override;
     void bot_moved(const Bot& bot) override;
 
     // A bot's swing that the host's own screen shows and sounds (its pawn id); at most one per
@@ -98,6 +99,8 @@ class WorldBots : public tob::Node, public BotWorld {
     void _place_all();
     void _on_caught(int target);
     void _on_hint();
+    // A whistle is heard as a hint at the whistler's place.
+    void _on_taunt(int id);
     // The roster's pawns, then the bots.
     std::vector<PawnSnapshot> _all_pawns() const;
     glm::vec3 _pawn_pos(int id) const;

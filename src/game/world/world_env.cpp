@@ -106,6 +106,24 @@ tob::MeshRef ellipsoid(glm::vec3 colour, float radius, float height, int segment
     return m;
 }
 
+// A little eighth note: a round head, a stem and a flag, in one colour.
+tob::MeshRef note_mesh() {
+    constexpr glm::vec3 colour{0.75f, 0.55f, 1.0f};
+    static tob::MeshRef m;
+    if (m) return m;
+    auto mesh = std::make_shared<tob::Mesh>();
+    auto part = [&](tob::Surface s, glm::vec3 at) {
+        for (tob::Vertex& v : s.vertices) v.position += at;
+        s.material = unshaded(colour);
+        mesh->surfaces.push_back(std::move(s));
+    };
+    part(tob::make_ellipsoid(0.28f, 0.4f, 8, 4), {0.0f, 0.0f, 0.0f});
+    part(tob::make_box({0.08f, 0.9f, 0.08f}), {0.24f, 0.45f, 0.0f});
+    part(tob::make_box({0.3f, 0.1f, 0.08f}), {0.38f, 0.85f, 0.0f});
+    m = mesh;
+    return m;
+}
+
 tob::MeshInstance3D* add_shape(tob::Node* parent, tob::MeshRef mesh, glm::vec3 position, float scale = 1.0f) {
     auto* mi = parent->add<tob::MeshInstance3D>(std::move(mesh));
     mi->position = position;
@@ -190,16 +208,21 @@ void WorldEnv::_build_space() {
 
 tob::ParticleBurst3D* WorldEnv::_particles(glm::vec3 position, int amount, glm::vec3 colour, float speed,
                                            float gravity, double lifetime, float size) {
+    return _particles(position, amount, ellipsoid(colour, size, 2.0f * size, 8, 4), speed, gravity, lifetime);
+}
+
+tob::ParticleBurst3D* WorldEnv::_particles(glm::vec3 position, int amount, tob::MeshRef mesh, float speed,
+                                           float gravity, double lifetime, float spread_deg) {
     tob::Node* parent = fx ? fx : this;
     if (!_bursts.take(tree() ? tree()->time() : 0.0)) return nullptr;
     auto* b = parent->add<tob::ParticleBurst3D>();
-    b->mesh = ellipsoid(colour, size, 2.0f * size, 8, 4);
+    b->mesh = std::move(mesh);
     b->position = position;
     b->amount = amount;
     b->lifetime = lifetime;
     b->explosiveness = 0.9f;
     b->direction = {0.0f, 1.0f, 0.0f};
-    b->spread_deg = 180.0f;
+    b->spread_deg = spread_deg;
     b->initial_velocity_min = speed * 0.5f;
     b->initial_velocity_max = speed;
     b->gravity = {0.0f, gravity, 0.0f};
@@ -210,6 +233,11 @@ tob::ParticleBurst3D* WorldEnv::_particles(glm::vec3 position, int amount, glm::
 
 tob::ParticleBurst3D* WorldEnv::poof(glm::vec3 position, glm::vec3 colour) {
     return _particles(position, 30, colour, 12.0f, -6.0f, 0.7, 0.45f);
+}
+
+tob::ParticleBurst3D* WorldEnv::notes(glm::vec3 position) {
+    // Up and a little apart: a handful rising out of the whistler.
+    return _particles(position, 6, note_mesh(), 5.0f, 2.0f, 1.4, 70.0f);
 }
 
 tob::ParticleBurst3D* WorldEnv::sparkle(glm::vec3 position) {

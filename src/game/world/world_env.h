@@ -49,6 +49,8 @@ class WorldEnv : public tob::Node {
     // Each makes a burst, or nothing (null) past the ceiling of BURSTS_PER_SECOND.
     tob::ParticleBurst3D* poof(glm::vec3 position, glm::vec3 colour);
     tob::ParticleBurst3D* sparkle(glm::vec3 position);
+    // A few music notes rising from a whistle.
+    tob::ParticleBurst3D* notes(glm::vec3 position);
     void confetti(glm::vec3 position);
 
     tob::WorldEnvironment* environment() const { return _env; }
@@ -63,6 +65,8 @@ class WorldEnv : public tob::Node {
   private:
     tob::ParticleBurst3D* _particles(glm::vec3 position, int amount, glm::vec3 colour, float speed,
                                      float gravity, double lifetime, float size);
+    tob::ParticleBurst3D* _particles(glm::vec3 position, int amount, tob::MeshRef mesh, float speed,
+                                     float gravity, double lifetime, float spread_deg = 180.0f);
     void _build_space();
 
     tob::WorldEnvironment* _env = nullptr;

@@ -12,6 +12,7 @@
 #include "game/catalog/props.h"
 #include "game/korean.h"
 #include "game/sound/sfx.h"
+#include "game/ui/touch_controls.h"
 #include "game/world/world.h"
 
 namespace game {
@@ -24,6 +25,9 @@ constexpr float SEEKER_REACH = 5.5f;
 constexpr float SEEKER_CLOSE = 1.5f;
 // Ahead means within about 75.5 degrees of the camera's heading.
 constexpr float AHEAD_DOT = 0.25f;
+// A hider aims with the view: of the props within reach, the one nearest the middle of the view,
+// among those within this angle of it (about the height of the view); else the nearest.
+constexpr float HIDER_AIM_COS = 0.77f;
 constexpr float UNDISGUISED_RADIUS = 1.0f;
 constexpr float UNDISGUISED_HEIGHT = 5.5f;
 constexpr float MARKER_LIFT = 1.6f, MARKER_BOB = 0.3f, MARKER_BOB_RATE = 6.0f;
@@ -76,6 +80,7 @@ void World::_update_target() {
     const int ph = _game.round().phase;
     const bool hider = _me->role == HIDER;
     const bool allowed = hider ? (ph == HIDE || ph == SEEK) : ph == SEEK;
+    if (TouchControls* touch = _hud->touch()) touch->turn_shown = allowed && _me->can_turn();
     if (_me->frozen || !allowed) {
         _marker->visible = false;
         _hud->set_action("", NO_ACTION);
@@ -83,6 +88,16 @@ void World::_update_target() {
     }
     const glm::vec3 at = _me->global_position();
     const float yaw = _cam ? _cam->yaw : 0.0f;
+    auto prop_target = [](const PropRecord& p) {
+        return ActionTarget{ActionTarget::Kind::Prop,
+                            p.type,
+                            0,
+                            p.pos,
+                            p.radius,
+                            -1,
+                            p.node,
+                            p.node ? p.node->lifetime() : tob::LifetimeRef()};
+    };
     float best = 1e9f;
     for (const PropRecord& p : _house->props) {
         float d = edge_distance(at, p.pos, p.radius);
@@ -90,14 +105,23 @@ void World::_update_target() {
             hider ? d < HIDER_REACH : d < SEEKER_REACH && (d < SEEKER_CLOSE || ahead(at, p.pos, yaw));
         if (!reach || d >= best) continue;
         best = d;
-        _target = ActionTarget{ActionTarget::Kind::Prop,
-                              p.type,
-                              0,
-                              p.pos,
-                              p.radius,
-                              -1,
-                              p.node,
-                              p.node ? p.node->lifetime() : tob::LifetimeRef()};
+        _target = prop_target(p);
+    }
+    if (hider && _cam) {
+        // The view as the rig shows it around where the player stands now.
+        const glm::vec3 forward = -_cam->arm_direction();
+        const glm::vec3 eye = at + glm::vec3(0.0f, _cam->height, 0.0f) - forward * _cam->arm_length();
+        float best_cos = HIDER_AIM_COS;
+        for (const PropRecord& p : _house->props) {
+            if (edge_distance(at, p.pos, p.radius) >= HIDER_REACH) continue;
+            const glm::vec3 to = p.pos + glm::vec3(0.0f, props::size(p.type).y * 0.5f, 0.0f) - eye;
+            const float len = glm::length(to);
+            if (len <= 0.0f) continue;
+            const float c = glm::dot(forward, to / len);
+            if (c <= best_cos) continue;
+            best_cos = c;
+            _target = prop_target(p);
+        }
     }
     if (!hider) {
         for (const PawnSnapshot& s : all_pawns(false)) {
@@ -128,7 +152,8 @@ void World::_update_target() {
     _marker->visible = true;
     _set_marker_colour(hider ? HIDER_MARK : SEEKER_MARK);
     if (hider)
-        _hud->set_action("변신|" + props::name_of(_target->type), HIDER_READY);
+        _hud->set_action(korean::with_particle(props::name_of(_target->type), korean::Particle::EURO) + "|변신",
+                        HIDER_READY);
     else
         _hud->set_action("잡기!", SEEKER_READY);
 }

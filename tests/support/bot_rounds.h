@@ -28,7 +28,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 namespace botrounds {
 
@@ -36,6 +36,8 @@ struct RoundStats {
     int map_id = 0;
     int winner = -1;
     int catches = 0;
+    int misses = 0;  // seekers' swings that caught nobody
+    int taunts = 0;
     int hiders = 0;
     int reached_spot = 0;    // hiders already hidden when the seeking began
     int hidden_at_seek = 0;  // hiders disguised within the first second of the seeking
@@ -76,6 +78,8 @@ class BotArena {
         bots = _tree.root()->add<game::WorldBots>(physics, *net, *game, *_profile, _no_pawns);
         game->phase_changed.connect(bots->lifetime(), [this] { _on_phase(); });
         game->caught.connect(bots->lifetime(), [this](int, int) { ++_round.catches; });
+        game->dizzied.connect(bots->lifetime(), [this](int) { ++_round.misses; });
+        game->taunted.connect(bots->lifetime(), [this](int) { ++_round.taunts; });
         bots->level_ready(*house);
     }
     ~BotArena() { std::filesystem::remove_all(_dir); }
