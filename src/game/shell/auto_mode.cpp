@@ -64,6 +64,7 @@ void AutoMode::ready() {
     });
     _net.disconnected.connect(lifetime(),
                               [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.joined_game.connect(lifetime(), [this] { _joined = true; });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
     if (_main.args().contains("map")) _host.choose_map(arg_int(_main.args(), "map", -1));
@@ -157,6 +158,7 @@ void AutoMode::_discover_try(int tries_left) {
         _failed = true;
         return _quit();
     }
+    _joining = true;
     if (Menu* menu = _menu())
         menu->join(hosts.front().address);
     else
@@ -167,6 +169,7 @@ void AutoMode::_discover_try(int tries_left) {
 void AutoMode::_run_join() {
     _main.go_menu("");
     const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
+    _joining = true;
     if (Menu* menu = _menu())
         menu->join(ip);
     else
@@ -241,6 +244,11 @@ void AutoMode::_print(const std::string& line) const {
 }
 
 void AutoMode::_quit() {
+    // A join still unanswered when the run ends failed as surely as a refused one.
+    if (_joining && !_joined && !_failed) {
+        _failed = true;
+        _print("[auto] never joined");
+    }
     if (tob::Tree* t = tree()) t->quit(_failed ? EXIT_FAILED : 0);
 }
 

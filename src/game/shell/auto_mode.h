@@ -21,7 +21,8 @@ class World;
 // when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
 // map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it);
 // any other value joins the address given by --ip. A run whose hosting or joining failed (no host
-// found counts) ends with EXIT_FAILED, so that scripts can tell.
+// found, or a join still unanswered when the run ends, counts) ends with EXIT_FAILED, so that
+// scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
 class AutoMode : public tob::Node {
@@ -91,6 +92,8 @@ class AutoMode : public tob::Node {
     bool _act = false;
     bool _botdbg = false;
     bool _failed = false;
+    bool _joining = false;
+    bool _joined = false;
 };
 
 }  // namespace game
