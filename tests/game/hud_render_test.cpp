@@ -24,7 +24,7 @@
 #include "game/ui/hud.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
