@@ -23,7 +23,7 @@
 #include "game/ui/settings_dialog.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
