@@ -60,6 +60,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/platform/ime_keys.cpp
   src/engine/platform/input.cpp
   src/engine/platform/keys.cpp
+  src/engine/platform/page_keyboard.cpp
   src/engine/platform/screenshot.cpp
   src/engine/platform/sdl_events.cpp
   src/engine/platform/user_dir.cpp
