@@ -60,6 +60,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/platform/ime_keys.cpp
   src/engine/platform/input.cpp
   src/engine/platform/keys.cpp
+  src/engine/platform/page_origin.cpp
   src/engine/platform/screenshot.cpp
   src/engine/platform/sdl_events.cpp
   src/engine/platform/user_dir.cpp
@@ -204,6 +205,7 @@ set(TOB_engine_TESTS
   tests/engine/platform_app_test.cpp
   tests/engine/platform_events_test.cpp
   tests/engine/platform_ime_test.cpp
+  tests/engine/platform_page_origin_test.cpp
   tests/engine/platform_screenshot_test.cpp
   tests/engine/platform_user_dir_test.cpp
   tests/engine/primitives_test.cpp

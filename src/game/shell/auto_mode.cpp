@@ -70,6 +70,7 @@ void AutoMode::ready() {
     if (mode == "maps") return _run_maps();
     if (mode == "host") return _run_host();
     if (mode == "discover") return _run_discover();
+    if (mode == "wait") return _run_wait();
     _run_join();
 }
 
@@ -161,11 +162,26 @@ void AutoMode::_discover_try(int tries_left) {
 
 void AutoMode::_run_join() {
     _main.go_menu("");
-    const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
-    if (Menu* menu = _menu())
+    Menu* menu = _menu();
+    const std::string home = menu && !menu->home_host.empty() ? menu->home_host : "127.0.0.1";
+    const std::string ip = arg_text(_main.args(), "ip", home);
+    if (menu)
         menu->join(ip);
     else
         _net.join_game(ip);
+    _timed_run();
+}
+
+void AutoMode::_run_wait() {
+    _main.go_menu("");
+    // Once laid out, so that whoever taps knows where.
+    _wait(MENU_WAIT, [this] {
+        Menu* menu = _menu();
+        if (menu && menu->join_home_btn && menu->join_home_btn->visible) {
+            const tob::Rect2 r = menu->join_home_btn->global_rect();
+            _print(format("[auto] join button at %.0f %.0f", r.pos.x + r.size.x / 2, r.pos.y + r.size.y / 2));
+        }
+    });
     _timed_run();
 }
 
