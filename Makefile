@@ -9,7 +9,7 @@ deps:
 	@tools/install-deps
 
 $(BUILD)/build.ninja: | deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOB_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 
 configure: deps $(BUILD)/build.ninja
 
@@ -19,7 +19,9 @@ build: configure
 run: build
 	$(BUILD)/tobbelin $(ARGS)
 
-test: build
+# With emscripten and chromium here the page is built too, so that a browser joins in the tests.
+WEB_TOOLS := $(shell command -v emcc >/dev/null && command -v chromium >/dev/null && echo yes)
+test: build $(if $(WEB_TOOLS),web)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 install: build

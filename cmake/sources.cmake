@@ -275,6 +275,7 @@ set(TOB_game_TESTS
 
 # Whole-program tests, each one CTest test.
 set(TOB_INTEGRATION_TESTS
+  tests/integration/test_browser_join.sh
   tests/integration/test_fullscreen_no_wm.sh
   tests/integration/test_gallery.sh
   tests/integration/test_host_alone.sh
