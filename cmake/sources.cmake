@@ -143,6 +143,7 @@ set(TOB_GAME_SOURCES
   src/game/profile/options.cpp
   src/game/profile/profile.cpp
   src/game/profile/settings.cpp
+  src/game/session/discovery_wire.cpp
   src/game/session/game.cpp
   src/game/session/names.cpp
   src/game/session/net.cpp
@@ -194,6 +195,7 @@ set(TOB_engine_TESTS
   tests/engine/glyph_atlas_test.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
+  tests/engine/net_fuzz_corpus_test.cpp
   tests/engine/net_http_test.cpp
   tests/engine/net_joint_host_test.cpp
   tests/engine/net_rpc_test.cpp
@@ -226,6 +228,7 @@ set(TOB_game_TESTS
   tests/game/camera_fade_test.cpp
   tests/game/camera_rig_test.cpp
   tests/game/chars_test.cpp
+  tests/game/discovery_wire_test.cpp
   tests/game/fps_display_test.cpp
   tests/game/fuzz_corpus_test.cpp
   tests/game/game_font_environment.cpp
@@ -315,7 +318,12 @@ set(TOB_BENCHES
 
 # libFuzzer targets (TOB_FUZZ=ON).
 set(TOB_FUZZERS
+  tests/fuzz/fuzz_discovery_host.cpp
+  tests/fuzz/fuzz_discovery_scan.cpp
+  tests/fuzz/fuzz_http_request.cpp
   tests/fuzz/fuzz_rpc.cpp
+  tests/fuzz/fuzz_settings.cpp
+  tests/fuzz/fuzz_ws_frames.cpp
 )
 
 # The prop and character gallery.

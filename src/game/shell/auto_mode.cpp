@@ -74,6 +74,11 @@ void AutoMode::ready() {
     _run_join();
 }
 
+// A stall shows as the longest frame of its report line, so a long evening's hitches are seen.
+void AutoMode::process(double dt) {
+    _longest_frame = std::max(_longest_frame, dt);
+}
+
 void AutoMode::_set_up() {
     const Args& a = _main.args();
     _profile.saves_player = false;
@@ -200,6 +205,7 @@ void AutoMode::_timed_step() {
             if (_act) world->me()->queue_action();
             _print(_status(format("t%d", _k)));
         }
+        _longest_frame = 0.0;
         _shot(format("t%02d", _k), [this] { _timed_step(); });
     });
 }
@@ -208,8 +214,9 @@ std::string AutoMode::_status(const std::string& tag) const {
     const World* world = _world();
     const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
     std::string line =
-        format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), world ? world->me()->role : -1, world ? world->me()->form : -1);
+        format("[auto] %s phase=%s left=%.0f frame=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
+               whole(_game.time_left()), _longest_frame * 1000.0, world ? world->me()->role : -1,
+               world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
         const Participant* part = _game.round().participants.find(p.id);

@@ -49,10 +49,12 @@ class AutoMode : public tob::Node {
     // screenshot unless replaced.
     std::function<void(const std::string& path, std::function<void(bool)> done)> take_shot;
 
-    // The report line for tag: phase, time left, the local player and every other pawn shown.
+    // The report line for tag: phase, time left, the longest frame since the last line (ms), the
+    // local player and every other pawn shown.
     std::string _status(const std::string& tag) const;
 
     void ready() override;
+    void process(double dt) override;
 
   private:
     void _set_up();
@@ -86,6 +88,7 @@ class AutoMode : public tob::Node {
     double _total = 20.0;
     double _step = DEFAULT_STEP;
     double _t = 0.0;
+    double _longest_frame = 0.0;
     int _k = 0;
     bool _act = false;
     bool _botdbg = false;
