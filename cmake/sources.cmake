@@ -148,6 +148,7 @@ set(TOB_GAME_SOURCES
   src/game/session/names.cpp
   src/game/session/net.cpp
   src/game/session/net_discovery.cpp
+  src/game/session/page_link.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
   src/game/session/round_story.cpp
@@ -169,6 +170,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/hud_result.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
+  src/game/ui/page_link_card.cpp
   src/game/ui/settings_dialog.cpp
   src/game/ui/touch_controls.cpp
   src/game/ui/ui.cpp
@@ -254,6 +256,7 @@ set(TOB_game_TESTS
   tests/game/net_hostile_test.cpp
   tests/game/net_test.cpp
   tests/game/net_web_join_test.cpp
+  tests/game/page_link_test.cpp
   tests/game/pawn_visual_test.cpp
   tests/game/player_local_test.cpp
   tests/game/props_models_test.cpp

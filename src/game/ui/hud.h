@@ -28,6 +28,7 @@ class Game;
 class HostControls;
 class Net;
 class OptionsStore;
+class PageLinkCard;
 class Profile;
 class SettingsDialog;
 class Sfx;
@@ -73,6 +74,9 @@ class Hud : public tob::Node, public HudApi {
         tob::GridContainer* result_rows = nullptr;
         tob::Label* dizzy = nullptr;
         tob::PanelContainer* waiting = nullptr;
+        // Where phones open the host's page, on the waiting screen and beside the pause menu.
+        PageLinkCard* waiting_link = nullptr;
+        PageLinkCard* pause_link = nullptr;
         tob::ColorRect* pause = nullptr;
         tob::Label* pause_info = nullptr;
         tob::Button* resume = nullptr;
@@ -132,6 +136,8 @@ class Hud : public tob::Node, public HudApi {
     void _update_waiting(int ph);
     void _build_pause(OptionsStore* options, bool fullscreen_row);
     void _update_pause();
+    // The page's address on this host's local network; empty without one.
+    std::string _page_link() const;
     // The grid's columns share its width equally: every map button as wide as the widest.
     void _even_map_columns();
     void _update_top(int ph, double rem);
