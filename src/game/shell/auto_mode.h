@@ -20,8 +20,9 @@ class World;
 // scripted run instead of waiting for a player, prints "[auto]" report lines, saves screenshots
 // when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
 // map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it),
-// "wait" (stays on the menu for a person's taps, naming where its join button is, and reports as a
-// joiner does once a round is entered); any other value joins the address given by --ip. A run whose hosting or joining failed (no host
+// "wait" (stays on the menu for a person's taps under the name and character they keep, naming
+// where its join button, name field and characters are, and reports as a joiner does once a round
+// is entered); any other value joins the address given by --ip. A run whose hosting or joining failed (no host
 // found counts) ends with EXIT_FAILED, so that scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
