@@ -159,6 +159,7 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/usage.cpp
   src/game/shell/transports.cpp
   src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
@@ -195,6 +196,7 @@ set(TOB_engine_TESTS
   tests/engine/font_test.cpp
   tests/engine/frame_stats_test.cpp
   tests/engine/glyph_atlas_test.cpp
+  tests/engine/korean_font_environment.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
   tests/engine/net_fuzz_corpus_test.cpp
@@ -271,6 +273,7 @@ set(TOB_game_TESTS
   tests/game/touch_controls_test.cpp
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
+  tests/game/usage_test.cpp
   tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp
   tests/game/world_env_test.cpp
@@ -287,12 +290,14 @@ set(TOB_INTEGRATION_TESTS
   tests/integration/test_host_alone.sh
   tests/integration/test_host_lost.sh
   tests/integration/test_hostile_traffic.sh
+  tests/integration/test_ime_caret.sh
   tests/integration/test_ime_hangul.sh
   tests/integration/test_install.sh
   tests/integration/test_lan_namespaces.sh
   tests/integration/test_lan_round.sh
   tests/integration/test_lossy_link.sh
   tests/integration/test_maps_shots.sh
+  tests/integration/test_no_sound_card.sh
   tests/integration/test_normal_start.sh
   tests/integration/test_pictures.sh
   tests/integration/test_silence.sh

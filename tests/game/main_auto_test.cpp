@@ -233,6 +233,19 @@ TEST_F(AutoModeTest, AFailedJoinKeepsItsTimedRunWithoutReportLines) {
     EXPECT_EQ(peers.tree.exit_code(), AutoMode::EXIT_FAILED);
 }
 
+TEST(AutoModeJoin, ARunThatEndsBeforeTheJoinWasAnsweredEndsWithAFailure) {
+    // The cable is pulled: the join is neither answered nor timed out before the run's 3 s are up.
+    testpeers::Peers cut{tob::MemoryNetwork::Conditions{.cut = true}};
+    cut.host("방장");
+    Instance a(cut, "x", {"--auto=join", "--time=3", "--step=1"});
+    double took = 0.0;
+    for (; !cut.tree.quit_requested() && took < 10.0; took += FRAME) cut.step(FRAME);
+    ASSERT_TRUE(cut.tree.quit_requested());
+    EXPECT_LT(took, Net::JOIN_TIMEOUT);
+    EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] never joined"});
+    EXPECT_EQ(cut.tree.exit_code(), AutoMode::EXIT_FAILED);
+}
+
 TEST_F(AutoModeTest, AJoinerThatGotInEndsItsRunWithoutAFailure) {
     peers.host("방장");
     Instance a(peers, "x", {"--auto=join", "--time=2", "--step=1"});

@@ -64,6 +64,7 @@ void AutoMode::ready() {
     });
     _net.disconnected.connect(lifetime(),
                               [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.joined_game.connect(lifetime(), [this] { _joined = true; });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
     if (_main.args().contains("map")) _host.choose_map(arg_int(_main.args(), "map", -1));
@@ -163,6 +164,7 @@ void AutoMode::_discover_try(int tries_left) {
         _failed = true;
         return _quit();
     }
+    _joining = true;
     if (Menu* menu = _menu())
         menu->join(hosts.front().address);
     else
@@ -175,6 +177,7 @@ void AutoMode::_run_join() {
     Menu* menu = _menu();
     const std::string home = menu && !menu->home_host.empty() ? menu->home_host : "127.0.0.1";
     const std::string ip = arg_text(_main.args(), "ip", home);
+    _joining = true;
     if (menu)
         menu->join(ip);
     else
@@ -268,6 +271,11 @@ void AutoMode::_print(const std::string& line) const {
 }
 
 void AutoMode::_quit() {
+    // A join still unanswered when the run ends failed as surely as a refused one.
+    if (_joining && !_joined && !_failed) {
+        _failed = true;
+        _print("[auto] never joined");
+    }
     if (tob::Tree* t = tree()) t->quit(_failed ? EXIT_FAILED : 0);
 }
 

@@ -22,8 +22,9 @@ class World;
 // map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it),
 // "wait" (stays on the menu for a person's taps under the name and character they keep, naming
 // where its join button, name field and characters are, and reports as a joiner does once a round
-// is entered); any other value joins the address given by --ip. A run whose hosting or joining failed (no host
-// found counts) ends with EXIT_FAILED, so that scripts can tell.
+// is entered); any other value joins the address given by --ip. A run whose hosting or joining
+// failed (no host found, or a join still unanswered when the run ends, counts) ends with
+// EXIT_FAILED, so that scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
 class AutoMode : public tob::Node {
@@ -94,6 +95,8 @@ class AutoMode : public tob::Node {
     bool _act = false;
     bool _botdbg = false;
     bool _failed = false;
+    bool _joining = false;
+    bool _joined = false;
 };
 
 }  // namespace game
