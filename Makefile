@@ -3,12 +3,14 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # Which packages tools/install-deps installs: the game's own for building and running it, the test
-# set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging.
+# set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging, the web set
+# for the web page.
 DEPS_SET ?= run
 
 .PHONY: run test build deps configure clean install package web
 
 test package: DEPS_SET = test
+web: DEPS_SET = web
 
 deps:
 	@tools/install-deps $(DEPS_SET)
@@ -24,9 +26,10 @@ build: configure
 run: build
 	$(BUILD)/tobbelin $(ARGS)
 
-# With emscripten and chromium here the page is built too, so that a browser joins in the tests.
-WEB_TOOLS := $(shell command -v emcc >/dev/null && command -v chromium >/dev/null && echo yes)
-test: build $(if $(WEB_TOOLS),web)
+# With the web set installed (tools/install-deps web) the page is built too, so that a browser
+# joins in the tests; asked once the packages are in, not when make starts.
+test: build
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web; fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 install: build
