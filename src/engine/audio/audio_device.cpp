@@ -2,7 +2,10 @@
 
 #include <AL/alext.h>
 #include <AL/efx.h>
+// A page's sound goes through the browser's WebAudio: there is no ALSA to quieten.
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +19,9 @@ namespace {
 
 using detail::AlContext;
 
+#ifndef __EMSCRIPTEN__
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card, ALSA and OpenAL each print their failures (ten lines) while a device is
 // sought, which reads as the program failing; callers see available() and can say it once. Done
@@ -24,7 +29,9 @@ void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {
 // use; a log level the user set is kept.
 [[maybe_unused]] const bool g_sound_libraries_quiet = [] {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(ignore_alsa_message);
+#endif
     return true;
 }();
 
