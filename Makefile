@@ -3,18 +3,20 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # Which packages tools/install-deps installs: the game's own for building and running it, the test
-# set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging.
+# set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging, the web set
+# for the web page.
 DEPS_SET ?= run
 
 .PHONY: run test build deps configure clean install package web
 
 test package: DEPS_SET = test
+web: DEPS_SET = web
 
 deps:
 	@tools/install-deps $(DEPS_SET)
 
 $(BUILD)/build.ninja: | deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOB_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 
 configure: deps $(BUILD)/build.ninja
 
@@ -24,7 +26,10 @@ build: configure
 run: build
 	$(BUILD)/tobbelin $(ARGS)
 
+# With the web set installed (tools/install-deps web) the page is built too, so that a browser
+# joins in the tests; asked once the packages are in, not when make starts.
 test: build
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web; fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 install: build

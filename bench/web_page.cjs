@@ -1,8 +1,8 @@
 // How the web page does in Debian's headless chromium on the CPU (WebGL 2 through SwiftShader):
 // the time from the page's request to the end of its first frame (the menu), with a cold and then a
-// warm browser cache, and the frames a second of a round with bots played inside the page.
+// warm browser cache, and the frames a second of a round the page joined on the host serving it.
 //   node bench/web_page.cjs BASE_URL [ROUND_QUERY [ROUND_PNG]]
-// BASE_URL serves tobbelin.html, .js, .wasm and the font (bench/web_page.sh does that on loopback).
+// BASE_URL is a host serving the page, running a round (bench/web_page.sh runs one on loopback).
 // Every console line of the page goes to standard error.
 // puppeteer-core is found through NODE_PATH.
 const fs = require('node:fs');
@@ -11,7 +11,7 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
 const base = process.argv[2];
-const roundQuery = process.argv[3] || 'auto=host&bots=2&map=1&hide=5&seek=150&waitphase=0&time=40&step=10&name=web';
+const roundQuery = process.argv[3] || 'auto=join&name=web&time=40&step=10';
 const roundShot = process.argv[4] || 'web_round.png';
 if (!base) {
   console.error('usage: node bench/web_page.cjs BASE_URL [ROUND_QUERY]');
@@ -59,7 +59,7 @@ async function openPage(query) {
       },
     });
   });
-  await page.goto(`${base}/tobbelin.html?${query}`, { waitUntil: 'load' });
+  await page.goto(`${base}/?${query}`, { waitUntil: 'load' });
   return page;
 }
 

@@ -61,6 +61,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/platform/input.cpp
   src/engine/platform/keys.cpp
   src/engine/platform/page_keyboard.cpp
+  src/engine/platform/page_origin.cpp
   src/engine/platform/screenshot.cpp
   src/engine/platform/sdl_events.cpp
   src/engine/platform/user_dir.cpp
@@ -148,6 +149,7 @@ set(TOB_GAME_SOURCES
   src/game/session/names.cpp
   src/game/session/net.cpp
   src/game/session/net_discovery.cpp
+  src/game/session/page_link.cpp
   src/game/session/pawn_positions.cpp
   src/game/session/round.cpp
   src/game/session/round_story.cpp
@@ -171,6 +173,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/hud_shape.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
+  src/game/ui/page_link_card.cpp
   src/game/ui/settings_dialog.cpp
   src/game/ui/touch_controls.cpp
   src/game/ui/ui.cpp
@@ -210,6 +213,7 @@ set(TOB_engine_TESTS
   tests/engine/platform_app_test.cpp
   tests/engine/platform_events_test.cpp
   tests/engine/platform_ime_test.cpp
+  tests/engine/platform_page_origin_test.cpp
   tests/engine/platform_screenshot_test.cpp
   tests/engine/platform_user_dir_test.cpp
   tests/engine/primitives_test.cpp
@@ -256,6 +260,7 @@ set(TOB_game_TESTS
   tests/game/net_hostile_test.cpp
   tests/game/net_test.cpp
   tests/game/net_web_join_test.cpp
+  tests/game/page_link_test.cpp
   tests/game/pawn_visual_test.cpp
   tests/game/player_local_test.cpp
   tests/game/props_models_test.cpp
@@ -282,6 +287,7 @@ set(TOB_game_TESTS
 
 # Whole-program tests, each one CTest test.
 set(TOB_INTEGRATION_TESTS
+  tests/integration/test_browser_join.sh
   tests/integration/test_fullscreen_no_wm.sh
   tests/integration/test_gallery.sh
   tests/integration/test_host_alone.sh

@@ -22,8 +22,13 @@
 #include "game/sound/sfx.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
+#include "game/ui/page_link_card.h"
+#include "game/session/net.h"
+#include "game/profile/options.h"
+#include "game/sound/sfx.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "support/qr_read.h"
 #include "support/round_stage.h"
 
 using namespace game;
@@ -242,6 +247,23 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     hud->toggle_pause();
     shoot("hud_pause_client");
     EXPECT_FALSE(hud->widgets().host_box->visible);
+}
+
+// A phone pointed at the host's screen reads the page's address off the pause menu and, for a host
+// still alone, off the waiting screen.
+TEST_P(HudRender, PhonesReadThePageAddressOffTheHostsScreen) {
+    open_world(*host);
+    hud->toggle_pause();
+    EXPECT_EQ(read_qr(shoot("hud_pause_link").picture), "http://192.168.0.5:24692/");
+    const tob::Rect2 menu = hud->widgets().resume->global_rect();
+    const tob::Rect2 code = hud->widgets().pause_link->global_rect();
+    EXPECT_GE(code.pos.x, menu.pos.x + menu.size.x) << "beside the menu, not over it";
+    EXPECT_LE(code.pos.x + code.size.x, ui.canvas_size().x);
+    hud->toggle_pause();
+    host->game->set_bot_count(0);
+    frames(3);
+    ASSERT_TRUE(hud->widgets().waiting->visible);
+    EXPECT_EQ(read_qr(shoot("hud_waiting_link").picture), "http://192.168.0.5:24692/");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudRender, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),

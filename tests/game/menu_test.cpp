@@ -57,6 +57,7 @@ struct MenuTest : ::testing::Test {
     OptionsStore options{dir.path};
     int worlds = 0;
     bool lan_games = true;
+    std::string home_host;
     Main* main = nullptr;
 
     MenuTest() {
@@ -66,6 +67,7 @@ struct MenuTest : ::testing::Test {
         screens.menu = [this](Main&) {
             auto m = std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
             m->lan_games = lan_games;
+            m->home_host = home_host;
             return m;
         };
         screens.world = [this](Main&) {
@@ -129,6 +131,25 @@ TEST_F(MenuTest, WithoutLanGamesNeitherHostingNorJoiningIsOffered) {
     EXPECT_FALSE(has(shown, "방 참가하기"));
     EXPECT_TRUE(has(shown, "설정"));
     EXPECT_TRUE(has(shown, chars::get_char(0).name));
+}
+
+TEST_F(MenuTest, APageJoinsOnlyTheHostThatServedIt) {
+    const auto has = [](const std::vector<std::string>& texts, std::string_view t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    EXPECT_FALSE(has(shown_buttons(menu()->layer()->root()), "이 방에 참가하기"));
+    lan_games = false;
+    home_host = "192.168.0.5";
+    main->go_menu("");
+    tree.step(1.0 / 60);
+    const std::vector<std::string> shown = shown_buttons(menu()->layer()->root());
+    EXPECT_TRUE(has(shown, "이 방에 참가하기"));
+    EXPECT_FALSE(has(shown, "방 참가하기"));
+    menu()->name_edit->set_text("지우");
+    menu()->join_home_btn->pressed.emit();
+    EXPECT_TRUE(net->joining());
+    EXPECT_EQ(profile.name, "지우");
+    EXPECT_EQ(menu()->msg_label->text, "192.168.0.5 에 접속 중...");
 }
 
 TEST_F(MenuTest, BlankNameIsSavedAsPlayerWithThreeDigits) {

@@ -2,6 +2,7 @@
 
 #include <AL/alext.h>
 #include <AL/efx.h>
+// A page's sound goes through the browser's WebAudio: there is no ALSA to quieten.
 #ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
 #endif
@@ -20,6 +21,7 @@ using detail::AlContext;
 
 #ifndef __EMSCRIPTEN__
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card, ALSA and OpenAL each print their failures (ten lines) while a device is
 // sought, which reads as the program failing; callers see available() and can say it once. Done
@@ -27,10 +29,11 @@ void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {
 // use; a log level the user set is kept.
 [[maybe_unused]] const bool g_sound_libraries_quiet = [] {
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(ignore_alsa_message);
+#endif
     return true;
 }();
-#endif
 
 std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool loopback, int channels) {
     if (!dev) return std::make_shared<AlContext>(nullptr, nullptr, loopback, 0);

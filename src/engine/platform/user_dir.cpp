@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace tob {
 
 namespace {
@@ -66,7 +70,13 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view conte
     const bool written = write_all(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     // rename replaces the name: a symlink at `path` is replaced, never written through.
-    if (written && closed && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    if (written && closed && ::rename(tmp.c_str(), path.c_str()) == 0) {
+#ifdef __EMSCRIPTEN__
+        // A page's files live in memory until its host page writes them back to the browser's storage.
+        EM_ASM(if (Module.persistStorage) Module.persistStorage(););
+#endif
+        return true;
+    }
     // The caller may report errno: the failure's, not the clean-up's.
     const int reason = errno;
     ::unlink(tmp.c_str());

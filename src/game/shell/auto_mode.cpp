@@ -71,6 +71,7 @@ void AutoMode::ready() {
     if (mode == "maps") return _run_maps();
     if (mode == "host") return _run_host();
     if (mode == "discover") return _run_discover();
+    if (mode == "wait") return _run_wait();
     _run_join();
 }
 
@@ -81,9 +82,14 @@ void AutoMode::process(double dt) {
 
 void AutoMode::_set_up() {
     const Args& a = _main.args();
-    _profile.saves_player = false;
-    _profile.name = arg_text(a, "name", "Tester");
-    _profile.character = arg_int(a, "char", 0);
+    // A person at the menu plays under the name and character they keep, and keeps what they pick;
+    // a scripted run plays under its own, unsaved.
+    const bool by_hand = arg_text(a, "auto", "") == "wait";
+    _profile.saves_player = by_hand;
+    if (!by_hand) {
+        _profile.name = arg_text(a, "name", "Tester");
+        _profile.character = arg_int(a, "char", 0);
+    }
     RoundTimes t;
     t.hide = std::clamp(arg_real(a, "hide", t.hide), 0.0, MAX_PHASE_TIME);
     t.seek = std::clamp(arg_real(a, "seek", t.seek), 0.0, MAX_PHASE_TIME);
@@ -168,12 +174,33 @@ void AutoMode::_discover_try(int tries_left) {
 
 void AutoMode::_run_join() {
     _main.go_menu("");
-    const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
+    Menu* menu = _menu();
+    const std::string home = menu && !menu->home_host.empty() ? menu->home_host : "127.0.0.1";
+    const std::string ip = arg_text(_main.args(), "ip", home);
     _joining = true;
-    if (Menu* menu = _menu())
+    if (menu)
         menu->join(ip);
     else
         _net.join_game(ip);
+    _timed_run();
+}
+
+void AutoMode::_run_wait() {
+    _main.go_menu("");
+    // Once laid out, so that whoever taps knows where.
+    _wait(MENU_WAIT, [this] {
+        Menu* menu = _menu();
+        if (!menu) return;
+        _print(format("[auto] menu name=%s char=%d", menu->name_edit->text().c_str(), _profile.character));
+        const auto where = [this](const std::string& what, const tob::Control* c) {
+            if (!c || !c->visible) return;
+            const tob::Rect2 r = c->global_rect();
+            _print(format("[auto] %s at %.0f %.0f", what.c_str(), r.pos.x + r.size.x / 2, r.pos.y + r.size.y / 2));
+        };
+        where("join button", menu->join_home_btn);
+        where("name field", menu->name_edit);
+        for (size_t i = 0; i < menu->char_btns.size(); ++i) where(format("character %d", int(i)), menu->char_btns[i]);
+    });
     _timed_run();
 }
 

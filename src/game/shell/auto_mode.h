@@ -19,10 +19,12 @@ class World;
 // The automated test mode: with --auto on the command line the program drives itself through a
 // scripted run instead of waiting for a player, prints "[auto]" report lines, saves screenshots
 // when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
-// map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it);
-// any other value joins the address given by --ip. A run whose hosting or joining failed (no host
-// found, or a join still unanswered when the run ends, counts) ends with EXIT_FAILED, so that
-// scripts can tell.
+// map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it),
+// "wait" (stays on the menu for a person's taps under the name and character they keep, naming
+// where its join button, name field and characters are, and reports as a joiner does once a round
+// is entered); any other value joins the address given by --ip. A run whose hosting or joining
+// failed (no host found, or a join still unanswered when the run ends, counts) ends with
+// EXIT_FAILED, so that scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
 class AutoMode : public tob::Node {
@@ -63,6 +65,7 @@ class AutoMode : public tob::Node {
     void _run_host();
     void _run_discover();
     void _run_join();
+    void _run_wait();
     void _show_map(int i);
     void _discover_try(int tries_left);
     void _timed_run();

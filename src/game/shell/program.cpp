@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/platform/device.h"
+#include "engine/platform/page_origin.h"
 #include "engine/platform/user_dir.h"
 #include "engine/frame/frame_drawer.h"
 #include "game/identity.h"
@@ -67,11 +68,15 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
                                .app = &_app,
                                .ui = &_ui,
                                .touch_forced = forces_touch_ui(_app.user_args())});
+    // A page joins only the host that served it, on the port it was served from.
+    const std::optional<tob::PageOrigin> origin = tob::page_origin();
+    if (origin) _net->game_port = origin->port;
     Main::Screens screens;
-    screens.menu = [this](Main&) {
+    screens.menu = [this, home = origin ? origin->host : std::string()](Main&) {
         auto menu = std::make_unique<Menu>(*_services);
         // A page can neither send datagrams nor be reached by other devices.
         menu->lan_games = !tob::is_browser();
+        menu->home_host = home;
         return menu;
     };
     screens.world = [this](Main&) {

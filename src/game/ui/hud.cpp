@@ -9,6 +9,7 @@
 #include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
+#include "game/ui/page_link_card.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -120,9 +121,14 @@ void Hud::_build_middle() {
     _p.waiting = passive(_root()->add<tob::PanelContainer>());
     _p.waiting->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
     _p.waiting->grow_h = tob::Grow::Both;
+    _p.waiting->grow_v = tob::Grow::Begin;
     _p.waiting->visible = false;
-    _p.waiting_text = ui::put(_p.waiting, ui::label(WAITING_TEXT, 24, WHITE, 6));
+    auto* waiting_row = passive(_p.waiting->add<tob::HBoxContainer>());
+    waiting_row->add_constant_override("separation", 18.0f);
+    _p.waiting_text = ui::put(waiting_row, ui::label(WAITING_TEXT, 24, WHITE, 6));
     _p.waiting_text->horizontal_alignment = tob::HAlign::Center;
+    _p.waiting_text->size_flags_v = tob::SIZE_SHRINK_CENTER;
+    _p.waiting_link = waiting_row->add<PageLinkCard>();
 
     // Opaque: a seeker sees nothing of the round, its intro text included, until seeking starts.
     _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 1.0f)));
@@ -203,8 +209,9 @@ void Hud::_update_top(int ph, double rem) {
 void Hud::_update_waiting(int ph) {
     // A host on its own: nobody to play with until somebody joins or bots come in.
     const Round& r = _game.round();
-    _p.waiting->visible =
-        ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
+    const bool shown = ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
+    if (shown && !_p.waiting->visible) _p.waiting_link->set_link(_page_link());
+    _p.waiting->visible = shown;
 }
 
 void Hud::set_dizzy(double seconds) {

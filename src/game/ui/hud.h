@@ -28,6 +28,7 @@ class Game;
 class HostControls;
 class Net;
 class OptionsStore;
+class PageLinkCard;
 class Profile;
 class SettingsDialog;
 class Sfx;
@@ -75,6 +76,9 @@ class Hud : public tob::Node, public HudApi {
         tob::Label* dizzy = nullptr;
         tob::PanelContainer* waiting = nullptr;
         tob::Label* waiting_text = nullptr;
+        // Where phones open the host's page, on the waiting screen and beside the pause menu.
+        PageLinkCard* waiting_link = nullptr;
+        PageLinkCard* pause_link = nullptr;
         tob::ColorRect* pause = nullptr;
         tob::Label* pause_info = nullptr;
         tob::Button* resume = nullptr;
@@ -138,6 +142,8 @@ class Hud : public tob::Node, public HudApi {
     void _update_waiting(int ph);
     void _build_pause(OptionsStore* options, bool fullscreen_row);
     void _update_pause();
+    // The page's address on this host's local network; empty without one.
+    std::string _page_link() const;
     // The grid's columns share its width equally: every map button as wide as the widest.
     void _even_map_columns();
     void _update_top(int ph, double rem);
@@ -165,6 +171,8 @@ class Hud : public tob::Node, public HudApi {
     TouchControls* _touch = nullptr;
     Widgets _p;
     tob::Control* _pause_panel = nullptr;
+    // Upright there is no room beside the menu; the waiting screen still shows the page's address.
+    tob::Control* _pause_link_panel = nullptr;
     tob::GridContainer* _map_grid = nullptr;
     bool _upright = false;
     float _message_top = 0.0f;

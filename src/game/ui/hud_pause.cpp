@@ -7,6 +7,8 @@
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
 #include "game/ui/hud.h"
+#include "game/session/page_link.h"
+#include "game/ui/page_link_card.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -42,6 +44,14 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     auto* panel = centre->add<tob::PanelContainer>();
     panel->custom_minimum_size.x = PAUSE_WIDTH;
     _pause_panel = panel;
+    // Beside the menu, which has no room left below, halfway between it and the right edge.
+    auto* link_panel = _p.pause->add<tob::PanelContainer>();
+    link_panel->anchor = {1.0f, 0.5f, 1.0f, 0.5f};
+    const float link_x = -(tob::UiRoot::BASE_SIZE.x - PAUSE_WIDTH) / 4.0f;
+    link_panel->offset = {link_x, TOP_CLEARANCE / 2.0f, link_x, TOP_CLEARANCE / 2.0f};
+    link_panel->grow_h = link_panel->grow_v = tob::Grow::Both;
+    _pause_link_panel = link_panel;
+    _p.pause_link = link_panel->add<PageLinkCard>();
     auto* column = panel->add<tob::VBoxContainer>();
     // Compact enough to fit between the timer box and the bottom of a 1280 x 720 canvas.
     column->add_constant_override("separation", 8.0f);
@@ -148,6 +158,10 @@ void Hud::_even_map_columns() {
     for (tob::Button* b : _map_btns) b->custom_minimum_size.x = widest;
 }
 
+std::string Hud::_page_link() const {
+    return page_link(_discovery ? _discovery->local_ipv4s() : std::vector<std::string>{}, PAGE_PORT);
+}
+
 void Hud::_update_pause() {
     const bool host = _net.is_host();
     _p.host_box->visible = host;
@@ -157,6 +171,8 @@ void Hud::_update_pause() {
         ui::show_choice(_map_btns[k], static_cast<int>(k) - 1 == _game.map_choice(), MAP_COLOUR);
     for (size_t k = 0; k < _level_btns.size(); ++k)
         ui::show_choice(_level_btns[k], BotLevel(k) == _profile.bot_level, BOT_COLOUR);
+    _p.pause_link->set_link(host ? _page_link() : "");
+    _p.pause_link->parent()->visible = _p.pause_link->visible;
     if (!host) {
         _p.pause_info->text = _net.host_name + " 님의 방에 참가 중";
         return;

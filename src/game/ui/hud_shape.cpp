@@ -62,7 +62,7 @@ void Hud::_fit(glm::vec2 canvas) {
                                : glm::vec4(MESSAGE_MARGIN * 1.8f, -90.0f, -MESSAGE_MARGIN * 1.8f, -50.0f);
 
     _p.waiting->anchor = upright ? glm::vec4(0.0f, 0.0f, 1.0f, 0.0f) : glm::vec4(0.5f, 1.0f, 0.5f, 1.0f);
-    _p.waiting->offset = upright ? glm::vec4(M, band, -M, band) : glm::vec4(0.0f, -250.0f, 0.0f, -250.0f);
+    _p.waiting->offset = upright ? glm::vec4(M, band, -M, band) : glm::vec4(0.0f, -150.0f, 0.0f, -150.0f);
     _p.waiting_text->autowrap = upright;
 
     _p.result->anchor = upright ? glm::vec4(0.0f, 0.0f, 1.0f, 0.0f) : glm::vec4(0.5f, 0.0f, 0.5f, 0.0f);
@@ -72,6 +72,7 @@ void Hud::_fit(glm::vec2 canvas) {
     _upright = upright;
 
     ui::fit_dialog({_pause_panel, PAUSE_WIDTH}, canvas);
+    _pause_link_panel->visible = !upright;
     _map_grid->columns = upright ? UPRIGHT_MAP_COLUMNS : MAP_COLUMNS;
     if (_p.settings) _p.settings->fit(canvas);
 }

@@ -148,6 +148,10 @@ void Menu::_build_main_panel(tob::Control* root) {
     auto* join = ui::put(buttons, ui::button(_sfx, "방 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
     join->pressed.connect(join->lifetime(), [this] { open_join(); });
     join->visible = lan_games;
+    join_home_btn = ui::put(buttons, ui::button(_sfx, "이 방에 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
+    join_home_btn->custom_minimum_size = {300, 80};
+    join_home_btn->visible = !home_host.empty();
+    join_home_btn->pressed.connect(join_home_btn->lifetime(), [this] { join_home(); });
     settings_btn = ui::put(buttons, ui::button(_sfx, "설정", {0.3f, 0.3f, 0.34f, 1.0f}, 26));
     _shape.host = host;
     _shape.join = join;
@@ -366,6 +370,13 @@ void Menu::close_join() {
     if (_finder) _finder->stop_discovery();
     // Leaving the dialog gives up a join still under way.
     if (_net.joining()) _net.leave();
+}
+
+void Menu::join_home() {
+    _save_name();
+    join(home_host);
+    // The join dialog, whose status this is, stays closed on a page.
+    msg_label->text = status_label->text;
 }
 
 void Menu::on_connect() {

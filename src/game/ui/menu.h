@@ -36,6 +36,9 @@ class Menu : public Screen {
     // Hosting and joining games on the local network are offered; set before the menu enters the
     // tree.
     bool lan_games = true;
+    // The one host this menu joins, as a page joins the host that served it; when set, "이 방에
+    // 참가하기" joins it. Set before the menu enters the tree.
+    std::string home_host;
 
     void set_message(const std::string& m) override;
     void on_back() override;
@@ -46,6 +49,8 @@ class Menu : public Screen {
     void select_character(int i);
     void start_host(int bots);
     void join(const std::string& address);
+    // "이 방에 참가하기": joins `home_host` under the typed name.
+    void join_home();
     // "접속": joins the typed address, if there is one.
     void on_connect();
 
@@ -62,6 +67,7 @@ class Menu : public Screen {
     Avatar* preview = nullptr;
     tob::Label* char_name_label = nullptr;
     tob::Button* settings_btn = nullptr;
+    tob::Button* join_home_btn = nullptr;
     SettingsDialog* settings = nullptr;
 
     tob::UiLayer* layer() const { return _layer; }
