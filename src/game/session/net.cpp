@@ -24,7 +24,6 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile&
     _calls.welcome.on([this](int, const Welcome& w) { _on_welcome(w); });
     _calls.sync_players.on([this](int, const PlayerList& p) {
         players = p.players;
-        for (auto& [id, info] : players) info.name = visible_text(info.name);
         players_changed.emit();
     });
     _calls.st.on([this](int from, const PawnState& s) {
@@ -88,8 +87,8 @@ std::string Net::host_game() {
     _install(std::move(t));
     online = true;
     _offset = _target_offset = 0.0;
-    // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
-    host_name = visible_text(_profile.name);
+    // The host's own name is held to the rule of every other: it goes out to everybody.
+    host_name = clean_name(_profile.name);
     players.clear();
     _last_form.clear();
     players[tob::PEER_HOST] = {host_name, _profile.character, 0};
@@ -221,7 +220,7 @@ void Net::_on_peer_left(int id) {
 }
 
 void Net::_on_register(int from, const Registration& r) {
-    const PlayerInfo info{clean_name(r.name), r.char_, 0};
+    const PlayerInfo info{r.name, r.char_, 0};
     PlayerInfo* known = players.find(from);
     // A registration again (a new name) goes out to everybody only when it changes something.
     if (known && *known == info) return;
@@ -233,7 +232,7 @@ void Net::_on_register(int from, const Registration& r) {
 void Net::_on_welcome(const Welcome& w) {
     // One welcome per join: a second one could only jerk the clock around.
     if (online) return;
-    host_name = visible_text(w.host_name);
+    host_name = w.host_name;
     _offset = w.server_time - local_time();
     _target_offset = _offset;
     online = true;
