@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "engine/net/peer_seats.h"
@@ -49,13 +50,41 @@ int id_of(const ENetPeer* p) {
     return link ? link->id : 0;
 }
 
+// The peer a datagram is for, by the header ENet reads it with (the receiver's slot, the session and
+// the checksum that only that connection knows), or null when it is for no connected peer.
+ENetPeer* addressee(ENetHost* host) {
+    ENetProtocolHeader header;
+    if (host->receivedDataLength < sizeof header.peerID + sizeof(enet_uint32)) return nullptr;
+    std::memcpy(&header.peerID, host->receivedData, sizeof header.peerID);
+    const enet_uint16 word = ENET_NET_TO_HOST_16(header.peerID);
+    const enet_uint16 slot = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    const enet_uint8 session = (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+    if (slot >= host->peerCount) return nullptr;
+    ENetPeer* peer = &host->peers[slot];
+    if (!peer->data || peer->address.host != host->receivedAddress.host ||
+        peer->address.port != host->receivedAddress.port ||
+        (peer->outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID && session != peer->incomingSessionID))
+        return nullptr;
+    // The checksum stands where the header's send time would end, with the connection's id in its
+    // place while it is computed.
+    const size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? sizeof header : sizeof header.peerID);
+    if (host->receivedDataLength < at + sizeof(enet_uint32)) return nullptr;
+    enet_uint32 sent;
+    std::memcpy(&sent, host->receivedData + at, sizeof sent);
+    std::memcpy(host->receivedData + at, &peer->connectID, sizeof sent);
+    ENetBuffer buffer;
+    buffer.data = host->receivedData;
+    buffer.dataLength = host->receivedDataLength;
+    const enet_uint32 want = host->checksum(&buffer, 1);
+    std::memcpy(host->receivedData + at, &sent, sizeof sent);
+    return want == sent ? peer : nullptr;
+}
+
 // Sees every datagram before ENet parses it, so that silence counts from the last datagram of any
-// kind (states, acknowledgements, ENet's own pings) from the peer's address.
+// kind (states, acknowledgements, ENet's own pings) on the connection: never from another connection
+// at the same address, which could keep a dead one's slot held without end.
 int ENET_CALLBACK note_arrival(ENetHost* host, ENetEvent*) {
-    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
-        if (p->data && p->address.host == host->receivedAddress.host &&
-            p->address.port == host->receivedAddress.port)
-            link_of(p)->heard = enet_time_get();
+    if (ENetPeer* peer = addressee(host)) link_of(peer)->heard = enet_time_get();
     return 0;
 }
 
