@@ -312,7 +312,7 @@ TEST_F(Hostile, RandomBytesCrashNothingAndTouchNobodyElsesRecords) {
     EXPECT_TRUE(victim->net->online);
 }
 
-TEST_F(Hostile, RegistrationsReachTheOthersOnlyWhenTheyChangeSomethingAndNoMoreThanTwiceASecond) {
+TEST_F(Hostile, RenamesReachTheOthersOnlyWhenTheyChangeSomethingAtMostOnceASecondTheLatestWinning) {
     int updates = 0;
     victim->net->players_changed.connect([&] { ++updates; });
     auto registration = [](const std::string& name) {
@@ -330,10 +330,14 @@ TEST_F(Hostile, RegistrationsReachTheOthersOnlyWhenTheyChangeSomethingAndNoMoreT
             send_call("_register", false, registration("이름" + std::to_string(n++)), 0, tob::Delivery::RELIABLE);
         w.step();
     }
-    w.run(0.5);
-    EXPECT_GE(updates, 2);
-    EXPECT_LE(updates, 2 + 2 * 3 + 1);
+    w.run(1.5);
+    EXPECT_GE(updates, 3);
+    EXPECT_LE(updates, 1 + 3 + 1);
     EXPECT_GT(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::OVER_RATE), 7000u);
+    // Coalesced, not lost: the others end up with the name the host took last.
+    const int me = attacker->net->my_id();
+    EXPECT_EQ(victim->net->players.find(me)->name, host->net->players.find(me)->name);
+    EXPECT_NE(host->net->players.find(me)->name, "공격자");
     EXPECT_TRUE(victim->net->online);
 }
 
