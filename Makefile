@@ -2,11 +2,16 @@ BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# Which packages tools/install-deps installs: the game's own for building and running it, the test
+# set (the tests' tools, the sanitizer toolchain, packaging) for testing and packaging.
+DEPS_SET ?= run
 
 .PHONY: run test build deps configure clean install package web
 
+test package: DEPS_SET = test
+
 deps:
-	@tools/install-deps
+	@tools/install-deps $(DEPS_SET)
 
 $(BUILD)/build.ninja: | deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "../tests/game/bot_rounds.h"
+#include "support/bot_rounds.h"
 
 namespace {
 

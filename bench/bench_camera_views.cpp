@@ -29,7 +29,7 @@
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/world/world.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

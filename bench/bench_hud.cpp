@@ -16,7 +16,7 @@
 #include "game/session/net.h"
 #include "game/profile/profile.h"
 #include "game/sound/sfx.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

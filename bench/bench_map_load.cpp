@@ -21,7 +21,7 @@
 #include "engine/platform/app.h"
 #include "game/session/game.h"
 #include "game/shell/program.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

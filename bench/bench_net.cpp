@@ -9,15 +9,15 @@
 #include <iterator>
 #include <thread>
 
-#include "../tests/fuzz/rpc_harness.h"
-#include "../tests/support/free_port.h"
+#include "fuzz/rpc_harness.h"
+#include "support/free_port.h"
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/memory_transport.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/profile/profile.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "game/session/net.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

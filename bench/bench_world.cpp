@@ -15,7 +15,7 @@
 #include "game/session/net.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
-#include "../tests/game/round_stage.h"
+#include "support/round_stage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/support/free_port.h"
+#include "support/free_port.h"
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/http_site.h"

@@ -143,6 +143,7 @@ set(TOB_GAME_SOURCES
   src/game/profile/options.cpp
   src/game/profile/profile.cpp
   src/game/profile/settings.cpp
+  src/game/session/discovery_wire.cpp
   src/game/session/game.cpp
   src/game/session/names.cpp
   src/game/session/net.cpp
@@ -157,6 +158,7 @@ set(TOB_GAME_SOURCES
   src/game/shell/picture.cpp
   src/game/shell/program.cpp
   src/game/shell/report_text.cpp
+  src/game/shell/usage.cpp
   src/game/shell/transports.cpp
   src/game/shell/web_page.cpp
   src/game/sound/sfx.cpp
@@ -192,8 +194,10 @@ set(TOB_engine_TESTS
   tests/engine/font_test.cpp
   tests/engine/frame_stats_test.cpp
   tests/engine/glyph_atlas_test.cpp
+  tests/engine/korean_font_environment.cpp
   tests/engine/nav_test.cpp
   tests/engine/net_enet_transport_test.cpp
+  tests/engine/net_fuzz_corpus_test.cpp
   tests/engine/net_http_test.cpp
   tests/engine/net_joint_host_test.cpp
   tests/engine/net_rpc_test.cpp
@@ -225,6 +229,7 @@ set(TOB_game_TESTS
   tests/game/camera_fade_test.cpp
   tests/game/camera_rig_test.cpp
   tests/game/chars_test.cpp
+  tests/game/discovery_wire_test.cpp
   tests/game/fps_display_test.cpp
   tests/game/fuzz_corpus_test.cpp
   tests/game/game_font_environment.cpp
@@ -264,6 +269,7 @@ set(TOB_game_TESTS
   tests/game/touch_controls_test.cpp
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
+  tests/game/usage_test.cpp
   tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp
   tests/game/world_env_test.cpp
@@ -279,12 +285,14 @@ set(TOB_INTEGRATION_TESTS
   tests/integration/test_host_alone.sh
   tests/integration/test_host_lost.sh
   tests/integration/test_hostile_traffic.sh
+  tests/integration/test_ime_caret.sh
   tests/integration/test_ime_hangul.sh
   tests/integration/test_install.sh
   tests/integration/test_lan_namespaces.sh
   tests/integration/test_lan_round.sh
   tests/integration/test_lossy_link.sh
   tests/integration/test_maps_shots.sh
+  tests/integration/test_no_sound_card.sh
   tests/integration/test_normal_start.sh
   tests/integration/test_pictures.sh
   tests/integration/test_silence.sh
@@ -313,7 +321,12 @@ set(TOB_BENCHES
 
 # libFuzzer targets (TOB_FUZZ=ON).
 set(TOB_FUZZERS
+  tests/fuzz/fuzz_discovery_host.cpp
+  tests/fuzz/fuzz_discovery_scan.cpp
+  tests/fuzz/fuzz_http_request.cpp
   tests/fuzz/fuzz_rpc.cpp
+  tests/fuzz/fuzz_settings.cpp
+  tests/fuzz/fuzz_ws_frames.cpp
 )
 
 # The prop and character gallery.

@@ -215,8 +215,107 @@ TEST(ImeKeyRepair, TheInputMethodsCommitComesBeforeTheKeyItPassedOn) {
                    {sdl_key(SDL_SCANCODE_1), sdl_text("1"), sdl_text("한"), sdl_edit("")},
                    "text:한 edit: down:1 text:1"},
                   {raw(SDL_SCANCODE_1, "", false), {sdl_key(SDL_SCANCODE_1, false)}, "up:1"},
-                  {raw(SDL_SCANCODE_G), {sdl_key(SDL_SCANCODE_G), sdl_text("g")}, "down:G text:g"},
+                  {raw(SDL_SCANCODE_G, "g"), {sdl_key(SDL_SCANCODE_G), sdl_text("g")}, "down:G text:g"},
               });
+}
+
+TEST(ImeKeyRepair, ACommitAfterAKeyThatTypesNothingIsNotTheKeysText) {
+    // fcitx5-hangul commits the syllable an arrow key, Home or End ends and passes the key on; SDL
+    // queues the commit right after the key (seen under Xvfb). The syllable belongs before the
+    // caret moves.
+    run_steps("한글, Left, 1",
+              {
+                  {raw(SDL_SCANCODE_F), {sdl_edit("글")}, "edit:글"},
+                  {raw(SDL_SCANCODE_LEFT),
+                   {sdl_key(SDL_SCANCODE_LEFT), sdl_text("글"), sdl_edit("")},
+                   "text:글 edit: down:Left"},
+                  {raw(SDL_SCANCODE_LEFT, "", false), {sdl_key(SDL_SCANCODE_LEFT, false)}, "up:Left"},
+                  {raw(SDL_SCANCODE_1, "1"),
+                   {sdl_key(SDL_SCANCODE_1), sdl_text("1"), sdl_edit("")},
+                   "edit: down:1 text:1"},
+              });
+    run_steps("한, Home",
+              {
+                  {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
+                  {raw(SDL_SCANCODE_HOME),
+                   {sdl_key(SDL_SCANCODE_HOME), sdl_text("한"), sdl_edit("")},
+                   "text:한 edit: down:Home"},
+              });
+}
+
+TEST(ImeKeyRepair, TheFirstKeyAfterAClickThatEndedTheCompositionIsDelivered) {
+    // ibus-hangul with 글 composing: a click ends it, the game resets the input method, which
+    // answers in a pump without a key; End and 1 that follow are claimed and forwarded (seen
+    // under Xvfb).
+    const std::vector<Step> composing = {
+        {raw(SDL_SCANCODE_M), {sdl_edit("그")}, "edit:그"},
+        {raw(SDL_SCANCODE_F), {sdl_edit("글")}, "edit:글"},
+    };
+    ImeKeyRepair repair;
+    for (const Step& s : composing) {
+        std::vector<SDL_Event> events = s.sdl;
+        repair.repair(s.key, events);
+    }
+    repair.observe({sdl_edit(""), sdl_text("글"), sdl_edit(""), sdl_edit("")});
+    std::vector<SDL_Event> end = {sdl_edit(""), sdl_edit("")};
+    repair.repair(raw(SDL_SCANCODE_END), end);
+    EXPECT_EQ(line(end), "edit: edit: down:End");
+
+    // Text input stopped (the join dialog's address field takes the focus) before the input
+    // method said anything.
+    ImeKeyRepair stopped;
+    for (const Step& s : composing) {
+        std::vector<SDL_Event> events = s.sdl;
+        stopped.repair(s.key, events);
+    }
+    stopped.forget_composition();
+    std::vector<SDL_Event> one = {sdl_edit(""), sdl_edit("")};
+    stopped.repair(raw(SDL_SCANCODE_1, "1"), one);
+    EXPECT_EQ(line(one), "edit: edit: down:1 text:1");
+}
+
+TEST(ImeKeyRepair, AnswersAtTheEndOfAPumpOfSeveralKeysGoWithTheLastPress) {
+    // Keys typed quickly reach the display while SDL is busy with the one before, and SDL reads
+    // them in the same pump; ibus-hangul's answers come after every key of it, here after an event
+    // that is no key (seen under Xvfb).
+    auto key = [](SDL_Scancode sc, const char* text, bool down) {
+        return std::optional<RawKey>(raw(sc, text, down));
+    };
+    struct Case {
+        const char* what;
+        std::vector<Dispatched> pump;
+        const char* want;
+    } cases[] = {
+        {"End pressed and let go",
+         {{{}, {}},
+          {key(SDL_SCANCODE_END, "", true), {}},
+          {key(SDL_SCANCODE_END, "", false), {}},
+          {{}, {sdl_edit(""), sdl_edit("")}}},
+         "edit: edit: down:End up:End"},
+        {"1 pressed and let go",
+         {{{}, {}},
+          {key(SDL_SCANCODE_1, "1", true), {}},
+          {key(SDL_SCANCODE_1, "1", false), {}},
+          {{}, {sdl_edit(""), sdl_edit("")}}},
+         "edit: edit: down:1 text:1 up:1"},
+        {"the last jamo let go and End pressed while 글 was composing",
+         {{{}, {}},
+          {key(SDL_SCANCODE_F, "f", false), {}},
+          {key(SDL_SCANCODE_END, "", true), {sdl_edit(""), sdl_text("글"), sdl_edit(""), sdl_edit("")}}},
+         "edit: text:글 edit: edit: down:End"},
+        {"a jamo pressed and let go",
+         {{{}, {}},
+          {key(SDL_SCANCODE_S, "s", true), {}},
+          {key(SDL_SCANCODE_S, "s", false), {}},
+          {{}, {sdl_edit("한")}}},
+         "edit:한"},
+    };
+    for (Case& c : cases) {
+        ImeKeyRepair repair;
+        std::vector<SDL_Event> out;
+        repair.repair_pump(c.pump, out);
+        EXPECT_EQ(line(out), c.want) << c.what;
+    }
 }
 
 }  // namespace

@@ -208,6 +208,71 @@ TEST_F(LineEditTest, KeyPassedOnDuringCompositionLandsAfterTheSyllable) {
     EXPECT_EQ(edit->text(), "");
 }
 
+TEST_F(LineEditTest, TextWiderThanTheFieldScrollsToTheCaretAndTheComposition) {
+    const glm::vec4 font = {0, 0, 1, 1}, tint = {1, 1, 0, 1}, caret = {1, 0, 0, 1};
+    theme->set_color("LineEdit/font_color", font);
+    theme->set_color("LineEdit/composition_color", tint);
+    theme->set_color("LineEdit/caret_color", caret);
+    const float y = 125 + (20 - 5) * 0.5f - 10;  // inside a glyph, above the baseline
+    edit->set_text(std::string(29, 'a'));
+    focus();
+    key(key::END);
+    typed(InputEvent::Type::TextEditing, "글");
+    // 30 glyphs every 12 px and the 2 px caret in 300 px: scrolled by 62, the composing glyph
+    // spans x 386 .. 396 on its tint to 398, the caret 398 .. 400.
+    Canvas c = drawn();
+    EXPECT_EQ(tob::testing::color_at(c, {391, y}), font);
+    EXPECT_EQ(tob::testing::color_at(c, {397, y}), tint);
+    EXPECT_EQ(tob::testing::color_at(c, {399, y}), caret);
+    // Home commits 글 and composing starts at the front before the field is drawn again: the
+    // syllable is in view, not only the caret after it.
+    key(key::HOME);
+    typed(InputEvent::Type::TextEditing, "한");
+    c = drawn();
+    EXPECT_EQ(tob::testing::color_at(c, {105, y}), font);
+    EXPECT_EQ(tob::testing::color_at(c, {111, y}), tint);
+    EXPECT_EQ(tob::testing::color_at(c, {113, y}), caret);
+}
+
+TEST_F(LineEditTest, TextThatGotShorterIsNotLeftScrolledPastItsEnd) {
+    const glm::vec4 font = {0, 0, 1, 1};
+    theme->set_color("LineEdit/font_color", font);
+    const float y = 125 + (20 - 5) * 0.5f - 10;
+    edit->set_text(std::string(29, 'a'));
+    focus();
+    key(key::END);
+    drawn();
+    edit->select_all();
+    typed(InputEvent::Type::TextInput, "b");
+    EXPECT_EQ(tob::testing::color_at(drawn(), {105, y}), font);
+}
+
+TEST_F(LineEditTest, ACompositionTheLengthLimitWouldCutIsNotShown) {
+    theme->set_color("LineEdit/font_color", {0, 0, 1, 1});
+    edit->max_length = 3;
+    focus();
+    struct Case {
+        const char* text;
+        bool select_all;
+        const char* shown;
+    } cases[] = {
+        {"abc", false, ""},
+        {"ab", false, "글"},
+        {"abc", true, "글"},
+    };
+    for (const Case& c : cases) {
+        edit->set_text(c.text);
+        if (c.select_all) edit->select_all();
+        typed(InputEvent::Type::TextEditing, "글");
+        EXPECT_EQ(edit->composition(), c.shown) << c.text;
+        typed(InputEvent::Type::TextEditing, "");
+    }
+    // Nothing is drawn after the third glyph.
+    edit->set_text("abc");
+    typed(InputEvent::Type::TextEditing, "글");
+    EXPECT_NE(tob::testing::color_at(drawn(), {141, 125 + (20 - 5) * 0.5f - 10}), glm::vec4(0, 0, 1, 1));
+}
+
 TEST_F(LineEditTest, ShiftWithMovementKeysSelects) {
     struct Case {
         std::vector<Scancode> keys;

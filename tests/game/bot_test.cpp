@@ -12,7 +12,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

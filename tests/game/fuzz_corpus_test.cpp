@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "fuzz/corpus.h"
+#include "fuzz/discovery_harness.h"
 #include "fuzz/rpc_harness.h"
+#include "fuzz/settings_harness.h"
 
 namespace {
 
-std::vector<std::filesystem::path> corpus_files() {
-    const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus_rpc";
-    std::vector<std::filesystem::path> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<uint8_t> read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzcorpus::damage_each;
+using fuzzcorpus::read_all;
 
 // What the decoders turned down, leaving out what a handler refused: a seeker's swing in the
 // waiting phase is a real message that the rules refuse.
@@ -28,7 +18,7 @@ uint64_t undecoded(game::Net& n, int from) {
 
 // The seeds are real messages: if the wire format changes they go stale, and this says so.
 TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
-    const auto files = corpus_files();
+    const auto files = fuzzcorpus::files("corpus_rpc");
     ASSERT_GE(files.size(), 20u);
     for (const auto& f : files) {
         const std::vector<uint8_t> bytes = read_all(f);
@@ -41,7 +31,7 @@ TEST(FuzzCorpus, EverySeedIsAcceptedAsARealMessage) {
 
 // Every seed cut short, and with each byte flipped, goes through the decoders without harm.
 TEST(FuzzCorpus, DamagedSeedsAreSurvived) {
-    for (const auto& f : corpus_files()) {
+    for (const auto& f : fuzzcorpus::files("corpus_rpc")) {
         std::vector<uint8_t> bytes = read_all(f);
         if (bytes.size() > 300) continue;  // the whole-session seed is covered above
         for (size_t cut = 0; cut < bytes.size(); cut += 3) fuzzrpc::run_one(bytes.data(), cut);
@@ -51,6 +41,44 @@ TEST(FuzzCorpus, DamagedSeedsAreSurvived) {
             bytes[i] ^= 0xA5;
         }
     }
+}
+
+// The seeds are what hosts and scanners of this build really send: a host answers its seeds'
+// queries, and a scanner lists its seeds' hosts.
+TEST(FuzzCorpus, DiscoverySeedsAreAnsweredAndListed) {
+    for (const bool hosting : {true, false}) {
+        const auto files = fuzzcorpus::files(hosting ? "corpus_discovery_host" : "corpus_discovery_scan");
+        ASSERT_GE(files.size(), 4u);
+        for (const auto& f : files) {
+            const std::vector<uint8_t> bytes = read_all(f);
+            fuzzdisc::DiscoveryRun d(hosting);
+            EXPECT_EQ(d.feed(bytes.data(), bytes.size()), "") << f.filename();
+            if (hosting)
+                EXPECT_GT(d.answers(), 0) << f.filename();
+            else
+                EXPECT_FALSE(d.discovery->found_hosts().empty()) << f.filename();
+        }
+    }
+}
+
+TEST(FuzzCorpus, DamagedDiscoverySeedsKeepEveryRule) {
+    for (const bool hosting : {true, false})
+        damage_each(hosting ? "corpus_discovery_host" : "corpus_discovery_scan",
+                    [hosting](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+                        fuzzdisc::DiscoveryRun d(hosting);
+                        EXPECT_EQ(d.feed(data, size), "") << f.filename() << " at " << size;
+                    });
+}
+
+TEST(FuzzCorpus, SettingsSeedsAndTheirDamageReadInRangeAndSaveWithoutLoss) {
+    ASSERT_GE(fuzzcorpus::files("corpus_settings").size(), 4u);
+    for (const auto& f : fuzzcorpus::files("corpus_settings")) {
+        const std::vector<uint8_t> bytes = read_all(f);
+        EXPECT_EQ(fuzzsettings::check(bytes.data(), bytes.size()), "") << f.filename();
+    }
+    damage_each("corpus_settings", [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+        EXPECT_EQ(fuzzsettings::check(data, size), "") << f.filename() << " at " << size;
+    });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "game/level/maps.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 using testpeers::Peer;

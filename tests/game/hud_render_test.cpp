@@ -24,7 +24,7 @@
 #include "game/world/world.h"
 #include "frame_shot.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

@@ -25,7 +25,7 @@
 #include "game/world/world.h"
 #include "peers.h"
 #include "support/box_font.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

@@ -127,12 +127,27 @@ TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
     EXPECT_TRUE(peers.tree.quit_requested());
     EXPECT_NEAR(took, 8.0, 0.2);
     const std::vector<std::string> want = {
-        "[auto] t1 phase=준비 left=4 me(role=0 form=-1)", "[auto] t2 phase=준비 left=2 me(role=0 form=-1)",
-        "[auto] t3 phase=준비 left=0 me(role=0 form=-1)", "[auto] t4 phase=준비 left=0 me(role=0 form=-1)"};
+        "[auto] t1 phase=준비 left=4 frame=17 me(role=0 form=-1)",
+        "[auto] t2 phase=준비 left=2 frame=17 me(role=0 form=-1)",
+        "[auto] t3 phase=준비 left=0 frame=17 me(role=0 form=-1)",
+        "[auto] t4 phase=준비 left=0 frame=17 me(role=0 form=-1)"};
     EXPECT_EQ(a.report(), want);
     EXPECT_EQ(a.lines, want);
     EXPECT_TRUE(a.shots.empty());
     EXPECT_EQ(peers.tree.exit_code(), 0);
+}
+
+// A hitch shows in the line of the step it fell in, and only there.
+TEST_F(AutoModeTest, EachLineShowsTheLongestFrameSinceTheLineBefore) {
+    Instance a(peers, "h", {"--auto=host", "--bots=0", "--time=3", "--step=1"});
+    for (double t = 0.0; t < 1.4; t += FRAME) peers.step(FRAME);
+    peers.step(0.2);
+    run_until_quit(10.0);
+    const std::vector<std::string> lines = a.report();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(" frame=17 "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(" frame=200 "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" frame=17 "), std::string::npos) << lines[2];
 }
 
 TEST_F(AutoModeTest, AStepThatTakesNoTimeIsTheDefaultStep) {
@@ -162,8 +177,8 @@ TEST_F(AutoModeTest, ReportLinesListTheOtherPawnsWithNameRoleAndForm) {
     ASSERT_TRUE(peers.tree.quit_requested());
     const std::vector<std::string> lines = joiner.report();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "[auto] t3 phase=준비 left=97 me(role=0 form=-1) | 방장 r0 f-1");
-    EXPECT_EQ(host.report().back(), "[auto] t3 phase=준비 left=97 me(role=0 form=-1) | 손님 r0 f-1");
+    EXPECT_EQ(lines.back(), "[auto] t3 phase=준비 left=97 frame=17 me(role=0 form=-1) | 방장 r0 f-1");
+    EXPECT_EQ(host.report().back(), "[auto] t3 phase=준비 left=97 frame=17 me(role=0 form=-1) | 손님 r0 f-1");
 }
 
 TEST_F(AutoModeTest, ScreenshotsAreNamedByPrefixAndTagAndOnlyWrittenOnesAreReported) {
@@ -216,6 +231,19 @@ TEST_F(AutoModeTest, AFailedJoinKeepsItsTimedRunWithoutReportLines) {
     EXPECT_EQ(a.menu_messages.back(), failed);
     EXPECT_EQ(a.shots.size(), 4u);
     EXPECT_EQ(peers.tree.exit_code(), AutoMode::EXIT_FAILED);
+}
+
+TEST(AutoModeJoin, ARunThatEndsBeforeTheJoinWasAnsweredEndsWithAFailure) {
+    // The cable is pulled: the join is neither answered nor timed out before the run's 3 s are up.
+    testpeers::Peers cut{tob::MemoryNetwork::Conditions{.cut = true}};
+    cut.host("방장");
+    Instance a(cut, "x", {"--auto=join", "--time=3", "--step=1"});
+    double took = 0.0;
+    for (; !cut.tree.quit_requested() && took < 10.0; took += FRAME) cut.step(FRAME);
+    ASSERT_TRUE(cut.tree.quit_requested());
+    EXPECT_LT(took, Net::JOIN_TIMEOUT);
+    EXPECT_EQ(a.lines, std::vector<std::string>{"[auto] never joined"});
+    EXPECT_EQ(cut.tree.exit_code(), AutoMode::EXIT_FAILED);
 }
 
 TEST_F(AutoModeTest, AJoinerThatGotInEndsItsRunWithoutAFailure) {

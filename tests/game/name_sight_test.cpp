@@ -11,7 +11,7 @@
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

@@ -10,7 +10,7 @@
 #include "engine/net/enet_transport.h"
 #include "loopback_peers.h"
 #include "support/free_port.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

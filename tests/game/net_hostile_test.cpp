@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 using testpeers::Peer;

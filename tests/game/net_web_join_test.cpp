@@ -5,7 +5,7 @@
 #include "engine/net/ws_host.h"
 #include "engine/net/ws_network.h"
 #include "loopback_peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 #include "support/free_port.h"
 
 using namespace game;

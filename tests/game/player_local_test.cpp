@@ -14,7 +14,7 @@
 #include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

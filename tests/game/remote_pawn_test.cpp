@@ -8,7 +8,7 @@
 #include "game/collision_layers.h"
 #include "game/pawns/pawn_visual.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bot_rounds.h"
+#include "support/bot_rounds.h"
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
 #include "game/pawns/bot.h"
@@ -11,7 +11,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

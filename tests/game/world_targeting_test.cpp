@@ -13,7 +13,7 @@
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 

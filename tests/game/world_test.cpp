@@ -24,7 +24,7 @@
 #include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -366,7 +366,9 @@ TEST_F(WorldTest, DizzySeekersWearStarsAndTheHidersNeverFoundGlowInTheResult) {
         ASSERT_NE(visual_of(p, who), nullptr);
         EXPECT_NE(visual_of(p, who)->stars(), nullptr) << p.id();
         for (const auto& [id, part] : parts)
-            if (id != who) EXPECT_EQ(visual_of(p, id)->stars(), nullptr) << id;
+            if (id != who) {
+                EXPECT_EQ(visual_of(p, id)->stars(), nullptr) << id;
+            }
     }
     ASSERT_TRUE(run_until([&] { return c.game->dizzy_left(who) == 0.0; }, DIZZY_TIME + 0.5));
     peers.step(FRAME);

@@ -1,8 +1,10 @@
-# The input-method session of test_ime_hangul.sh, run inside its network namespace and a session
-# bus of its own: bash ime_session.sh GAME WORK IM, with IM ibus or fcitx5. Writes the name saved
-# after each step to WORK/IM.names; exits 77 when the input method cannot start here.
+# One input method's session for the Korean-input tests, run inside the test's network namespace and
+# a session bus of its own: bash ime_session.sh GAME WORK IM STEPS, with IM ibus or fcitx5 and
+# STEPS a script of steps sourced once the game shows its menu. Each step's result goes to
+# WORK/IM.results as a line "what<TAB>wanted<TAB>got"; exits 77 when the input method cannot start
+# here.
 set -u
-GAME=$1 WORK=$2 IM=$3
+GAME=$1 WORK=$2 IM=$3 STEPS=$4
 W=$WORK/$IM
 mkdir -p "$W/home" "$W/data"
 export HOME=$W/home XDG_DATA_HOME=$W/data XDG_CONFIG_HOME=$W/home/.config XDG_CACHE_HOME=$W/home/.cache
@@ -52,8 +54,10 @@ xdotool search --sync --onlyvisible --name Tobbelin >/dev/null 2>&1 &
 for _ in $(seq 100); do xdotool search --onlyvisible --name Tobbelin >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1.5
 
-# The menu at 1280 x 720: the name field and "방 만들기".
-NAME_FIELD="240 247" HOST_BUTTON="165 511"
+# The menu at 1280 x 720: the name field, a spot beside it that holds nothing, one in the field after
+# its text, "방 만들기" and "방 참가하기"; the address field of the join dialog.
+NAME_FIELD="240 247" BESIDE_FIELD="600 247" FIELD_END="350 247" HOST_BUTTON="165 511" JOIN_BUTTON="441 511"
+ADDRESS_FIELD="575 494"
 click() { xdotool mousemove $1 $2 click 1; sleep 0.4; }
 type_keys() { xdotool key --delay 150 "$@"; sleep 0.4; }
 shot() { [[ -n ${TOB_IME_SHOTS:-} ]] && import -window root "$TOB_IME_SHOTS/${IM}_$1.png"; true; }
@@ -66,44 +70,57 @@ saved_name() {
     sed -n "s/^name = '\(.*\)'$/\1/p" "$cfg" 2>/dev/null
     rm -f "$cfg"
 }
+record() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$WORK/$IM.results"; }
 
-# 한글, the last syllable still composing when the host button is clicked.
-click $NAME_FIELD
-to_hangul
-sleep 0.3
-type_keys g k s r m f
-shot composing
-click $HOST_BUTTON
-saved_name >>"$W/names"
-xdotool key Escape
-sleep 0.4
-shot committed
-# Back into the field and out again: a commit the input method held back must not come in.
-click $NAME_FIELD
-sleep 0.4
-click $HOST_BUTTON
-saved_name >>"$W/names"
-xdotool key Escape
-sleep 0.4
-# 한12: digits typed in Hangul mode, the first while 한 is composing.
-click $NAME_FIELD
-type_keys g k s 1 2
-shot digits
-click $HOST_BUTTON
-saved_name >>"$W/names"
-xdotool key Escape
-sleep 0.4
-# Editing keys in Hangul mode: 한12 → 한1 (BackSpace), 글 composed at the start, then Delete takes
-# the 한 after it → 글1.
-click $NAME_FIELD
-type_keys End BackSpace Home r m f Delete
-click $HOST_BUTTON
-saved_name >>"$W/names"
-xdotool key Escape
-sleep 0.4
-# Ctrl+A selects it all and a digit replaces it.
-click $NAME_FIELD
-type_keys End ctrl+a 3
-click $HOST_BUTTON
-saved_name >>"$W/names"
-cp "$W/names" "$WORK/$IM.names"
+# act ACTION...: field, beside, field_end, join and address click there; hangul switches the input
+# method to Hangul; shot=NAME takes a screenshot (into $TOB_IME_SHOTS, when set); anything else is
+# a list of keys for xdotool, typed one by one.
+act() {
+    local a
+    for a in "$@"; do
+        case $a in
+            field) click $NAME_FIELD ;;
+            beside) click $BESIDE_FIELD ;;
+            field_end) click $FIELD_END ;;
+            join) click $JOIN_BUTTON ;;
+            address) click $ADDRESS_FIELD ;;
+            hangul) to_hangul; sleep 0.3 ;;
+            shot=*) shot "${a#shot=}" ;;
+            *) type_keys $a ;;
+        esac
+    done
+}
+
+# step WHAT WANTED ACTION...: the actions, then "방 만들기" is clicked, the name it saved is read back
+# and the dialog it opened is closed again.
+step() {
+    local what=$1 want=$2
+    shift 2
+    act "$@"
+    click $HOST_BUTTON
+    record "$what" "$want" "$(saved_name)"
+    xdotool key Escape
+    sleep 0.4
+}
+
+# step_joins WHAT WANTED ACTION...: with a host of no window running alongside, the actions are
+# to join it; the result is the name the host lists for the player who joined.
+step_joins() {
+    local what=$1 want=$2 got=
+    shift 2
+    mkdir -p "$W/host"
+    SDL_VIDEODRIVER=dummy XDG_DATA_HOME=$W/host "$GAME" --auto=host --bots=0 --name=방장 --time=60 --step=1 \
+        >"$W/host.out" 2>"$W/host.err" &
+    PIDS+=($!)
+    for _ in $(seq 50); do grep -q '^\[auto\] t1 ' "$W/host.out" && break; sleep 0.2; done
+    act "$@"
+    for _ in $(seq 50); do
+        got=$(grep -E '^\[auto\] t[0-9]+ ' "$W/host.out" | tail -1 | grep -Eo ' \| [^|]* r[01] f' |
+            sed -E 's/^ \| (.*) r[01] f$/\1/' | grep -vx 방장 | head -1)
+        [[ -n $got ]] && break
+        sleep 0.2
+    done
+    record "$what" "$want" "$got"
+}
+
+source "$STEPS"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installing the game: `cmake --install` and `make install` into a temporary DESTDIR give the binary,
-# a valid desktop entry and the icon in every hicolor size; the installed game starts; and the
-# Debian package holds the same tree and depends on the runtime packages the game uses.
+# Installing the game: `cmake --install` and `make install` into a temporary DESTDIR give the binary
+# among the games, its manual page, a valid desktop entry and the icon in every hicolor size; the
+# installed game answers --help and --version and starts; and the Debian package holds the same tree,
+# depends on the runtime packages the game uses, and lintian finds no error in it.
 set -u
 build="${TOB_BUILD_DIR:?}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -14,7 +15,19 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 # The tree under $1 (a prefix inside DESTDIR) as an installed game must look.
 check_tree() {
     local root="$1"
-    [ -x "$root/bin/tobbelin" ] || fail "$root/bin/tobbelin is missing or not executable"
+    [ -x "$root/games/tobbelin" ] || fail "$root/games/tobbelin is missing or not executable"
+    local page="$root/share/man/man6/tobbelin.6.gz"
+    if [ -f "$page" ]; then
+        # Every option --help names is in the page too.
+        local text option
+        text=$(zcat "$page" | sed 's/\\-/-/g')
+        for option in $("$root/games/tobbelin" --help | grep -o '^  --[a-z]*'); do
+            echo "$text" | grep -q -- "^\.B $option" || fail "the manual page lacks $option"
+        done
+        grep -q '^\.TH TOBBELIN 6 ' <<<"$text" || fail "the manual page has no section 6 title"
+    else
+        fail "$page is missing"
+    fi
     local entry="$root/share/applications/tobbelin.desktop"
     if [ -f "$entry" ]; then
         grep -qx 'Name=Tobbelin' "$entry" || fail "the desktop entry is not named Tobbelin"
@@ -60,10 +73,19 @@ make -s -C "$source_dir" -o deps install BUILD="$build" PREFIX=/opt/tobbelin DES
     || fail "make install failed"
 check_tree "$work/make/opt/tobbelin"
 
-# The installed game starts and runs on its own, away from the build folder.
+# The installed game answers without a window (no video driver at all would fail to open one), then
+# starts and runs on its own, away from the build folder.
+installed="$work/cmake/usr/local/games/tobbelin"
+for ask in --help --version; do
+    out=$(SDL_VIDEODRIVER=none timeout 10 "$installed" "$ask" 2>&1) || fail "tobbelin $ask did not exit 0: $out"
+done
+[ "$("$installed" --version)" = "tobbelin $(sed -n 's/^project(tobbelin VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] \
+    || fail "--version does not print the project's version: $("$installed" --version)"
+"$installed" --help | grep -q -- '--auto=MODE' || fail "--help does not list the options"
+"$installed" --help | grep -q 'F11' || fail "--help does not list the controls"
 mkdir -p "$work/data"
 if ! (cd "$work" && SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null XDG_DATA_HOME="$work/data" \
-        timeout 60 "$work/cmake/usr/local/bin/tobbelin" --auto=menu --time=1 >"$work/out" 2>"$work/err"); then
+        timeout 60 "$installed" --auto=menu --time=1 >"$work/out" 2>"$work/err"); then
     fail "the installed game did not run"; cat "$work/err"
 fi
 
@@ -77,10 +99,18 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
                 echo "$depends" | grep -q "\b$p\b" || fail "the package does not depend on $p: $depends"
             done
             listing=$(dpkg-deb -c "$deb")
-            for f in ./usr/bin/tobbelin ./usr/share/applications/tobbelin.desktop \
-                     ./usr/share/icons/hicolor/48x48/apps/tobbelin.png; do
+            for f in ./usr/games/tobbelin ./usr/share/applications/tobbelin.desktop \
+                     ./usr/share/icons/hicolor/48x48/apps/tobbelin.png ./usr/share/man/man6/tobbelin.6.gz \
+                     ./usr/share/doc/tobbelin/copyright ./usr/share/doc/tobbelin/changelog.gz; do
                 echo "$listing" | grep -q " $f\$" || fail "the package lacks $f"
             done
+            [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+            # The maintainer address stays a placeholder until the project has a real one.
+            if command -v lintian >/dev/null; then
+                lintian --fail-on error --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog "$deb" || fail "lintian found errors in the package"
+            else
+                echo "lintian is not installed: the package was not linted"
+            fi
         else
             fail "cpack made no tobbelin_*.deb"; cat "$work/cpack.log"
         fi

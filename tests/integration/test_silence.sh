@@ -23,7 +23,7 @@ echo "the host dropped p2 after ${gone_at:-more than 14} report lines of 0.25 s"
 kill_now host
 killed=$(date +%s.%N)
 timeout 10 bash -c "until grep -q '^\[auto\] message: 방장과 연결이 끊어졌어요\.\$' '$WORK/p1.out'; do sleep 0.05; done"
-noticed=$(echo "$(date +%s.%N) - $killed" | bc)
+noticed=$(awk -v now="$(date +%s.%N)" -v then="$killed" 'BEGIN { printf "%.2f", now - then }')
 echo "p1 noticed the host's silence after $noticed s"
-check "p1 shows the disconnection within 3 s" test "$(echo "$noticed <= 3" | bc)" -eq 1
+check "p1 shows the disconnection within 3 s" awk -v s="$noticed" 'BEGIN { exit !(s <= 3) }'
 finish host p1

@@ -2,9 +2,11 @@
 
 #include <AL/alext.h>
 #include <AL/efx.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/audio/al_context.h"
 
@@ -13,6 +15,18 @@ namespace tob {
 namespace {
 
 using detail::AlContext;
+
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA and OpenAL each print their failures (ten lines) while a device is
+// sought, which reads as the program failing; callers see available() and can say it once. Done
+// while the program loads, before any thread or call to OpenAL, which reads its log level on first
+// use; a log level the user set is kept.
+[[maybe_unused]] const bool g_sound_libraries_quiet = [] {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(ignore_alsa_message);
+    return true;
+}();
 
 std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool loopback, int channels) {
     if (!dev) return std::make_shared<AlContext>(nullptr, nullptr, loopback, 0);

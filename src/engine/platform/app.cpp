@@ -205,6 +205,7 @@ void App::start_text_input(glm::vec4 rect) {
 void App::stop_text_input() {
     // The field has committed its composition itself; the input method's own commit is stale.
     _composition.forget();
+    if (_x11_keys) _x11_keys->forget_composition();
     if (_sdl_video) SDL_StopTextInput();
 }
 
@@ -212,6 +213,7 @@ void App::_reset_input_method() {
     // Stopping text input is what makes SDL reset the input method, which then lets go of the
     // syllable it was still composing.
     if (!_sdl_video || !SDL_IsTextInputActive()) return;
+    if (_x11_keys) _x11_keys->forget_composition();
     SDL_StopTextInput();
     SDL_Rect r{_text_rect.x, _text_rect.y, _text_rect.z, _text_rect.w};
     SDL_SetTextInputRect(&r);

@@ -1,5 +1,6 @@
 #include "engine/platform/ime_keys.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/keys.h"
@@ -37,14 +38,38 @@ SDL_Event text_event(const std::string& text) {
 
 }  // namespace
 
+void ImeKeyRepair::repair_pump(std::vector<Dispatched>& pump, std::vector<SDL_Event>& out) {
+    size_t last_press = pump.size();
+    for (size_t i = 0; i < pump.size(); ++i)
+        if (pump[i].key && pump[i].key->down) last_press = i;
+    if (last_press < pump.size()) {
+        for (size_t i = last_press + 1; i < pump.size(); ++i) {
+            std::vector<SDL_Event>& from = pump[i].events;
+            auto text = std::stable_partition(from.begin(), from.end(),
+                                              [](const SDL_Event& e) { return !is_text(e); });
+            pump[last_press].events.insert(pump[last_press].events.end(), text, from.end());
+            from.erase(text, from.end());
+        }
+    }
+    for (Dispatched& d : pump) {
+        if (d.key)
+            repair(*d.key, d.events);
+        else
+            observe(d.events);
+        out.insert(out.end(), d.events.begin(), d.events.end());
+    }
+}
+
 void ImeKeyRepair::repair(const RawKey& key, std::vector<SDL_Event>& events) {
     std::vector<SDL_Event> other, ime, own;
     for (size_t i = 0; i < events.size(); ++i) {
         const SDL_Event& e = events[i];
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
             own.push_back(e);
-            // SDL sends a key's own text right after the key.
-            if (e.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT)
+            // SDL sends a key's own text right after the key; an input method's commit can follow
+            // a key that types nothing (fcitx5 commits on an arrow key after passing it on).
+            if (e.type == SDL_KEYDOWN && i + 1 < events.size() && events[i + 1].type == SDL_TEXTINPUT &&
+                !key.text.empty() && key.text == events[i + 1].text.text)
                 own.push_back(events[++i]);
         } else {
             (is_text(e) ? ime : other).push_back(e);
@@ -55,7 +80,7 @@ void ImeKeyRepair::repair(const RawKey& key, std::vector<SDL_Event>& events) {
     bool committed = false;
     for (const SDL_Event& e : ime) {
         committed = committed || e.type == SDL_TEXTINPUT;
-        _composition = e.type == SDL_TEXTINPUT ? "" : editing_text(e);
+        _follow(e);
     }
 
     const bool claimed = own.empty() && key.scancode != SDL_SCANCODE_UNKNOWN && !key.ime_switch &&
@@ -78,6 +103,15 @@ void ImeKeyRepair::repair(const RawKey& key, std::vector<SDL_Event>& events) {
     events = std::move(other);
     events.insert(events.end(), ime.begin(), ime.end());
     events.insert(events.end(), own.begin(), own.end());
+}
+
+void ImeKeyRepair::observe(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& e : events)
+        if (is_text(e)) _follow(e);
+}
+
+void ImeKeyRepair::_follow(const SDL_Event& e) {
+    _composition = e.type == SDL_TEXTINPUT ? "" : editing_text(e);
 }
 
 }  // namespace tob

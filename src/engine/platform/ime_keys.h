@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct RawKey {
     bool ime_switch = false;
 };
 
+// What SDL queued for one window-system event while pumping (or before the first): the key the
+// event was, if it was one, and the events.
+struct Dispatched {
+    std::optional<RawKey> key;
+    std::vector<SDL_Event> events;
+};
+
 // Repairs what SDL 2.26 makes of one key while an input method runs.
 //
 // SDL asks the input method about each key and sends the key on only when the input method says
@@ -29,14 +37,26 @@ struct RawKey {
 // digit lands before the syllable typed ahead of it.
 //
 // Given the events SDL made from this one key, the repair puts the input method's events first
-// (it saw the key first) and, where the input method claimed a key and answered without composing
-// with it, adds the key (and the text it types) that was forwarded.
+// (it saw the key first; a text input goes with the key only when it is the text the key types)
+// and, where the input method claimed a key and answered without composing with it, adds the key
+// (and the text it types) that was forwarded.
 class ImeKeyRepair {
   public:
+    // One pump, cut where SDL began on each window-system event, in SDL's order; the repaired
+    // events are appended to `out`. SDL hands the input method's answers over at the end of a
+    // pump, so they go with the last key pressed in it.
+    void repair_pump(std::vector<Dispatched>& pump, std::vector<SDL_Event>& out);
     // `events` are exactly what pumping this one key produced, in SDL's order; rewritten in place.
     void repair(const RawKey& key, std::vector<SDL_Event>& events);
+    // Events pumped without a key (a click, the input method's answer to a reset): they change
+    // what the input method is composing too.
+    void observe(const std::vector<SDL_Event>& events);
+    // Text input was reset or stopped: the input method has let go of its composition.
+    void forget_composition() { _composition.clear(); }
 
   private:
+    void _follow(const SDL_Event& e);
+
     std::string _composition;
     // Presses added here, whose releases need adding too.
     std::array<bool, SDL_NUM_SCANCODES> _added_down{};

@@ -90,6 +90,15 @@ bool repeat_pair(const XEvent& release, const XEvent& next) {
            next.xkey.time == release.xkey.time;
 }
 
+// SDL's modifier state, from the X event SDL is about to ask the input method about: keys the
+// input method claimed (Ctrl with ibus-hangul) never updated it, and SDL passes it on.
+int set_mods_for_key(void*, SDL_Event* e) {
+    if (e->type != SDL_SYSWMEVENT || !e->syswm.msg || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+    const XEvent& x = e->syswm.msg->msg.x11.event;
+    if (is_key(x)) SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(x.xkey.state, Uint16(SDL_GetModState()))));
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window* window) {
@@ -98,11 +107,47 @@ std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    SDL_AddEventWatch(set_mods_for_key, nullptr);
     return std::unique_ptr<X11KeyPump>(new X11KeyPump(info.info.x11.display));
+}
+
+X11KeyPump::~X11KeyPump() {
+    SDL_DelEventWatch(set_mods_for_key, nullptr);
+}
+
+// One SDL pump, cut where SDL began on each X event it read (it says so with a window-system event
+// just before the events it queues for it). SDL reads every X event it finds, also ones that came
+// in while it was busy with the one put back for it.
+std::vector<Dispatched> X11KeyPump::_pump_sdl() {
+    auto* d = static_cast<::Display*>(_display);
+    std::vector<Dispatched> pump(1);
+    XEvent prev{};  // the X event just before, which an auto-repeat press pairs with
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (e.type != SDL_SYSWMEVENT) {
+            pump.back().events.push_back(e);
+            continue;
+        }
+        // The message is SDL's until the next take.
+        if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) continue;
+        const XEvent x = e.syswm.msg->msg.x11.event;
+        if (!is_key(x)) {
+            pump.push_back({});
+        } else if (repeat_pair(prev, x)) {
+            // One key, as SDL reports it.
+            pump.back().key = raw_key(d, x.xkey, true);
+        } else {
+            pump.push_back({raw_key(d, x.xkey, false), {}});
+        }
+        prev = x;
+    }
+    return pump;
 }
 
 void X11KeyPump::pump(std::vector<SDL_Event>& out) {
     auto* d = static_cast<::Display*>(_display);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     std::vector<XEvent> pending;
     // Generic events (XInput2) carry data that Xlib keeps apart from the event and loses when the
     // event is put back: SDL reads those, and everything after the first one, itself.
@@ -113,28 +158,25 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
         XNextEvent(d, &x);
         pending.push_back(x);
     }
-    auto run = [&](const XEvent* first, size_t n, std::vector<SDL_Event>& got) {
+    auto run = [&](const XEvent* first, size_t n) {
         for (size_t i = n; i-- > 0;) XPutBackEvent(d, const_cast<XEvent*>(first + i));
-        SDL_PumpEvents();
-        take_sdl_events(got);
+        std::vector<Dispatched> pump = _pump_sdl();
+        _repair.repair_pump(pump, out);
     };
     size_t start = 0;  // first event of the run of non-key events not yet pumped
     for (size_t i = 0; i < pending.size(); ++i) {
         if (!is_key(pending[i])) continue;
-        if (i > start) run(&pending[start], i - start, out);
+        if (i > start) run(&pending[start], i - start);
         const bool repeat = i + 1 < pending.size() && repeat_pair(pending[i], pending[i + 1]);
-        const XEvent& last = pending[repeat ? i + 1 : i];
-        SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(last.xkey.state, Uint16(SDL_GetModState()))));
-        std::vector<SDL_Event> got;
-        run(&pending[i], repeat ? 2 : 1, got);
-        _repair.repair(raw_key(d, last.xkey, repeat), got);
-        out.insert(out.end(), got.begin(), got.end());
+        run(&pending[i], repeat ? 2 : 1);
         i += repeat ? 1 : 0;
         start = i + 1;
     }
     // The rest, and a pump even when the display had nothing: the input method and SDL's other
     // sources have their turn.
-    run(pending.data() + start, pending.size() - start, out);
+    run(pending.data() + start, pending.size() - start);
+    // The rest of the game has no use for them.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
 }
 
 #else
@@ -142,6 +184,8 @@ void X11KeyPump::pump(std::vector<SDL_Event>& out) {
 std::unique_ptr<X11KeyPump> X11KeyPump::attach(SDL_Window*) {
     return nullptr;
 }
+
+X11KeyPump::~X11KeyPump() = default;
 
 void X11KeyPump::pump(std::vector<SDL_Event>& out) {
     SDL_PumpEvents();

@@ -193,6 +193,8 @@ bool LineEdit::_gui_input(const UiEvent& e) {
             _composition = _acceptable(utf8_decode(src.text));
             // Starting to compose over a selection replaces it, as typing would.
             if (!_composition.empty() && _erase_selection()) _edited();
+            // A syllable the field could not take would vanish at its commit: it is not shown.
+            if (max_length > 0 && int(_text.size() + _composition.size()) > max_length) _composition.clear();
             _blink = 0.0;
             return true;
         case T::Paste: {
@@ -262,10 +264,11 @@ bool LineEdit::_key_down(const InputEvent& src) {
     return true;
 }
 
-void LineEdit::_follow_caret(float caret_x, float content_w) {
-    if (caret_x - _scroll > content_w - CARET_WIDTH) _scroll = caret_x - content_w + CARET_WIDTH;
-    if (caret_x - _scroll < 0.0f) _scroll = caret_x;
-    _scroll = std::max(_scroll, 0.0f);
+void LineEdit::_scroll_into_view(float from, float to, float text_w, float content_w) {
+    if (to + CARET_WIDTH - _scroll > content_w) _scroll = to + CARET_WIDTH - content_w;
+    if (from < _scroll) _scroll = from;
+    // Text that has become shorter is not left scrolled past its end.
+    _scroll = std::clamp(_scroll, 0.0f, std::max(text_w + CARET_WIDTH - content_w, 0.0f));
 }
 
 void LineEdit::_draw(Canvas& canvas) {
@@ -281,7 +284,7 @@ void LineEdit::_draw(Canvas& canvas) {
     std::u32string_view before = std::u32string_view(_text).substr(0, size_t(_caret));
     std::u32string_view after = std::u32string_view(_text).substr(size_t(_caret));
     float caret_x = width_of(before) + width_of(_composition);
-    _follow_caret(caret_x, r.size.x);
+    _scroll_into_view(width_of(before), caret_x, caret_x + width_of(after), r.size.x);
     float x0 = r.pos.x - _scroll;
 
     canvas.push_clip(r);

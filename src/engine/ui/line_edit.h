@@ -14,8 +14,10 @@ namespace tob {
 //
 // Committed text arrives as TextInput events; an input method's unfinished composition (a Hangul
 // syllable being built) arrives as TextEditing events and is drawn on a tint at the caret until it
-// is committed or cleared. Losing focus, and any key the input method passes on while it composes,
-// commits the composition first: readers of text() never miss the syllable last typed. Pasted text
+// is committed or cleared; one that max_length would cut off is not shown. Text wider than the
+// field scrolls sideways to keep the caret and the composition in view. Losing focus, and any key
+// the input method passes on while it composes, commits the composition first: readers of text()
+// never miss the syllable last typed. Pasted text
 // (Paste events) keeps its first line and is cleaned as typed text is. The platform asks
 // UiRoot::text_input() whether to show the on-screen keyboard and where to put the candidate window.
 class LineEdit : public Control {
@@ -73,8 +75,9 @@ class LineEdit : public Control {
     std::u32string _acceptable(std::u32string_view s) const;
     void _edited();
     int _column_at(float local_x) const;
-    // Keeps the caret in view by scrolling the text sideways.
-    void _follow_caret(float caret_x, float content_w);
+    // Scrolls the text sideways so that `from` .. `to` (the composition and the caret after it)
+    // is in view.
+    void _scroll_into_view(float from, float to, float text_w, float content_w);
 
     std::u32string _text;
     std::u32string _composition;

@@ -1,46 +1,19 @@
 // LAN host discovery: hosts answer queries on the discovery port; a player looking for a game asks
 // every address of its local networks every two seconds and lists whoever answers.
 #include <algorithm>
-#include <charconv>
 #include <set>
 
 #include "game/session/net_discovery.h"
 
-#include "game/session/names.h"
+#include "game/session/discovery_wire.h"
 #include "game/session/net.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::string_view QUERY = "ZQ?";
-constexpr std::string_view REPLY_TAG = "ZQ!|";
 constexpr const char* LIMITED_BROADCAST = "255.255.255.255";
 constexpr size_t MAX_WAITING_REPLIES = 1024;
-
-std::vector<std::string> split_bars(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = text.find('|', start);
-        fields.push_back(text.substr(start, bar - start));
-        if (bar == std::string::npos) return fields;
-        start = bar + 1;
-    }
-}
-
-// A player count that is no whole number counts as nobody; no game holds more than a full one.
-int parse_count(const std::string& field) {
-    int n = 0;
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, n);
-    return ec == std::errc() && ptr == end && n >= 0 ? std::min(n, MAX_CLIENTS + 1) : 0;
-}
-
-// An empty or blank field says nothing: it counts as missing.
-bool given(const std::vector<std::string>& fields, size_t i) {
-    return i < fields.size() && fields[i].find_first_not_of(" \t\n\v\f\r") != std::string::npos;
-}
 
 }  // namespace
 
@@ -89,10 +62,10 @@ void Discovery::process(double dt) {
     if (!socket) return;
     bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
-        if (_mode == HOST && d.data == QUERY) {
+        if (_mode == HOST && is_discovery_query(d.data)) {
             _answers.ask(d.address, _net.local_time());
             _asked_from[d.address] = d.port;
-        } else if (_mode == SCAN && d.data.starts_with(REPLY_TAG)) {
+        } else if (_mode == SCAN && is_discovery_reply(d.data)) {
             changed |= _on_reply(d.address, d.data);
         }
     }
@@ -126,7 +99,7 @@ void Discovery::_send_out() {
 }
 
 void Discovery::_answer() {
-    const std::string reply = "ZQ!|" + _net.host_name + "|" + std::to_string(_net.players.size());
+    const std::string reply = discovery_reply(_net.host_name, _net.players.size());
     for (const std::string& address : _answers.answer(_net.local_time()))
         // A flood of queries while the buffer is full must not grow the queue without end.
         if (_out.size() < MAX_WAITING_REPLIES) _out.push_back({address, _asked_from[address], reply});
@@ -152,11 +125,10 @@ bool Discovery::_on_reply(const std::string& address, const std::string& text) {
         if (std::pair(_on_local_network(address), now) < rank(*worst)) return false;
         _found_hosts.erase(worst);
     }
-    const std::vector<std::string> fields = split_bars(text);
+    const DiscoveryReply reply = read_discovery_reply(text);
     FoundHostRecord& host = _found_hosts[address];
-    // The name came from the network: it gets the same cleaning as a registered one.
-    host.name = given(fields, 1) ? clean_name(fields[1]) : "?";
-    host.count = given(fields, 2) ? parse_count(fields[2]) : 1;
+    host.name = reply.name;
+    host.count = reply.count;
     host.seen = now;
     return true;
 }
@@ -171,8 +143,8 @@ void Discovery::_scan() {
         for (int i = 1; i <= 254; ++i) targets.push_back(prefix + std::to_string(i));
     }
     // Queries of an earlier scan still waiting are this scan's own too.
-    std::erase_if(_out, [](const tob::Datagram& d) { return d.data == QUERY; });
-    for (const std::string& target : targets) _out.push_back({target, port, std::string(QUERY)});
+    std::erase_if(_out, [](const tob::Datagram& d) { return is_discovery_query(d.data); });
+    for (const std::string& target : targets) _out.push_back({target, port, std::string(DISCOVERY_QUERY)});
 }
 
 }  // namespace game

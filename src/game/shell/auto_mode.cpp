@@ -64,6 +64,7 @@ void AutoMode::ready() {
     });
     _net.disconnected.connect(lifetime(),
                               [this](const std::string& msg) { _print("[auto] message: " + msg); });
+    _net.joined_game.connect(lifetime(), [this] { _joined = true; });
     const std::string mode = arg_text(_main.args(), "auto", "");
     if (mode == "menu") return _run_menu();
     if (_main.args().contains("map")) _host.choose_map(arg_int(_main.args(), "map", -1));
@@ -71,6 +72,11 @@ void AutoMode::ready() {
     if (mode == "host") return _run_host();
     if (mode == "discover") return _run_discover();
     _run_join();
+}
+
+// A stall shows as the longest frame of its report line, so a long evening's hitches are seen.
+void AutoMode::process(double dt) {
+    _longest_frame = std::max(_longest_frame, dt);
 }
 
 void AutoMode::_set_up() {
@@ -152,6 +158,7 @@ void AutoMode::_discover_try(int tries_left) {
         _failed = true;
         return _quit();
     }
+    _joining = true;
     if (Menu* menu = _menu())
         menu->join(hosts.front().address);
     else
@@ -162,6 +169,7 @@ void AutoMode::_discover_try(int tries_left) {
 void AutoMode::_run_join() {
     _main.go_menu("");
     const std::string ip = arg_text(_main.args(), "ip", "127.0.0.1");
+    _joining = true;
     if (Menu* menu = _menu())
         menu->join(ip);
     else
@@ -184,6 +192,7 @@ void AutoMode::_timed_step() {
             if (_act) world->me()->queue_action();
             _print(_status(format("t%d", _k)));
         }
+        _longest_frame = 0.0;
         _shot(format("t%02d", _k), [this] { _timed_step(); });
     });
 }
@@ -192,8 +201,9 @@ std::string AutoMode::_status(const std::string& tag) const {
     const World* world = _world();
     const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
     std::string line =
-        format("[auto] %s phase=%s left=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), world ? world->me()->role : -1, world ? world->me()->form : -1);
+        format("[auto] %s phase=%s left=%.0f frame=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
+               whole(_game.time_left()), _longest_frame * 1000.0, world ? world->me()->role : -1,
+               world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
         const Participant* part = _game.round().participants.find(p.id);
@@ -234,6 +244,11 @@ void AutoMode::_print(const std::string& line) const {
 }
 
 void AutoMode::_quit() {
+    // A join still unanswered when the run ends failed as surely as a refused one.
+    if (_joining && !_joined && !_failed) {
+        _failed = true;
+        _print("[auto] never joined");
+    }
     if (tob::Tree* t = tree()) t->quit(_failed ? EXIT_FAILED : 0);
 }
 

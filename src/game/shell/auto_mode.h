@@ -21,7 +21,8 @@ class World;
 // when --shots names a directory, and quits. Modes: "menu" (pictures of the menu), "maps" (every
 // map from above), "host" (hosts with bots), "discover" (finds a host on the LAN and joins it);
 // any other value joins the address given by --ip. A run whose hosting or joining failed (no host
-// found counts) ends with EXIT_FAILED, so that scripts can tell.
+// found, or a join still unanswered when the run ends, counts) ends with EXIT_FAILED, so that
+// scripts can tell.
 //
 // It lives beside the screens under Main, which adds it on start.
 class AutoMode : public tob::Node {
@@ -48,10 +49,12 @@ class AutoMode : public tob::Node {
     // screenshot unless replaced.
     std::function<void(const std::string& path, std::function<void(bool)> done)> take_shot;
 
-    // The report line for tag: phase, time left, the local player and every other pawn shown.
+    // The report line for tag: phase, time left, the longest frame since the last line (ms), the
+    // local player and every other pawn shown.
     std::string _status(const std::string& tag) const;
 
     void ready() override;
+    void process(double dt) override;
 
   private:
     void _set_up();
@@ -84,10 +87,13 @@ class AutoMode : public tob::Node {
     double _total = 20.0;
     double _step = DEFAULT_STEP;
     double _t = 0.0;
+    double _longest_frame = 0.0;
     int _k = 0;
     bool _act = false;
     bool _botdbg = false;
     bool _failed = false;
+    bool _joining = false;
+    bool _joined = false;
 };
 
 }  // namespace game

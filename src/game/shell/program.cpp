@@ -1,5 +1,6 @@
 #include "game/shell/program.h"
 
+#include <cstdio>
 #include <optional>
 
 #include "engine/platform/device.h"
@@ -27,6 +28,11 @@ Program::Program(std::vector<std::string> user_args, std::unique_ptr<tob::Datagr
     : _transports(platform_transports(_clock, _web_page)),
       _datagrams(std::move(datagrams)),
       _profile(tob::user_data_dir(DATA_FOLDER)),
+      _sfx(Sfx::Beside{[] {
+          tob::AudioDevice device;
+          if (!device.available()) std::fputs("tobbelin: 소리 장치가 없어서 소리 없이 실행해요.\n", stderr);
+          return device;
+      }}),
       _app(_tree, std::move(user_args), &_clock),
       _ui(_tree) {
     use_game_font(tob::user_data_dir(DATA_FOLDER) / FONT_CACHE);

@@ -71,7 +71,7 @@ class Program {
     std::unique_ptr<tob::TransportFactory> _transports;
     std::unique_ptr<tob::DatagramNetwork> _datagrams;
     Profile _profile;
-    Sfx _sfx{Sfx::Beside{}};
+    Sfx _sfx;
     tob::Tree _tree;
     tob::App _app;
     tob::UiRoot _ui;

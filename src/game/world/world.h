@@ -99,8 +99,6 @@ class World : private world_detail::Physics,
     void debug_topdown(int id);
 
     tob::CollisionWorld& collision() { return physics; }
-    Net& net() const { return _net; }
-    Game& game() const { return _game; }
     double clock() const { return _t; }
     // Server time of the last hint, or -100 before the first.
     double hint_time() const;

@@ -28,7 +28,7 @@
 #include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
-#include "round_stage.h"
+#include "support/round_stage.h"
 
 namespace botrounds {
 

@@ -1,0 +1,6 @@
+#include "settings_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsettings::run_or_abort(data, size);
+    return 0;
+}
