@@ -61,6 +61,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/platform/ime_keys.cpp
   src/engine/platform/input.cpp
   src/engine/platform/keys.cpp
+  src/engine/platform/page_keyboard.cpp
   src/engine/platform/screenshot.cpp
   src/engine/platform/sdl_events.cpp
   src/engine/platform/user_dir.cpp
@@ -168,6 +169,7 @@ set(TOB_GAME_SOURCES
   src/game/ui/hud_board.cpp
   src/game/ui/hud_pause.cpp
   src/game/ui/hud_result.cpp
+  src/game/ui/hud_shape.cpp
   src/game/ui/menu.cpp
   src/game/ui/menu_preview.cpp
   src/game/ui/settings_dialog.cpp
@@ -269,6 +271,7 @@ set(TOB_game_TESTS
   tests/game/touch_controls_test.cpp
   tests/game/ui_kit_test.cpp
   tests/game/ui_render_test.cpp
+  tests/game/upright_layout_test.cpp
   tests/game/usage_test.cpp
   tests/game/web_page_test.cpp
   tests/game/world_bots_test.cpp

@@ -15,14 +15,14 @@
 #include "engine/render/renderer.h"
 #include "engine/render/view_cover.h"
 #include "engine/ui/ui_root.h"
+#include "frame_shot.h"
+#include "game/profile/options.h"
 #include "game/session/game.h"
+#include "game/session/net.h"
+#include "game/sound/sfx.h"
 #include "game/ui/fps_display.h"
 #include "game/ui/hud.h"
-#include "game/session/net.h"
-#include "game/profile/options.h"
-#include "game/sound/sfx.h"
 #include "game/world/world.h"
-#include "frame_shot.h"
 #include "peers.h"
 #include "support/round_stage.h"
 
@@ -91,15 +91,7 @@ class HudRender : public ::testing::TestWithParam<glm::ivec2> {
     // The host's round in phase `ph` with `left` seconds to go; the local player has `role`, the
     // first bot seeks and the others hide.
     void stage(int ph, int role, double left) {
-        Game& g = *host->game;
-        if (g.round().phase == WAIT && ph != WAIT) g.new_round_now();
-        int bot = 0;
-        for (auto& [id, part] : RoundStage::round(g).participants)
-            part.role = id == host->net->my_id() ? role : (bot++ == 0 ? SEEKER : HIDER);
-        RoundStage::round(g).phase = Phase(ph);
-        RoundStage::round(g).phase_end = host->net->server_time() + left;
-        g.participants_changed.emit();
-        g.phase_changed.emit();
+        RoundStage::phase(*host->game, host->net->my_id(), host->net->server_time(), ph, role, left);
         frames(3);
     }
     void frames(int n) {
@@ -243,7 +235,8 @@ TEST_P(HudRender, PauseMenuAsHostAndAsClient) {
     peers.tree.step(0.0);
 
     testpeers::Peer& client = peers.join("민수");
-    for (int i = 0; i < 600 && (!client.net->online || client.game->round().participants.empty()); ++i) peers.step(FRAME);
+    for (int i = 0; i < 600 && (!client.net->online || client.game->round().participants.empty()); ++i)
+        peers.step(FRAME);
     ASSERT_TRUE(client.net->online);
     open_world(client);
     hud->toggle_pause();

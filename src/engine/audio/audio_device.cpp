@@ -2,7 +2,9 @@
 
 #include <AL/alext.h>
 #include <AL/efx.h>
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,7 @@ namespace {
 
 using detail::AlContext;
 
+#ifndef __EMSCRIPTEN__
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card, ALSA and OpenAL each print their failures (ten lines) while a device is
@@ -27,6 +30,7 @@ void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {
     snd_lib_error_set_handler(ignore_alsa_message);
     return true;
 }();
+#endif
 
 std::shared_ptr<AlContext> finish_open(ALCdevice* dev, const ALCint* attrs, bool loopback, int channels) {
     if (!dev) return std::make_shared<AlContext>(nullptr, nullptr, loopback, 0);

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "engine/platform/page_keyboard.h"
 #endif
 
 #include <algorithm>
@@ -200,6 +202,9 @@ void App::start_text_input(glm::vec4 rect) {
     SDL_Rect r{_text_rect.x, _text_rect.y, _text_rect.z, _text_rect.w};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+    page_keyboard_show(glm::vec4(_text_rect));
+#endif
 }
 
 void App::stop_text_input() {
@@ -207,6 +212,9 @@ void App::stop_text_input() {
     _composition.forget();
     if (_x11_keys) _x11_keys->forget_composition();
     if (_sdl_video) SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    page_keyboard_hide();
+#endif
 }
 
 void App::_reset_input_method() {

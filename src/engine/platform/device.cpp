@@ -1,6 +1,9 @@
 #include "engine/platform/device.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstring>
 
@@ -16,6 +19,10 @@ bool is_browser() {
 }
 
 bool has_touchscreen() {
+#ifdef __EMSCRIPTEN__
+    // SDL hears of a page's touch screen only from its first touch; the browser knows at once.
+    if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; })) return true;
+#endif
     return SDL_GetNumTouchDevices() > 0;
 }
 

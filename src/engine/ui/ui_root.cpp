@@ -63,7 +63,8 @@ void UiRoot::set_window_size(glm::ivec2 px) {
 
 float UiRoot::scale_for(glm::ivec2 window_px) {
     glm::vec2 w = glm::max(glm::vec2(window_px), glm::vec2(1.0f));
-    return std::min(w.x / BASE_SIZE.x, w.y / BASE_SIZE.y);
+    const glm::vec2 base = w.y > w.x ? PORTRAIT_BASE_SIZE : BASE_SIZE;
+    return std::min(w.x / base.x, w.y / base.y);
 }
 
 glm::vec2 UiRoot::canvas_size() const {
@@ -90,6 +91,7 @@ void UiRoot::update() {
     for (UiLayer* l : _layers) {
         if (!l->is_visible_in_tree()) continue;
         Control* root = l->root();
+        if (root->_size != size) l->resized.emit(size);
         root->_update_minimum();
         root->_position = glm::vec2(0.0f);
         root->_size = size;
@@ -101,7 +103,8 @@ void UiRoot::update() {
     _show_pad_focus();
     auto wanted = text_input();
     if (wanted != _text_input) {
-        if (wanted && _text_input && wanted->field != _text_input->field) text_input_changed.emit(std::nullopt);
+        if (wanted && _text_input && wanted->field != _text_input->field)
+            text_input_changed.emit(std::nullopt);
         _text_input = wanted;
         text_input_changed.emit(wanted);
     }

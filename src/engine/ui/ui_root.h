@@ -39,6 +39,9 @@ class UiLayer : public Node {
     Control* hovered() const { return _hover.get(); }
     // The button a game pad has picked in this layer, if any.
     Control* pad_focus() const { return _pad_focus.get(); }
+    // Raised by the layout when the canvas takes a new size, before anything in it is measured,
+    // so that a screen can rearrange itself for the new shape in the same frame.
+    Signal<glm::vec2> resized;
 
   private:
     friend class Control;
@@ -75,16 +78,19 @@ struct TextInputRequest {
     // Which focus this is: a new value for every control that gains focus.
     uint64_t field = 0;
     bool operator==(const TextInputRequest& o) const {
-        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard && field == o.field;
+        return rect.pos == o.rect.pos && rect.size == o.rect.size && keyboard == o.keyboard &&
+               field == o.field;
     }
 };
 
 // The interface of a whole tree: finds its layers, lays them out, routes input to them and draws
-// them. Canvas pixels: a base canvas of 1280 x 720 that expands along the window's longer side,
-// scaled by min(w / 1280, h / 720) to window pixels.
+// them. Canvas pixels: a base canvas that expands along the window's longer side and is scaled to
+// fit the window: 1280 x 720 for a window at least as wide as it is tall, 440 x 782 for a taller
+// one, so that a phone held upright shows the interface as large as its narrow side allows.
 class UiRoot {
   public:
     static constexpr glm::vec2 BASE_SIZE{1280.0f, 720.0f};
+    static constexpr glm::vec2 PORTRAIT_BASE_SIZE{440.0f, 782.0f};
 
     explicit UiRoot(Tree& tree) : _tree(tree) {}
 
@@ -93,6 +99,8 @@ class UiRoot {
     float scale() const { return scale_for(_window); }
     // Window pixels per canvas pixel for a window of that size.
     static float scale_for(glm::ivec2 window_px);
+    // Whether a canvas of that size is laid out upright: taller than it is wide.
+    static bool is_portrait(glm::vec2 canvas) { return canvas.y > canvas.x; }
     glm::vec2 canvas_size() const;
     glm::vec2 to_canvas(glm::vec2 window_px) const { return window_px / scale(); }
 

@@ -1,5 +1,6 @@
 #include "game/shell/main.h"
 
+#include "engine/platform/device.h"
 #include "game/session/net.h"
 
 namespace game {
@@ -24,7 +25,10 @@ void Main::_read_args() {
 
 void Main::_tune_resolution() {
     const glm::ivec2 size = _app.window_size();
-    _tuned_scale = render_scale_for(_app.is_mobile(), size.x, size.y);
+    // A page on a touch screen runs on a phone or a tablet, whose large screens a CPU-bound
+    // browser fills no better than a native phone does.
+    const bool handheld = _app.is_mobile() || (tob::is_browser() && _app.has_touchscreen());
+    _tuned_scale = render_scale_for(handheld, size.x, size.y);
     _app.render_scale = _tuned_scale;
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/platform/app.h"
 #include "game/korean.h"
+#include "game/level/maps.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
-#include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
@@ -59,11 +59,12 @@ Hud::Hud(const Services& services, std::unique_ptr<TouchControls> touch)
     _touch = ui::put(_root(), std::move(touch));
     // A phone's window is always the whole screen.
     _build_pause(services.options, !_touch->show_controls);
+    _layer->resized.connect(lifetime(), [this](glm::vec2 canvas) { _fit(canvas); });
     _update_key_hint();
     // Names floating in the round keep off everything the HUD shows over it.
-    for (tob::Control* c : std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.key_hint, _p.board,
-                                                                 _p.message, _p.result, _p.action_prompt, _p.dizzy,
-                                                                 _p.waiting})
+    for (tob::Control* c :
+         std::initializer_list<tob::Control*>{_p.top, _p.menu, _p.chip, _p.key_hint, _p.board, _p.message,
+                                              _p.result, _p.action_prompt, _p.dizzy, _p.waiting})
         c->keeps_labels_off = true;
 }
 
@@ -82,8 +83,6 @@ HudMade Hud::make(const Services& services) {
 void Hud::_build_top() {
     auto* top = passive(_root()->add<tob::PanelContainer>());
     top->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
-    top->anchor = {0.5f, 0.0f, 0.5f, 0.0f};
-    top->offset = {0.0f, 8.0f, 0.0f, 8.0f};
     top->grow_h = tob::Grow::Both;
     auto* lines = passive(top->add<tob::VBoxContainer>());
     lines->add_constant_override("separation", 0.0f);
@@ -99,20 +98,14 @@ void Hud::_build_top() {
     _p.menu->pressed.connect(_p.menu->lifetime(), [this] { toggle_pause(); });
 
     _p.chip = passive(_root()->add<tob::PanelContainer>());
-    _p.chip->set_position({10.0f, 74.0f});
     _p.chip_text = ui::put(_p.chip, ui::label("", 26, WHITE, 6));
 
     _p.key_hint = ui::put(_root(), ui::label("", 16, {1, 1, 1, 0.75f}, 4));
-    _p.key_hint->set_position({12.0f, 132.0f});
 }
 
 void Hud::_build_middle() {
     _p.message = ui::put(_root(), ui::label("", 34, WHITE, 12));
-    // Wrapping follows the width of the last layout: a message shown before the first one would
-    // otherwise be laid out a glyph per line, far taller than its band.
-    _p.message->set_size(tob::UiRoot::BASE_SIZE - glm::vec2(2.0f * MESSAGE_MARGIN, 0.0f));
     _p.message->anchor = {0.0f, 0.0f, 1.0f, 0.0f};
-    _p.message->offset = {MESSAGE_MARGIN, 170.0f, -MESSAGE_MARGIN, 290.0f};
     _p.message->autowrap = true;
     _p.message->horizontal_alignment = tob::HAlign::Center;
     _p.message->vertical_alignment = tob::VAlign::Center;
@@ -121,19 +114,15 @@ void Hud::_build_middle() {
     // Low in the middle: clear of the messages, of the stars over the player's own head and of the
     // touch controls on either side.
     _p.dizzy = passive(ui::put(_root(), ui::label("", 30, DIZZY_COLOUR, 8)));
-    _p.dizzy->anchor = {0.0f, 1.0f, 1.0f, 1.0f};
-    _p.dizzy->offset = {MESSAGE_MARGIN * 1.8f, -90.0f, -MESSAGE_MARGIN * 1.8f, -50.0f};
     _p.dizzy->horizontal_alignment = tob::HAlign::Center;
     _p.dizzy->visible = false;
 
     _p.waiting = passive(_root()->add<tob::PanelContainer>());
     _p.waiting->add_style_override("panel", ui::box({0, 0, 0, 0.55f}, 14, glm::vec4(0.0f), 0, 18));
-    _p.waiting->anchor = {0.5f, 1.0f, 0.5f, 1.0f};
-    _p.waiting->offset = {0.0f, -250.0f, 0.0f, -250.0f};
     _p.waiting->grow_h = tob::Grow::Both;
     _p.waiting->visible = false;
-    tob::Label* wait_text = ui::put(_p.waiting, ui::label(WAITING_TEXT, 24, WHITE, 6));
-    wait_text->horizontal_alignment = tob::HAlign::Center;
+    _p.waiting_text = ui::put(_p.waiting, ui::label(WAITING_TEXT, 24, WHITE, 6));
+    _p.waiting_text->horizontal_alignment = tob::HAlign::Center;
 
     // Opaque: a seeker sees nothing of the round, its intro text included, until seeking starts.
     _p.blindfold = passive(_root()->add<tob::ColorRect>(glm::vec4(0.03f, 0.03f, 0.06f, 1.0f)));
@@ -183,6 +172,9 @@ void Hud::process(double dt) {
     _update_message(dt);
     _update_key_hint();
     _update_action_prompt();
+    // Upright, the result stands where the board does and lists everyone's points itself.
+    _p.board->visible = !(_upright && _p.result->visible);
+    _keep_messages_off_the_result();
 }
 
 void Hud::_update_key_hint() {
@@ -202,7 +194,8 @@ void Hud::_update_top(int ph, double rem) {
         _p.timer->add_color_override("font_color", red ? TIMER_RED : WHITE);
     }
     const bool counting = ph == HIDE || ph == SEEK;
-    set_text(_p.hiders, counting ? "숨은 사람 " + std::to_string(_game.round().count_role(HIDER)) + "명 남음" : "");
+    set_text(_p.hiders,
+             counting ? "숨은 사람 " + std::to_string(_game.round().count_role(HIDER)) + "명 남음" : "");
     // An empty line would leave a blank band at the panel's foot.
     _p.hiders->visible = counting;
 }
@@ -210,7 +203,8 @@ void Hud::_update_top(int ph, double rem) {
 void Hud::_update_waiting(int ph) {
     // A host on its own: nobody to play with until somebody joins or bots come in.
     const Round& r = _game.round();
-    _p.waiting->visible = ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
+    _p.waiting->visible =
+        ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
 }
 
 void Hud::set_dizzy(double seconds) {

@@ -13,8 +13,8 @@
 #include "engine/ui/rects.h"
 #include "engine/ui/ui_root.h"
 #include "game/profile/settings.h"
-#include "game/ui/services.h"
 #include "game/ui/hud_api.h"
+#include "game/ui/services.h"
 #include "game/ui/touch_controls.h"
 
 namespace tob {
@@ -40,6 +40,7 @@ class Hud : public tob::Node, public HudApi {
     static constexpr int LAYER = 10;
     // The reveal's panel starts below the message band, so that what the message says stays seen.
     static constexpr float RESULT_TOP = 300.0f;
+    static constexpr float PAUSE_WIDTH = 540.0f;
     // More rows than this go into two columns.
     static constexpr int RESULT_ROWS_PER_COLUMN = 10;
     // The timer turns red below this many seconds of seeking.
@@ -73,6 +74,7 @@ class Hud : public tob::Node, public HudApi {
         tob::GridContainer* result_rows = nullptr;
         tob::Label* dizzy = nullptr;
         tob::PanelContainer* waiting = nullptr;
+        tob::Label* waiting_text = nullptr;
         tob::ColorRect* pause = nullptr;
         tob::Label* pause_info = nullptr;
         tob::Button* resume = nullptr;
@@ -125,6 +127,10 @@ class Hud : public tob::Node, public HudApi {
     static std::string timer_text(double rem);
 
   private:
+    // Places what the HUD shows for the canvas's shape: across or upright.
+    void _fit(glm::vec2 canvas);
+    // Upright, the result stands where the messages would go: they move down below it.
+    void _keep_messages_off_the_result();
     void _build_top();
     void _build_board();
     void _build_middle();
@@ -158,6 +164,10 @@ class Hud : public tob::Node, public HudApi {
     tob::UiLayer* _layer = nullptr;
     TouchControls* _touch = nullptr;
     Widgets _p;
+    tob::Control* _pause_panel = nullptr;
+    tob::GridContainer* _map_grid = nullptr;
+    bool _upright = false;
+    float _message_top = 0.0f;
     std::vector<tob::Button*> _map_btns;
     std::vector<tob::Button*> _level_btns;
 

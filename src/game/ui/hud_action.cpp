@@ -18,7 +18,6 @@ constexpr const char* TURN_KEY = "R";
 constexpr const char* PAD_TURN_BUTTON = "R3";
 constexpr const char* TURN_TEXT = "돌리기";
 constexpr int PROMPT_FONT = 24;
-constexpr float PROMPT_BOTTOM = 20.0f, PROMPT_HEIGHT = 40.0f;
 
 }  // namespace
 
@@ -26,7 +25,6 @@ void Hud::_build_action_prompt() {
     _p.action_prompt = ui::put(_root(), ui::label("", PROMPT_FONT, glm::vec4(1.0f), 6));
     _p.action_prompt->mouse_filter = tob::MouseFilter::Ignore;
     _p.action_prompt->anchor = {0.0f, 1.0f, 1.0f, 1.0f};
-    _p.action_prompt->offset = {MESSAGE_MARGIN, -PROMPT_BOTTOM - PROMPT_HEIGHT, -MESSAGE_MARGIN, -PROMPT_BOTTOM};
     _p.action_prompt->horizontal_alignment = tob::HAlign::Center;
     _p.action_prompt->vertical_alignment = tob::VAlign::Center;
 }

@@ -22,7 +22,6 @@ void Hud::_build_board() {
     board->mouse_filter = tob::MouseFilter::Ignore;
     board->add_style_override("panel", ui::box({0, 0, 0, 0.5f}, 12, glm::vec4(0.0f), 0, 12));
     board->anchor = {1.0f, 0.0f, 1.0f, 0.0f};
-    board->offset = {-8.0f, 8.0f, -8.0f, 8.0f};
     board->grow_h = tob::Grow::Begin;
     board->custom_minimum_size.x = BOARD_MIN_WIDTH;
     _p.board = board;

@@ -1,12 +1,12 @@
 #include <algorithm>
 
 #include "engine/text/text_layout.h"
+#include "game/level/maps.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
-#include "game/ui/hud.h"
-#include "game/level/maps.h"
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
+#include "game/ui/hud.h"
 #include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
@@ -19,9 +19,7 @@ constexpr glm::vec4 MAP_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
 constexpr glm::vec4 NEW_ROUND_COLOUR{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr glm::vec4 LEAVE_COLOUR{0.8f, 0.2f, 0.2f, 1.0f};
 constexpr glm::vec4 SETTINGS_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
-constexpr int MAP_COLUMNS = 5;
 constexpr glm::vec2 MAP_BUTTON_SIZE{104.0f, 52.0f};
-constexpr float PANEL_WIDTH = 540.0f;
 // The inner margin of the theme's panels that size to their content.
 constexpr float PANEL_PAD = 18.0f;
 // The pause panel is centred below the round's timer box, which stays readable above it.
@@ -42,7 +40,8 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     centre->set_anchors_preset(tob::Preset::FullRect);
     centre->offset.y = TOP_CLEARANCE;
     auto* panel = centre->add<tob::PanelContainer>();
-    panel->custom_minimum_size.x = PANEL_WIDTH;
+    panel->custom_minimum_size.x = PAUSE_WIDTH;
+    _pause_panel = panel;
     auto* column = panel->add<tob::VBoxContainer>();
     // Compact enough to fit between the timer box and the bottom of a 1280 x 720 canvas.
     column->add_constant_override("separation", 8.0f);
@@ -53,7 +52,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
     _p.pause_info->autowrap = true;
     // Wrapping follows the width of the last layout: start from the panel's, not from nothing, so
     // the menu's first frame is not as tall as one glyph per line.
-    _p.pause_info->set_size({PANEL_WIDTH - 2.0f * PANEL_PAD, 0.0f});
+    _p.pause_info->set_size({PAUSE_WIDTH - 2.0f * PANEL_PAD, 0.0f});
 
     _p.resume = ui::put(column, ui::button(_sfx, "계속하기", RESUME_COLOUR, 28));
     _p.resume->custom_minimum_size.y = 58.0f;
@@ -91,7 +90,7 @@ void Hud::_build_pause(OptionsStore* options, bool fullscreen_row) {
 
     ui::put(_p.host_box, ui::label("다음 판 맵", 18, {1, 1, 1, 0.7f}));
     auto* grid = _p.host_box->add<tob::GridContainer>();
-    grid->columns = MAP_COLUMNS;
+    _map_grid = grid;
     grid->add_constant_override("h_separation", 6.0f);
     grid->add_constant_override("v_separation", 6.0f);
     for (int choice = -1; choice < maps::count(); ++choice) {
@@ -164,7 +163,8 @@ void Hud::_update_pause() {
     }
     std::string addresses;
     if (_discovery)
-        for (const std::string& a : _discovery->local_ipv4s()) addresses += (addresses.empty() ? "" : ", ") + a;
+        for (const std::string& a : _discovery->local_ipv4s())
+            addresses += (addresses.empty() ? "" : ", ") + a;
     if (addresses.empty()) addresses = "와이파이 연결 확인";
     _p.pause_info->text = "내가 방장이에요! 다른 기기에서 '방 참가하기'를 누르세요.\n방 주소: " + addresses;
 }

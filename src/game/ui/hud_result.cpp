@@ -23,8 +23,6 @@ constexpr int CELLS_PER_ROW = 3;
 void Hud::_build_result() {
     _p.result = _root()->add<tob::PanelContainer>();
     _p.result->mouse_filter = tob::MouseFilter::Ignore;
-    _p.result->anchor = {0.5f, 0.0f, 0.5f, 0.0f};
-    _p.result->offset = {0.0f, RESULT_TOP, 0.0f, RESULT_TOP};
     _p.result->grow_h = tob::Grow::Both;
     _p.result->visible = false;
     auto* column = _p.result->add<tob::VBoxContainer>();

@@ -10,14 +10,14 @@
 #include "engine/ui/rects.h"
 #include "engine/ui/scroll_container.h"
 #include "game/catalog/chars.h"
-#include "game/session/game.h"
-#include "game/session/names.h"
-#include "game/ui/menu_preview.h"
-#include "game/ui/settings_dialog.h"
-#include "game/session/net.h"
 #include "game/colour.h"
 #include "game/profile/profile.h"
+#include "game/session/game.h"
+#include "game/session/names.h"
+#include "game/session/net.h"
 #include "game/sound/sfx.h"
+#include "game/ui/menu_preview.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -25,6 +25,8 @@ namespace game {
 namespace {
 constexpr glm::vec4 WHITE{1.0f};
 constexpr glm::vec4 LEVEL_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
+// Of an upright canvas's height, what the character preview takes at the top.
+constexpr float PREVIEW_SHARE = 0.3f;
 
 glm::vec4 rgb(std::string_view hex) {
     return glm::vec4(colours::hex(hex), 1.0f);
@@ -56,8 +58,10 @@ void Menu::ready() {
     _build_main_panel(root);
     _build_join_dialog(root);
     _build_bot_dialog(root);
+    _layer->resized.connect(lifetime(), [this](glm::vec2 canvas) { _fit(canvas); });
     if (_options) {
-        settings = ui::put(root, std::make_unique<SettingsDialog>(_sfx, *_options, !(holder && holder->app().is_mobile())));
+        settings = ui::put(
+            root, std::make_unique<SettingsDialog>(_sfx, *_options, !(holder && holder->app().is_mobile())));
         settings_btn->pressed.connect(settings_btn->lifetime(), [this] { settings->open(); });
     }
     settings_btn->visible = settings != nullptr;
@@ -87,27 +91,23 @@ void Menu::_build_preview(tob::Control* root) {
     auto* shown = root->add<tob::TextureRect>();
     shown->texture = _view->texture();
     shown->mouse_filter = tob::MouseFilter::Ignore;
-    shown->anchor = {0.56f, 0.0f, 1.0f, 1.0f};
     _preview_rect = shown;
 
     char_name_label = ui::put(root, ui::label("", 34, WHITE, 10));
-    char_name_label->anchor = {0.56f, 1.0f, 1.0f, 1.0f};
-    char_name_label->offset = {0.0f, -90.0f, 0.0f, -40.0f};
     char_name_label->horizontal_alignment = tob::HAlign::Center;
     char_name_label->vertical_alignment = tob::VAlign::Center;
 }
 
 void Menu::_build_main_panel(tob::Control* root) {
     auto* margin = root->add<tob::MarginContainer>();
-    margin->anchor = {0.0f, 0.0f, 0.58f, 1.0f};
-    for (const char* side : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
-        margin->add_constant_override(side, 36);
+    _shape.panel = margin;
     auto* col = margin->add<tob::VBoxContainer>();
     col->add_constant_override("separation", 12);
     col->alignment = tob::BoxAlign::Center;
 
     ui::put(col, ui::label("Tobbelin", 64, rgb("ffd54f"), 18));
-    ui::put(col, ui::label("물건으로 변신해서 숨고, 수색자는 찾아요! · 같은 와이파이", 22, {1, 1, 1, 0.85f}));
+    _shape.subtitle = ui::put(
+        col, ui::label("물건으로 변신해서 숨고, 수색자는 찾아요! · 같은 와이파이", 22, {1, 1, 1, 0.85f}));
 
     auto* name_row = col->add<tob::HBoxContainer>();
     name_row->add_constant_override("separation", 10);
@@ -127,11 +127,11 @@ void Menu::_build_main_panel(tob::Control* root) {
     grid->add_constant_override("h_separation", 10);
     grid->add_constant_override("v_separation", 10);
     grid->size_flags_h = tob::SIZE_SHRINK_BEGIN;
+    _shape.characters = grid;
     char_btns.clear();
     for (int i = 0; i < chars::count(); ++i) {
         auto* b = grid->add<tob::Button>(std::string(chars::get_char(i).name));
         b->set_font_size(22);
-        b->custom_minimum_size = {150, 62};
         b->focusable = false;
         b->pressed.connect(b->lifetime(), [this, i] {
             _sfx.play("click", -6.0);
@@ -140,18 +140,19 @@ void Menu::_build_main_panel(tob::Control* root) {
         char_btns.push_back(b);
     }
 
-    auto* buttons = col->add<tob::HBoxContainer>();
-    buttons->add_constant_override("separation", 16);
+    auto* buttons = col->add<tob::GridContainer>();
+    buttons->add_constant_override("h_separation", 16);
+    buttons->add_constant_override("v_separation", 12);
+    _shape.buttons = buttons;
     auto* host = ui::put(buttons, ui::button(_sfx, "방 만들기", {0.0f, 0.66f, 0.4f, 1.0f}, 30));
-    host->custom_minimum_size = {260, 80};
     host->visible = lan_games;
     host->pressed.connect(host->lifetime(), [this] { on_host(); });
     auto* join = ui::put(buttons, ui::button(_sfx, "방 참가하기", {0.12f, 0.45f, 0.9f, 1.0f}, 30));
-    join->custom_minimum_size = {260, 80};
     join->pressed.connect(join->lifetime(), [this] { open_join(); });
     join->visible = lan_games;
     settings_btn = ui::put(buttons, ui::button(_sfx, "설정", {0.3f, 0.3f, 0.34f, 1.0f}, 26));
-    settings_btn->custom_minimum_size = {110, 80};
+    _shape.host = host;
+    _shape.join = join;
 
     msg_label = ui::put(col, ui::label("", 22, {1.0f, 0.7f, 0.3f, 1.0f}));
     msg_label->autowrap = true;
@@ -159,6 +160,40 @@ void Menu::_build_main_panel(tob::Control* root) {
         col, ui::label("한 명이 '방 만들기' → 나머지는 '방 참가하기'를 누르세요", 18, {1, 1, 1, 0.6f}));
     tip->autowrap = true;
     tip->visible = lan_games;
+}
+
+// Across, the panel fills the left and the character stands on the right; upright, the character
+// stands in the top part and the panel, its buttons narrower and stacked, fills the rest from the
+// bottom up.
+void Menu::_fit(glm::vec2 canvas) {
+    const bool upright = tob::UiRoot::is_portrait(canvas);
+    _preview_rect->anchor =
+        upright ? glm::vec4(0.0f, 0.0f, 1.0f, PREVIEW_SHARE) : glm::vec4(0.56f, 0.0f, 1.0f, 1.0f);
+    char_name_label->anchor =
+        upright ? glm::vec4(0.0f, PREVIEW_SHARE, 1.0f, PREVIEW_SHARE) : glm::vec4(0.56f, 1.0f, 1.0f, 1.0f);
+    char_name_label->offset =
+        upright ? glm::vec4(0.0f, -48.0f, 0.0f, -6.0f) : glm::vec4(0.0f, -90.0f, 0.0f, -40.0f);
+
+    tob::MarginContainer* panel = _shape.panel;
+    panel->anchor = upright ? glm::vec4(0.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(0.0f, 0.0f, 0.58f, 1.0f);
+    panel->grow_v = upright ? tob::Grow::Begin : tob::Grow::End;
+    const float margin = upright ? ui::PORTRAIT_MARGIN : 36.0f;
+    for (const char* side : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
+        panel->add_constant_override(side, margin);
+    _shape.subtitle->autowrap = upright;
+
+    _shape.characters->columns = 4;
+    for (tob::Button* b : char_btns)
+        b->custom_minimum_size = upright ? glm::vec2(92, 56) : glm::vec2(150, 62);
+    // Upright the two big buttons share a row and settings goes under them.
+    _shape.buttons->columns = upright ? 2 : 3;
+    const glm::vec2 big = upright ? glm::vec2(0, 64) : glm::vec2(260, 80);
+    _shape.host->custom_minimum_size = big;
+    _shape.join->custom_minimum_size = big;
+    settings_btn->custom_minimum_size = upright ? glm::vec2(0, 64) : glm::vec2(110, 80);
+
+    for (const ui::DialogWidth& d : _shape.dialogs) ui::fit_dialog(d, canvas);
+    if (settings) settings->fit(canvas);
 }
 
 tob::VBoxContainer* Menu::_dialog(tob::Control* root, tob::ColorRect*& layer, float min_width,
@@ -174,6 +209,7 @@ tob::VBoxContainer* Menu::_dialog(tob::Control* root, tob::ColorRect*& layer, fl
     panel->custom_minimum_size = {min_width, 0.0f};
     auto* col = panel->add<tob::VBoxContainer>();
     col->add_constant_override("separation", spacing);
+    _shape.dialogs.push_back({panel, min_width});
     return col;
 }
 

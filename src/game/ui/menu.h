@@ -12,6 +12,7 @@
 #include "game/screen.h"
 #include "game/ui/host_finder.h"
 #include "game/ui/services.h"
+#include "game/ui/ui.h"
 
 namespace game {
 
@@ -81,6 +82,8 @@ class Menu : public Screen {
     // A full-screen dimmer that catches the pointer, hidden, with a centred panel holding a column.
     tob::VBoxContainer* _dialog(tob::Control* root, tob::ColorRect*& layer, float min_width, float spacing);
     tob::Button* _back_button(tob::Control* parent);
+    // Lays the menu out for the canvas's shape: across or upright.
+    void _fit(glm::vec2 canvas);
 
     Net& _net;
     HostControls& _host;
@@ -91,6 +94,16 @@ class Menu : public Screen {
     tob::UiLayer* _layer = nullptr;
     MenuPreview* _view = nullptr;
     tob::Control* _preview_rect = nullptr;
+    // What changes place or size with the canvas's shape.
+    struct Shape {
+        tob::MarginContainer* panel = nullptr;
+        tob::Label* subtitle = nullptr;
+        tob::GridContainer* characters = nullptr;
+        tob::GridContainer* buttons = nullptr;
+        tob::Button* host = nullptr;
+        tob::Button* join = nullptr;
+        std::vector<ui::DialogWidth> dialogs;
+    } _shape;
 };
 
 }  // namespace game

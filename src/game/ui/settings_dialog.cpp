@@ -1,5 +1,6 @@
 #include "game/ui/settings_dialog.h"
 
+#include "engine/ui/ui_root.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -13,6 +14,7 @@ constexpr glm::vec4 CHOICE_COLOUR{0.25f, 0.27f, 0.32f, 1.0f};
 constexpr glm::vec4 CLOSE_COLOUR{0.12f, 0.45f, 0.9f, 1.0f};
 constexpr float PANEL_WIDTH = 640.0f;
 constexpr float ROW_HEIGHT = 52.0f;
+constexpr float CHOICE_WIDTH = 100.0f, UPRIGHT_CHOICE_WIDTH = 88.0f;
 constexpr const char* QUALITY_NAMES[] = {"낮음", "보통", "높음"};
 
 // A toggle in the colour of its state, hovered in a lighter shade of the same.
@@ -37,6 +39,7 @@ SettingsDialog::SettingsDialog(Sfx& sfx, OptionsStore& store, bool fullscreen_ro
     centre->set_anchors_preset(tob::Preset::FullRect);
     auto* panel = centre->add<tob::PanelContainer>();
     panel->custom_minimum_size.x = PANEL_WIDTH;
+    _panel = panel;
     auto* column = panel->add<tob::VBoxContainer>();
     column->add_constant_override("separation", 12.0f);
     ui::put(column, ui::label("설정", 34))->horizontal_alignment = tob::HAlign::Center;
@@ -54,8 +57,9 @@ SettingsDialog::SettingsDialog(Sfx& sfx, OptionsStore& store, bool fullscreen_ro
     tob::HBoxContainer* quality = _row(column, "화질");
     for (int q = 0; q < 3; ++q) {
         tob::Button* b = ui::put(quality, ui::button(_sfx, QUALITY_NAMES[q], CHOICE_COLOUR, 22));
-        b->custom_minimum_size = {100.0f, ROW_HEIGHT};
-        b->pressed.connect(b->lifetime(), [this, q] { _change([q](Options& o) { o.quality = Quality(q); }); });
+        b->custom_minimum_size = {CHOICE_WIDTH, ROW_HEIGHT};
+        b->pressed.connect(b->lifetime(),
+                           [this, q] { _change([q](Options& o) { o.quality = Quality(q); }); });
         _p.quality[size_t(q)] = b;
     }
     _p.show_fps = _toggle(_row(column, "초당 프레임 표시"), [](Options& o) -> bool& { return o.show_fps; });
@@ -77,8 +81,8 @@ tob::HBoxContainer* SettingsDialog::_row(tob::VBoxContainer* column, const std::
     return row;
 }
 
-void SettingsDialog::_stepper(tob::HBoxContainer* row, tob::Button*& down, tob::Label*& value, tob::Button*& up,
-                              std::function<void(Options&, int)> change) {
+void SettingsDialog::_stepper(tob::HBoxContainer* row, tob::Button*& down, tob::Label*& value,
+                              tob::Button*& up, std::function<void(Options&, int)> change) {
     down = ui::put(row, ui::button(_sfx, "-", STEP_COLOUR, 26));
     value = ui::put(row, ui::label("", 24));
     up = ui::put(row, ui::button(_sfx, "+", STEP_COLOUR, 26));
@@ -95,9 +99,7 @@ void SettingsDialog::_stepper(tob::HBoxContainer* row, tob::Button*& down, tob::
 tob::Button* SettingsDialog::_toggle(tob::HBoxContainer* row, std::function<bool&(Options&)> field) {
     tob::Button* b = ui::put(row, ui::button(_sfx, "", OFF_COLOUR, 22));
     b->custom_minimum_size = {150.0f, ROW_HEIGHT};
-    b->pressed.connect(b->lifetime(), [this, field] {
-        _change([&](Options& o) { field(o) = !field(o); });
-    });
+    b->pressed.connect(b->lifetime(), [this, field] { _change([&](Options& o) { field(o) = !field(o); }); });
     _toggles.emplace_back(b, std::move(field));
     return b;
 }
@@ -121,7 +123,14 @@ void SettingsDialog::_refresh() {
         b->text = on ? "켜짐" : "꺼짐";
         paint(b, on ? ON_COLOUR : OFF_COLOUR);
     }
-    for (int q = 0; q < 3; ++q) ui::show_choice(_p.quality[size_t(q)], Quality(q) == o.quality, CHOICE_COLOUR);
+    for (int q = 0; q < 3; ++q)
+        ui::show_choice(_p.quality[size_t(q)], Quality(q) == o.quality, CHOICE_COLOUR);
+}
+
+void SettingsDialog::fit(glm::vec2 canvas) {
+    ui::fit_dialog({_panel, PANEL_WIDTH}, canvas);
+    const float quality_width = tob::UiRoot::is_portrait(canvas) ? UPRIGHT_CHOICE_WIDTH : CHOICE_WIDTH;
+    for (tob::Button* b : _p.quality) b->custom_minimum_size.x = quality_width;
 }
 
 void SettingsDialog::open() {

@@ -27,6 +27,8 @@ class SettingsDialog : public tob::ColorRect {
     void open();
     void close();
     bool is_open() const { return visible; }
+    // Narrows the dialog to an upright canvas.
+    void fit(glm::vec2 canvas);
 
     // The dialog's controls, for tests and pictures.
     struct Widgets {
@@ -56,6 +58,7 @@ class SettingsDialog : public tob::ColorRect {
     Sfx& _sfx;
     OptionsStore& _store;
     Widgets _p;
+    tob::Control* _panel = nullptr;
     // Each toggle with the option it shows.
     std::vector<std::pair<tob::Button*, std::function<bool&(Options&)>>> _toggles;
 };

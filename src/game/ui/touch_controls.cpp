@@ -4,6 +4,7 @@
 
 #include "engine/text/font.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_root.h"
 #include "game/ui/ui.h"
 
 namespace game {
@@ -52,24 +53,36 @@ TouchControls::TouchControls(bool show, bool mouse_as_finger)
     set_anchors_preset(tob::Preset::FullRect);
 }
 
+// Across, the stick sits bottom left and the buttons bottom right, the way two thumbs hold a
+// phone on its side. Upright the screen is too narrow for that row: the stick keeps the bottom
+// left and the action the bottom right, jump goes above the action, and the whistle and the turn
+// fill the room above the stick and between the two, all within the lower part a thumb reaches.
+bool TouchControls::_upright() const {
+    return tob::UiRoot::is_portrait(size());
+}
+
 glm::vec2 TouchControls::joy_home() const {
-    return {180.0f, size().y - 170.0f};
+    return _upright() ? glm::vec2(JOY_R + 10.0f, size().y - 160.0f) : glm::vec2(180.0f, size().y - 170.0f);
 }
 
 glm::vec2 TouchControls::jump_center() const {
-    return {size().x - 130.0f, size().y - 250.0f};
+    return _upright() ? glm::vec2(size().x - JUMP_R - 10.0f, size().y - 330.0f)
+                      : glm::vec2(size().x - 130.0f, size().y - 250.0f);
 }
 
 glm::vec2 TouchControls::action_center() const {
-    return {size().x - 350.0f, size().y - 135.0f};
+    return _upright() ? glm::vec2(size().x - ACT_R - 20.0f, size().y - 130.0f)
+                      : glm::vec2(size().x - 350.0f, size().y - 135.0f);
 }
 
 glm::vec2 TouchControls::taunt_center() const {
-    return action_center() + glm::vec2(-165.0f, -115.0f);
+    return _upright() ? joy_home() + glm::vec2(-40.0f, -175.0f)
+                      : action_center() + glm::vec2(-165.0f, -115.0f);
 }
 
 glm::vec2 TouchControls::turn_center() const {
-    // Above the action button, clear of the jump button.
+    // Above the action button, clear of the jump button; upright, left of the jump button.
+    if (_upright()) return jump_center() + glm::vec2(-JUMP_R - 20.0f - TURN_R, -20.0f);
     return action_center() - glm::vec2(0.0f, ACT_R + 30.0f + TURN_R);
 }
 
@@ -246,7 +259,8 @@ void TouchControls::_draw(tob::Canvas& canvas) {
     canvas.polygon(arrow, _modulated({1, 1, 1, 0.9f}));
 
     if (!action_text.empty())
-        _draw_button(canvas, action_center(), ACT_R, action_text, action_color, _action_idx >= 0, ACTION_FONT);
+        _draw_button(canvas, action_center(), ACT_R, action_text, action_color, _action_idx >= 0,
+                     ACTION_FONT);
     if (!taunt_text.empty())
         _draw_button(canvas, taunt_center(), TAUNT_R, taunt_text, taunt_color, _taunt_idx >= 0, TAUNT_FONT);
     if (turn_shown) _draw_turn(canvas);
@@ -255,7 +269,8 @@ void TouchControls::_draw(tob::Canvas& canvas) {
 void TouchControls::_draw_turn(tob::Canvas& canvas) {
     const glm::vec2 t = turn_center();
     keep_names_off(canvas, t, TURN_R);
-    canvas.circle(t, TURN_R, _modulated(_turn_idx >= 0 ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
+    canvas.circle(t, TURN_R,
+                  _modulated(_turn_idx >= 0 ? glm::vec4(1, 1, 1, 0.35f) : glm::vec4(0, 0, 0, 0.3f)));
     ring(canvas, t, TURN_R, 3.0f, _modulated({1, 1, 1, 0.6f}));
     tob::Font* font = get_font();
     if (!font) return;

@@ -87,6 +87,7 @@ class TouchControls : public tob::Control {
     void _draw(tob::Canvas& canvas) override;
 
   private:
+    bool _upright() const;
     void _down(int k, glm::vec2 p);
     void _up(int k);
     void _move(int k, glm::vec2 p, glm::vec2 d);

@@ -1,6 +1,9 @@
 #include "game/ui/ui.h"
 
+#include <algorithm>
+
 #include "engine/text/font.h"
+#include "engine/ui/ui_root.h"
 #include "game/sound/sfx.h"
 
 namespace game::ui {
@@ -75,6 +78,14 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size, glm::vec4 c
     l->add_color_override("font_color", color);
     l->add_constant_override("outline_size", float(outline > 0 ? outline : 0));
     return l;
+}
+
+void fit_dialog(const DialogWidth& d, glm::vec2 canvas) {
+    d.panel->custom_minimum_size.x = std::min(d.width, canvas.x - 2.0f * PORTRAIT_MARGIN);
+    const bool upright = tob::UiRoot::is_portrait(canvas);
+    for (const auto& column : d.panel->children())
+        for (const auto& child : column->children())
+            if (auto* text = dynamic_cast<tob::Label*>(child.get())) text->autowrap = upright;
 }
 
 void show_choice(tob::Button* b, bool picked, glm::vec4 color) {

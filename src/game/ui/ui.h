@@ -54,6 +54,19 @@ std::unique_ptr<tob::Button> button(Sfx& sfx, const std::string& text, glm::vec4
 inline constexpr glm::vec4 PICKED_COLOR{0.0f, 0.62f, 0.38f, 1.0f};
 void show_choice(tob::Button* b, bool picked, glm::vec4 color);
 
+// Upright canvases keep this much room between their edges and what they show.
+inline constexpr float PORTRAIT_MARGIN = 20.0f;
+
+// A dialog's panel and the width it takes on a canvas wide enough for it.
+struct DialogWidth {
+    tob::Control* panel = nullptr;
+    float width = 0.0f;
+};
+// Narrows the panel to the canvas, less a margin each side, where the canvas is narrower than the
+// panel wants; on an upright canvas the texts straight in the panel's column wrap, as they may be
+// wider than the narrowed panel.
+void fit_dialog(const DialogWidth& d, glm::vec2 canvas);
+
 // Adds a control made by a factory to `parent` and hands it back as what it is.
 template <typename T>
 T* put(tob::Node* parent, std::unique_ptr<T> child) {
