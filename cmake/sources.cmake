@@ -24,6 +24,7 @@ set(TOB_ENGINE_SOURCES
   src/engine/frame/frame_drawer.cpp
   src/engine/frame/frame_stats.cpp
   src/engine/nav/astar.cpp
+  src/engine/net/asker_budget.cpp
   src/engine/net/base64.cpp
   src/engine/net/dual_network.cpp
   src/engine/net/enet_transport.cpp

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "engine/net/enet_transport.h"
 #include "support/free_port.h"
 
@@ -144,6 +146,51 @@ TEST_F(EnetTransport, OnePollReadsEverythingWaitingWhateverItsSize) {
         ASSERT_EQ(got_client.size(), 1u) << "on the client, behind " << k.count << " datagrams " << k.what;
         EXPECT_EQ(got_client[0], hello);
     }
+}
+
+// Connections that share one socket are judged apart: one that goes quiet goes in the silence limit
+// (and a frame or so) while its neighbour at the same address goes on talking.
+TEST(EnetTransportSilence, AQuietConnectionGoesWhateverSharesItsAddress) {
+    EnetNetwork enet;
+    ASSERT_TRUE(enet.ready());
+    enet.bind_address = "127.0.0.1";
+    const uint16_t port = tob::testing::free_udp_port();
+    int error = 0;
+    auto host = enet.host(port, 4, error);
+    ASSERT_TRUE(host) << error;
+    std::vector<int> left;
+    host->peer_left.connect([&](int id) { left.push_back(id); });
+    ENetHost* socket = enet_host_create(nullptr, 4, TRANSPORT_CHANNELS, 0, 0);
+    ASSERT_TRUE(socket);
+    socket->checksum = enet_crc32;
+    ENetAddress at{};
+    enet_address_set_host_ip(&at, "127.0.0.1");
+    at.port = port;
+    ENetPeer* live = enet_host_connect(socket, &at, TRANSPORT_CHANNELS, 0);
+    ENetPeer* dead[3];
+    for (ENetPeer*& d : dead) d = enet_host_connect(socket, &at, TRANSPORT_CHANNELS, 0);
+    const auto serve = [&](double seconds, auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            host->poll();
+            ENetEvent ev;
+            while (enet_host_service(socket, &ev, 0) > 0)
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    serve(3.0, [&] { return host->peers().size() == 4; });
+    ASSERT_EQ(host->peers().size(), 4u);
+    // Forgotten here without a word to the host, as a crashed program's connections would be.
+    for (ENetPeer* d : dead) enet_peer_reset(d);
+    const auto quiet = std::chrono::steady_clock::now();
+    serve(TRANSPORT_SILENCE_LIMIT + 3.0, [&] { return left.size() == 3; });
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - quiet).count();
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_LT(took, TRANSPORT_SILENCE_LIMIT + 0.5);
+    EXPECT_EQ(host->peers().size(), 1u);
+    EXPECT_EQ(live->state, ENET_PEER_STATE_CONNECTED);
+    enet_host_destroy(socket);
 }
 
 }  // namespace

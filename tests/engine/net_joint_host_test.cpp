@@ -33,9 +33,10 @@ using S = CallSender;
 using R = CallReceiver;
 
 struct Calls : CallTable {
-    Call<Said> say{*this, {"say", D::RELIABLE, 0, S::ANY, R::ALL}};
-    Call<Said> tell{*this, {"tell", D::RELIABLE, 0, S::HOST, R::ONE}};
-    Call<Said> tick{*this, {"tick", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL, false, true}};
+    Call<Said> say{*this, {.name = "say", .sender = S::ANY, .receiver = R::ALL, .per_second = 100.0}};
+    Call<Said> tell{*this, {.name = "tell", .sender = S::HOST, .receiver = R::ONE}};
+    Call<Said> tick{*this, {.name = "tick", .delivery = D::UNRELIABLE_ORDERED, .channel = 1, .sender = S::HOST,
+                            .receiver = R::ALL, .bundled = true}};
 };
 
 struct Peer {

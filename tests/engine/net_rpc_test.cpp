@@ -32,12 +32,15 @@ using R = CallReceiver;
 
 // A small call table with one call of each kind.
 struct TestCalls : CallTable {
-    Call<Said> say{*this, {"say", D::RELIABLE, 0, S::ANY, R::ALL}};
-    Call<Said> order{*this, {"order", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    Call<Said> tell{*this, {"tell", D::RELIABLE, 0, S::HOST, R::ONE}};
-    Call<Said> report{*this, {"report", D::RELIABLE, 0, S::ANY, R::HOST}};
-    Call<Said> shout{*this, {"shout", D::RELIABLE, 0, S::ANY, R::ALL, false, false, 2.0}};
-    Call<Said> tick{*this, {"tick", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true}};
+    // A rate far beyond what the tests send, where only the other limits are under test.
+    static constexpr double AMPLE = 1000.0;
+    Call<Said> say{*this, {.name = "say", .sender = S::ANY, .receiver = R::ALL, .per_second = AMPLE}};
+    Call<Said> order{*this, {.name = "order", .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    Call<Said> tell{*this, {.name = "tell", .sender = S::HOST, .receiver = R::ONE}};
+    Call<Said> report{*this, {.name = "report", .sender = S::ANY, .receiver = R::HOST}};
+    Call<Said> shout{*this, {.name = "shout", .sender = S::ANY, .receiver = R::ALL, .per_second = 2.0}};
+    Call<Said> tick{*this, {.name = "tick", .delivery = D::UNRELIABLE_ORDERED, .channel = 1, .sender = S::ANY,
+                            .receiver = R::ALL, .bundled = true, .per_second = AMPLE}};
 };
 
 // One peer's end: a transport, the call layer and the table, with what each call heard.
@@ -394,17 +397,24 @@ uint32_t fingerprint_of(const Variant& v) {
 }
 
 TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
-    const Variant base{"base", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}};
+    const CallSpec c{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = 5.0};
+    const auto with = [&c](auto change) {
+        CallSpec v = c;
+        change(v);
+        return v;
+    };
+    const Variant base{"base", c, {0, 10}};
     const Variant variants[] = {
-        {"name", {"d", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
-        {"delivery", {"c", D::UNRELIABLE, 0, S::ANY, R::ALL}, {0, 10}},
-        {"channel", {"c", D::RELIABLE, 1, S::ANY, R::ALL}, {0, 10}},
-        {"sender", {"c", D::RELIABLE, 0, S::HOST, R::ALL}, {0, 10}},
-        {"receiver", {"c", D::RELIABLE, 0, S::ANY, R::HOST}, {0, 10}},
-        {"local run", {"c", D::RELIABLE, 0, S::ANY, R::ALL, true}, {0, 10}},
-        {"range", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 11}},
-        {"clamping", {"c", D::RELIABLE, 0, S::ANY, R::ALL}, {0, 10, OutOfRange::CLAMP}},
-        {"rate", {"c", D::RELIABLE, 0, S::ANY, R::ALL, false, false, 5.0}, {0, 10}}};
+        {"name", with([](CallSpec& v) { v.name = "d"; }), {0, 10}},
+        {"delivery", with([](CallSpec& v) { v.delivery = D::UNRELIABLE; }), {0, 10}},
+        {"channel", with([](CallSpec& v) { v.channel = 1; }), {0, 10}},
+        {"sender", with([](CallSpec& v) { v.sender = S::HOST; }), {0, 10}},
+        {"receiver", with([](CallSpec& v) { v.receiver = R::HOST; }), {0, 10}},
+        {"local run", with([](CallSpec& v) { v.call_local = true; }), {0, 10}},
+        {"bundled", with([](CallSpec& v) { v.bundled = true; }), {0, 10}},
+        {"range", c, {0, 11}},
+        {"clamping", c, {0, 10, OutOfRange::CLAMP}},
+        {"rate", with([](CallSpec& v) { v.per_second = 6.0; }), {0, 10}}};
     const uint32_t want = fingerprint_of(base);
     EXPECT_EQ(fingerprint_of(base), want);
     for (const Variant& v : variants) EXPECT_NE(fingerprint_of(v), want) << v.what;
@@ -412,7 +422,7 @@ TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
 
 TEST(RpcFingerprint, FollowsTheOrderOfTables) {
     OneArg::range = {0, 10};
-    const CallSpec spec{"c", D::RELIABLE, 0, S::ANY, R::ALL};
+    const CallSpec spec{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = 5.0};
     TestCalls tests_first, tests_second;
     OneCall one_second(spec), one_first(spec);
     Rpc a, b;
@@ -421,6 +431,32 @@ TEST(RpcFingerprint, FollowsTheOrderOfTables) {
     b.add(one_first);
     b.add(tests_second);
     EXPECT_NE(a.fingerprint(), b.fingerprint());
+}
+
+// A call any client may send to everybody with no rate would let one client make the host send
+// without end: a table with one is refused whole, and one with a rate, or meant for the host, is not.
+TEST(RpcTable, ACallFromAnyClientToEverybodyWithoutARateIsRefused) {
+    struct Case {
+        CallSpec spec;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{.name = "c", .sender = S::ANY, .receiver = R::ALL}, true},
+        {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = -1.0}, true},
+        {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = 2.0}, false},
+        {{.name = "c", .sender = S::ANY, .receiver = R::HOST}, false},
+        {{.name = "c", .sender = S::HOST, .receiver = R::ALL}, false}};
+    for (const Case& c : cases) {
+        OneCall table(c.spec);
+        Rpc rpc;
+        if (c.refused) {
+            EXPECT_THROW(rpc.add(table), std::logic_error) << c.spec.per_second;
+            EXPECT_EQ(rpc.call_index("c"), -1);
+        } else {
+            EXPECT_NO_THROW(rpc.add(table));
+            EXPECT_EQ(rpc.call_index("c"), 0);
+        }
+    }
 }
 
 TEST(MemoryNetwork, SecondHostOnAPortIsRefusedWithAnErrorCode) {

@@ -59,6 +59,22 @@ TEST_F(LineEditTest, TypedTextStopsAtTheLengthLimit) {
     EXPECT_EQ(edit->text(), "12345");
 }
 
+// An owner's filter holds for typing, composing, pasting and set_text alike, and a character it
+// turns down takes no room under the length limit.
+TEST_F(LineEditTest, CharactersTheOwnerDoesNotAcceptAreNeverAdded) {
+    edit->max_length = 4;
+    edit->accepts = [](char32_t c) { return c != U'|' && c < 0x1F000; };
+    edit->set_text("a|😀b");
+    EXPECT_EQ(edit->text(), "ab");
+    focus();
+    key(key::END);
+    typed(InputEvent::Type::TextInput, "|😀");
+    typed(InputEvent::Type::TextEditing, "|");
+    EXPECT_EQ(edit->composition(), "");
+    typed(InputEvent::Type::Paste, "😀c|d|e");
+    EXPECT_EQ(edit->text(), "abcd");
+}
+
 TEST_F(LineEditTest, EditingKeysMoveTheCaretAndDeleteAroundIt) {
     struct Case {
         std::vector<Scancode> keys;

@@ -51,6 +51,7 @@ TEST(Game, SwingsReachEveryOtherPeerFromTheirOwnSeekerOrTheHostsBots) {
     ASSERT_TRUE(run_until(w, [&] { return b.game->round().participants.size() == 4 && a.game->round().participants.size() == 4; }));
     const int bot = BOT_BASE, ida = a.net->my_id(), idb = b.net->my_id();
     for (Peer* p : {&host, &a, &b}) {
+        RoundStage::round(*p->game).phase = SEEK;
         RoundStage::round(*p->game).participants.find(ida)->role = SEEKER;
         RoundStage::round(*p->game).participants.find(bot)->role = SEEKER;
         RoundStage::round(*p->game).participants.find(idb)->role = HIDER;

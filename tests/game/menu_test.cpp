@@ -170,7 +170,9 @@ TEST_F(MenuTest, SavedNamesLoseBarsBlanksAndExtraCharacters) {
         {"a|b|c", "abc"},
         {"  지우  ", "지우"},
         {"|||", nullptr},  // nothing left: a generated name
-        {"가나다라마바사아자차카|타", "가나다라마바사아자차카"},
+        // The field takes only what a name may hold, so the bar leaves room for one more.
+        {"가나다라마바사아자차카|타", "가나다라마바사아자차카타"},
+        {"　별😀이​ ", "별이"},
     };
     for (const Case& c : cases) {
         menu()->name_edit->set_text(c.typed);
@@ -327,8 +329,8 @@ TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
 
 // A build whose calls differ from ours by one.
 struct NewerCalls : tob::CallTable {
-    tob::Call<tob::NoArgs> wave{*this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY,
-                                        tob::CallReceiver::ALL}};
+    tob::Call<tob::NoArgs> wave{*this, {.name = "_wave", .sender = tob::CallSender::ANY,
+                                        .receiver = tob::CallReceiver::ALL, .per_second = 1.0}};
 };
 
 TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {

@@ -87,10 +87,39 @@ TEST_F(Discovery, HostAnswersOneAskerAFewTimesASecondWhateverItSends) {
     s->deliver("10.1.2.4", 5000, "ZQ?");
     w.step();
     EXPECT_EQ(answered("10.1.2.4"), 1);
-    // Forged askers by the thousand get a few hundred answers at most: no more are kept in mind.
+    // Forged askers by the thousand get a second's worth of the answers for everybody at most.
+    const size_t before = s->sent.size();
     for (int i = 0; i < 2000; ++i) s->deliver("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 5000, "ZQ?");
     w.step();
-    EXPECT_LE(s->sent.size(), answered("10.1.2.3") + 1 + 256u);
+    EXPECT_LE(s->sent.size() - before, game::Discovery::ALL_ANSWERS_PER_SECOND);
+}
+
+// A thousand forged sources asking as fast as they can, for four seconds: a real scanner, which
+// asks once every two seconds, is still answered at once each time, and the host sends no more
+// than its budget for everybody.
+TEST_F(Discovery, AFloodFromAThousandSourcesLocksNoScannerOut) {
+    host("방장");
+    tob::MemoryDatagramSocket* s = datagrams.socket(DISC);
+    ASSERT_NE(s, nullptr);
+    const auto source = [](int i) { return "10.7." + std::to_string(i / 250) + "." + std::to_string(i % 250); };
+    int scans = 0, answered_scans = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 1000; ++i) s->deliver(source(i), 5000, "ZQ?");
+        const bool scanning = frame % 120 == 60;
+        if (scanning) {
+            ++scans;
+            s->deliver("192.168.0.20", 40000, "ZQ?");
+        }
+        s->sent.clear();
+        w.step();
+        if (scanning)
+            answered_scans += std::count_if(s->sent.begin(), s->sent.end(),
+                                            [](const auto& d) { return d.address == "192.168.0.20" && d.port == 40000; });
+        EXPECT_LE(s->sent.size(), game::Discovery::ALL_ANSWERS_PER_SECOND) << frame;
+    }
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(answered_scans, 2);
 }
 
 struct ReplyCase {

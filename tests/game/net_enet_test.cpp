@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
+
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <thread>
 
@@ -155,7 +158,7 @@ TEST_F(EnetPeers, ConnectRequestsThatAreNeverCompletedDoNotKeepAPlayerOut) {
     ASSERT_EQ(host.net->host_game(), "");
     // Every slot the host has, taken by a request that never answers the host's reply.
     std::vector<std::unique_ptr<tob::Transport>> half_open;
-    for (int i = 0; i < 2 * (MAX_CLIENTS + 1); ++i) {
+    for (int i = 0; i < 8 * (MAX_CLIENTS + 1); ++i) {
         half_open.push_back(enet.join("127.0.0.1", port, host.net->rpc().fingerprint()));
         half_open.back()->flush();
     }
@@ -167,6 +170,43 @@ TEST_F(EnetPeers, ConnectRequestsThatAreNeverCompletedDoNotKeepAPlayerOut) {
     EXPECT_TRUE(run_until([&] { return player.net->online || !failed.empty(); }, Net::JOIN_TIMEOUT + 1.0));
     EXPECT_TRUE(player.net->online);
     EXPECT_TRUE(failed.empty()) << failed.front();
+}
+
+// Connect requests that are never completed, 64 of them every half second from one socket: a player
+// who asks meanwhile is in within a second.
+TEST_F(EnetPeers, APlayerJoinsWithinASecondWhileHalfOpenHandshakesPourIn) {
+    auto& host = add("방장");
+    ASSERT_EQ(host.net->host_game(), "");
+    const uint32_t build = host.net->rpc().fingerprint();
+    std::deque<ENetHost*> floods;
+    double next = clock.now_sec();
+    const auto flood = [&] {
+        if (clock.now_sec() < next) return;
+        next += 0.5;
+        ENetHost* h = enet_host_create(nullptr, 64, tob::TRANSPORT_CHANNELS, 0, 0);
+        ASSERT_TRUE(h);
+        h->checksum = enet_crc32;
+        ENetAddress at{};
+        enet_address_set_host_ip(&at, "127.0.0.1");
+        at.port = port;
+        for (int i = 0; i < 64; ++i) enet_host_connect(h, &at, tob::TRANSPORT_CHANNELS, build);
+        enet_host_flush(h);
+        floods.push_back(h);
+        // Forgotten without a word after a few seconds; meanwhile the host's replies go unread.
+        if (floods.size() > 8) {
+            enet_host_destroy(floods.front());
+            floods.pop_front();
+        }
+    };
+    run_until([&] { flood(); return false; }, 2.5);
+    auto& player = add("손님");
+    player.net->join_game("127.0.0.1");
+    const double asked = clock.now_sec();
+    run_until([&] { flood(); return player.net->online; }, 4.0);
+    const double took = clock.now_sec() - asked;
+    for (ENetHost* h : floods) enet_host_destroy(h);
+    EXPECT_TRUE(player.net->online);
+    EXPECT_LT(took, 1.0);
 }
 
 }  // namespace

@@ -116,6 +116,26 @@ TEST_F(FakeHost, PhaseEndsAreHeldWithinAnHourOfNow) {
     }
 }
 
+// A map is an index into the map table, on the wire as anywhere: a phase naming one past its ends
+// is refused whole, while a host's own choice of any number is wrapped once, by the table.
+TEST_F(FakeHost, APhaseWithAMapOutsideTheTableIsRefused) {
+    const int map = victim->game->round().map_id;
+    for (const int bad : {maps::MAP_COUNT, -1, 1000}) {
+        tob::WireWriter args;
+        args.svarint(SEEK);
+        args.f64(host->net->server_time() + 10.0);
+        for (int v : {1, 7, -1, bad}) args.svarint(v);  // round, seed, winner, map
+        send_to_victim("_s_phase", std::move(args));
+        EXPECT_EQ(victim->game->round().map_id, map) << bad;
+        EXPECT_EQ(victim->game->round().phase, WAIT) << bad;
+    }
+    EXPECT_EQ(victim->net->rpc().dropped(tob::PEER_HOST, tob::Drop::OUT_OF_RANGE), 3u);
+    host->game->choose_map(maps::MAP_COUNT + 2);
+    EXPECT_EQ(host->game->map_choice(), 2);
+    host->game->choose_map(-1);
+    EXPECT_EQ(host->game->map_choice(), -1);
+}
+
 TEST_F(FakeHost, ASecondWelcomeMovesNoClock) {
     const double offset = victim->net->clock_offset();
     int joined = 0;
@@ -202,6 +222,52 @@ TEST_F(Hostile, SwingsAndWhistlesOutsideTheRulesAreRefusedAndReachNobody) {
         << "ten whistles at once, none of them a hider's";
 }
 
+// A swing is shown on every screen, so the host relays only a seeker's own in the seeking, and no
+// more than twice a second however fast it comes.
+TEST_F(Hostile, SwingsReachOthersOnlyFromASeekerInTheSeekingForItsOwnPawnTwiceASecond) {
+    const int me = attacker->net->my_id();
+    const int them = victim->net->my_id();
+    int swings_seen = 0;
+    victim->game->swung.connect([&](int) { ++swings_seen; });
+    const auto swing = [&](int id) {
+        tob::WireWriter a;
+        a.svarint(id);
+        send_call("_swing", true, a, 2, tob::Delivery::UNRELIABLE);
+    };
+    const auto refused = [&] { return host->net->rpc().dropped(me, tob::Drop::REFUSED); };
+    swing(me);
+    w.run(1.0);
+    EXPECT_EQ(refused(), 1u) << "the waiting phase";
+
+    RoundStage::times(*host->game).hide = 0.2;
+    RoundStage::times(*host->game).hint_every = 1000.0;
+    host->game->new_round_now();
+    for (auto& [id, p] : RoundStage::round(*host->game).participants) p.role = id == them ? SEEKER : HIDER;
+    w.run(0.5);
+    ASSERT_EQ(host->game->round().phase, SEEK);
+    swing(me);
+    w.run(1.0);
+    EXPECT_EQ(refused(), 2u) << "a hider has no net";
+    for (Peer* p : {host, victim}) RoundStage::round(*p->game).participants.find(me)->role = SEEKER;
+    swing(them);
+    w.run(1.0);
+    EXPECT_EQ(refused(), 3u) << "another's pawn";
+    swing(BOT_BASE);
+    w.run(1.0);
+    EXPECT_EQ(refused(), 4u) << "a bot, which only the host moves";
+    EXPECT_EQ(swings_seen, 0);
+
+    // Its own swings at 1,200 a second for three seconds: a second's worth, then two a second.
+    for (int frame = 0; frame < 180; ++frame) {
+        for (int i = 0; i < 20; ++i) swing(me);
+        w.step();
+    }
+    w.run(0.5);
+    EXPECT_GE(swings_seen, 4);
+    EXPECT_LE(swings_seen, 2 + 2 * 3 + 1);
+    EXPECT_GE(host->net->rpc().dropped(me, tob::Drop::OVER_RATE), 3600u - 9u - 40u);
+}
+
 TEST_F(Hostile, CallsMeantForTheHostAreIgnoredWhenRelayedToClients) {
     // A relayed _register or _ping reaches the other clients, which must not act on it.
     using D = tob::Delivery;
@@ -246,7 +312,7 @@ TEST_F(Hostile, RandomBytesCrashNothingAndTouchNobodyElsesRecords) {
     EXPECT_TRUE(victim->net->online);
 }
 
-TEST_F(Hostile, RegistrationsReachTheOthersOnlyWhenTheyChangeSomethingAndNoMoreThanTwiceASecond) {
+TEST_F(Hostile, RenamesReachTheOthersOnlyWhenTheyChangeSomethingAtMostOnceASecondTheLatestWinning) {
     int updates = 0;
     victim->net->players_changed.connect([&] { ++updates; });
     auto registration = [](const std::string& name) {
@@ -264,10 +330,14 @@ TEST_F(Hostile, RegistrationsReachTheOthersOnlyWhenTheyChangeSomethingAndNoMoreT
             send_call("_register", false, registration("이름" + std::to_string(n++)), 0, tob::Delivery::RELIABLE);
         w.step();
     }
-    w.run(0.5);
-    EXPECT_GE(updates, 2);
-    EXPECT_LE(updates, 2 + 2 * 3 + 1);
+    w.run(1.5);
+    EXPECT_GE(updates, 3);
+    EXPECT_LE(updates, 1 + 3 + 1);
     EXPECT_GT(host->net->rpc().dropped(attacker->net->my_id(), tob::Drop::OVER_RATE), 7000u);
+    // Coalesced, not lost: the others end up with the name the host took last.
+    const int me = attacker->net->my_id();
+    EXPECT_EQ(victim->net->players.find(me)->name, host->net->players.find(me)->name);
+    EXPECT_NE(host->net->players.find(me)->name, "공격자");
     EXPECT_TRUE(victim->net->online);
 }
 

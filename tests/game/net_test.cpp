@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "game/session/names.h"
 #include "peers.h"
 
@@ -109,7 +110,19 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         {"   ", "플레이어"},
         {"abcdefghijklmnopqrst", "abcdefghijkl"},
         {"가나다라마바사아자차카타파하", "가나다라마바사아자차카타"},
-        {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀😀😀😀"},
+        // What the font cannot draw would be a box on every name tag: emoji, combining marks, scripts
+        // beyond Latin and Hangul.
+        {"😀😀😀😀😀😀😀😀😀😀😀😀😀", "플레이어"},
+        {"별😀이", "별이"},
+        {"éä", "ea"},
+        {"Ωπ名", "플레이어"},
+        {"Zoë Ðuc ŁŹ", "Zoë Ðuc ŁŹ"},
+        {"ㅋㅋ \uD55C\u1112\u1161 ★♥₩「철수」", "ㅋㅋ \uD55C\u1112\u1161 ★♥₩「철"},
+        {"ＡＢＣ！", "ＡＢＣ！"},
+        // Spaces of every kind are plain spaces, and none is left at either end.
+        {" 　지우  ", "지우"},
+        {"가 나", "가 나"},
+        {"　 ", "플레이어"},
         {"bad\xFF\xC0utf8", "badutf8"},
         {"ctl\x01\x7F", "ctl"},
         // A line break would start a fake report line; tabs and returns are no better.
@@ -123,7 +136,18 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
         {"line\u2028para\u2029", "linepara"},
         {"\u200B\u200B\u200B", "플레이어"},
     };
-    for (const NameCase& c : names) EXPECT_EQ(clean_name(c.sent), c.arrives) << c.sent;
+    for (const NameCase& c : names) {
+        EXPECT_EQ(clean_name(c.sent), c.arrives) << c.sent;
+        // The wire's rule for names is the same cleaning, applied as the name is read.
+        if (!tob::valid_utf8(c.sent)) continue;
+        tob::WireWriter out;
+        Name{}.put(out, c.sent);
+        tob::WireReader in(out.data());
+        std::string read;
+        Name{}.get(in, read);
+        EXPECT_TRUE(in.ok() && in.in_range() && in.at_end()) << c.sent;
+        EXPECT_EQ(read, c.arrives) << c.sent;
+    }
 
     const int chars[][2] = {{150, 99}, {-3, 0}, {42, 42}};
     Peers w;
@@ -131,7 +155,7 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
     std::vector<testpeers::Peer*> clients;
     for (auto& c : chars) clients.push_back(&w.join("abcdefghijklmnopqrst", c[0]));
     w.run(0.3);
-    EXPECT_EQ(host.net->players.find(1)->name, "  방장|  ");  // the host's own name is left alone
+    EXPECT_EQ(host.net->players.find(1)->name, "방장");  // the host's own name follows the same rule
     for (size_t i = 0; i < clients.size(); ++i) {
         const PlayerInfo* p = clients[0]->net->players.find(clients[i]->net->my_id());
         ASSERT_TRUE(p);
@@ -140,15 +164,15 @@ TEST(Net, RegisteredNamesAreCleanedAndCharactersClampedOnTheHost) {
     }
 }
 
-TEST(Net, TheHostsOwnNameGoesOutWithoutInvisibleCharacters) {
+TEST(Net, TheHostsOwnNameGoesOutCleanedAsAnyOther) {
     Peers w;
     auto& host = w.host("방\n장\u202E |");
     auto& client = w.join("민지");
     w.run(0.3);
     for (testpeers::Peer* p : {&host, &client}) {
-        EXPECT_EQ(p->net->host_name, "방장 |");
+        EXPECT_EQ(p->net->host_name, "방장");
         ASSERT_TRUE(p->net->players.find(1));
-        EXPECT_EQ(p->net->players.find(1)->name, "방장 |");
+        EXPECT_EQ(p->net->players.find(1)->name, "방장");
     }
     EXPECT_EQ(host.profile->name, "방\n장\u202E |") << "the player's own setting is left as typed";
 }
@@ -186,7 +210,7 @@ TEST(Net, JoinFailuresCarryTheirMessages) {
 
 struct ExtraCalls : tob::CallTable {
     tob::Call<tob::NoArgs> wave{
-        *this, {"_wave", tob::Delivery::RELIABLE, 0, tob::CallSender::ANY, tob::CallReceiver::ALL}};
+        *this, {.name = "_wave", .sender = tob::CallSender::ANY, .receiver = tob::CallReceiver::ALL, .per_second = 1.0}};
 };
 
 TEST(Net, AClientOfAnotherBuildIsRefusedWithItsOwnMessage) {

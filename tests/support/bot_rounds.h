@@ -150,7 +150,7 @@ class BotArena {
         const int ph = game->round().phase;
         if (game->round().round_id != _round_seen && (ph == game::HIDE || ph == game::SEEK)) {
             _round_seen = game->round().round_id;
-            if (house->map_id != game->round().map_id % game::maps::count())
+            if (house->map_id != game->round().map_id)
                 _load(game->round().map_id);
             else
                 house->build_props(game->round().map_seed);

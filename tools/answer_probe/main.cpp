@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     to.sin_port = htons(port);
     ::inet_pton(AF_INET, ip.c_str(), &to.sin_addr);
 
-    const double join_by = now() + 10.0;
+    const double asked = now(), join_by = asked + 10.0;
     while (!connected && !lost && now() < join_by) {
         link->poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double start = now(), end = start + seconds;
+    const double joined_in = start - asked;
     double next_ping = start, next_empty = start;
     long pings = 0, empties = 0;
     while (now() < end + LATE && !lost) {
@@ -144,9 +145,9 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(udp);
-    std::printf("%ld empty datagrams in %.0f s; %zu of %ld pings answered%s; answer time median %.0f ms, "
-                "99th percentile %.0f ms\n",
-                empties, seconds, answers.size(), pings, lost ? " (then the host dropped us)" : "",
+    std::printf("joined in %.0f ms; %ld empty datagrams in %.0f s; %zu of %ld pings answered%s; answer time "
+                "median %.0f ms, 99th percentile %.0f ms\n",
+                joined_in * 1000.0, empties, seconds, answers.size(), pings, lost ? " (then the host dropped us)" : "",
                 percentile(answers, 0.5) * 1000.0, percentile(answers, 0.99) * 1000.0);
     return 0;
 }

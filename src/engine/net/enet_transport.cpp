@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "engine/net/peer_seats.h"
@@ -49,13 +50,85 @@ int id_of(const ENetPeer* p) {
     return link ? link->id : 0;
 }
 
+// The peer a datagram is for, by the header ENet reads it with (the receiver's slot, the session and
+// the checksum that only that connection knows), or null when it is for no connected peer.
+ENetPeer* addressee(ENetHost* host) {
+    ENetProtocolHeader header;
+    if (host->receivedDataLength < sizeof header.peerID + sizeof(enet_uint32)) return nullptr;
+    std::memcpy(&header.peerID, host->receivedData, sizeof header.peerID);
+    const enet_uint16 word = ENET_NET_TO_HOST_16(header.peerID);
+    const enet_uint16 slot = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    const enet_uint8 session = (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+    if (slot >= host->peerCount) return nullptr;
+    ENetPeer* peer = &host->peers[slot];
+    if (!peer->data || peer->address.host != host->receivedAddress.host ||
+        peer->address.port != host->receivedAddress.port ||
+        (peer->outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID && session != peer->incomingSessionID))
+        return nullptr;
+    // The checksum stands where the header's send time would end, with the connection's id in its
+    // place while it is computed.
+    const size_t at = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? sizeof header : sizeof header.peerID);
+    if (host->receivedDataLength < at + sizeof(enet_uint32)) return nullptr;
+    enet_uint32 sent;
+    std::memcpy(&sent, host->receivedData + at, sizeof sent);
+    std::memcpy(host->receivedData + at, &peer->connectID, sizeof sent);
+    ENetBuffer buffer;
+    buffer.data = host->receivedData;
+    buffer.dataLength = host->receivedDataLength;
+    const enet_uint32 want = host->checksum(&buffer, 1);
+    std::memcpy(host->receivedData + at, &sent, sizeof sent);
+    return want == sent ? peer : nullptr;
+}
+
+// When each peer slot of a hosting ENetHost was first seen mid-handshake (0 when it is not in one), by
+// host: ENet's intercept is a plain function, and an ENetHost has no room for anything of ours.
+std::map<const ENetHost*, std::vector<enet_uint32>>& handshake_starts() {
+    static std::map<const ENetHost*, std::vector<enet_uint32>> starts;
+    return starts;
+}
+
+bool half_open(const ENetPeer& p) {
+    return !p.data && p.state != ENET_PEER_STATE_DISCONNECTED && p.state != ENET_PEER_STATE_CONNECTED;
+}
+
+bool is_connect_request(const ENetHost* host) {
+    enet_uint16 word;
+    if (host->receivedDataLength < sizeof word) return false;
+    std::memcpy(&word, host->receivedData, sizeof word);
+    word = ENET_NET_TO_HOST_16(word);
+    const enet_uint16 slot = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    const size_t command = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2) + sizeof(enet_uint32);
+    return slot == ENET_PROTOCOL_MAXIMUM_PEER_ID && host->receivedDataLength > command &&
+           (host->receivedData[command] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+// A connect request finds a free slot: when every one is taken, the handshake that has waited
+// longest gives its slot up. Requests that are never completed then only ever push out each other.
+void make_room(ENetHost* host) {
+    auto it = handshake_starts().find(host);
+    if (it == handshake_starts().end()) return;
+    std::vector<enet_uint32>& since = it->second;
+    since.resize(host->peerCount, 0);
+    ENetPeer* oldest = nullptr;
+    const enet_uint32 now = enet_time_get() | 1;
+    const auto started = [&](const ENetPeer* p) { return since[size_t(p - host->peers)] ? since[size_t(p - host->peers)] : now; };
+    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p) {
+        if (p->state == ENET_PEER_STATE_DISCONNECTED) return;
+        if (half_open(*p) && (!oldest || ENET_TIME_LESS(started(p), started(oldest)))) oldest = p;
+    }
+    if (!oldest) return;
+    since[size_t(oldest - host->peers)] = 0;
+    enet_peer_reset(oldest);
+}
+
 // Sees every datagram before ENet parses it, so that silence counts from the last datagram of any
-// kind (states, acknowledgements, ENet's own pings) from the peer's address.
+// kind (states, acknowledgements, ENet's own pings) on the connection: never from another connection
+// at the same address, which could keep a dead one's slot held without end.
 int ENET_CALLBACK note_arrival(ENetHost* host, ENetEvent*) {
-    for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p)
-        if (p->data && p->address.host == host->receivedAddress.host &&
-            p->address.port == host->receivedAddress.port)
-            link_of(p)->heard = enet_time_get();
+    if (ENetPeer* peer = addressee(host))
+        link_of(peer)->heard = enet_time_get();
+    else if (is_connect_request(host))
+        make_room(host);
     return 0;
 }
 
@@ -135,7 +208,9 @@ void drain(ENetHost* const& host, F handle) {
 class EnetHost final : public Transport {
   public:
     EnetHost(ENetHost* h, std::shared_ptr<PeerSeats> seats, uint32_t protocol)
-        : _host(h), _seats(std::move(seats)), _protocol(protocol) {}
+        : _host(h), _seats(std::move(seats)), _protocol(protocol) {
+        handshake_starts()[_host].assign(_host->peerCount, 0);
+    }
     ~EnetHost() override { close(); }
 
     int my_id() const override { return PEER_HOST; }
@@ -181,6 +256,7 @@ class EnetHost final : public Transport {
             _seats->give_back(id);
         }
         _clients.clear();
+        handshake_starts().erase(_host);
         enet_host_flush(_host);
         enet_host_destroy(_host);
         _host = nullptr;
@@ -207,11 +283,11 @@ class EnetHost final : public Transport {
 
     void _end_stalled_handshakes() {
         if (!_host) return;
-        _handshake_since.resize(_host->peerCount, 0);
         const enet_uint32 now = enet_time_get() | 1;  // 0 means "not in a handshake"
+        std::vector<enet_uint32>& starts = handshake_starts()[_host];
         for (size_t i = 0; i < _host->peerCount; ++i) {
             ENetPeer* peer = &_host->peers[i];
-            enet_uint32& since = _handshake_since[i];
+            enet_uint32& since = starts[i];
             if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_CONNECTED) {
                 since = 0;
             } else if (since == 0) {
@@ -282,8 +358,7 @@ class EnetHost final : public Transport {
     ENetHost* _host;
     std::shared_ptr<PeerSeats> _seats;
     uint32_t _protocol;
-    std::map<int, Client> _clients;
-    std::vector<enet_uint32> _handshake_since;  // by peer slot: ENet time it was first seen mid-way  // a map keeps each Link where peer->data points
+    std::map<int, Client> _clients;  // a map keeps each Link where peer->data points
 };
 
 class EnetClient final : public Transport {
@@ -397,9 +472,10 @@ std::unique_ptr<Transport> EnetNetwork::host_sharing(uint16_t port, std::shared_
         return nullptr;
     }
     errno = 0;
-    // As many spare slots again, so that a client over the limit is told no rather than left waiting,
-    // and connect requests that are never completed do not keep honest clients out while they last.
-    const size_t slots = 2 * (static_cast<size_t>(seats->capacity()) + 1);
+    // Spare slots many times over, so that a client over the limit is told no rather than left waiting,
+    // and a flood of connect requests that are never completed pushes out only its own before an
+    // honest client's handshake, a round trip long, is done.
+    const size_t slots = 8 * (static_cast<size_t>(seats->capacity()) + 1);
     ENetHost* h = _ready ? enet_host_create(&addr, slots, TRANSPORT_CHANNELS, 0, 0) : nullptr;
     if (!h) {
         error = errno != 0 ? errno : -1;

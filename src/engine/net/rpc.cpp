@@ -1,6 +1,7 @@
 #include "engine/net/rpc.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tob {
 
@@ -50,8 +51,16 @@ void Rpc::set_transport(Transport* t) {
     });
 }
 
+bool fans_out_unbounded(const CallSpec& spec) {
+    return spec.sender == CallSender::ANY && spec.receiver == CallReceiver::ALL && !(spec.per_second > 0.0);
+}
+
 void Rpc::add(CallTable& table) {
     assert(!table._rpc);
+    for (const CallBase* c : table._calls)
+        if (fans_out_unbounded(c->spec()))
+            throw std::logic_error(std::string("call ") + c->spec().name +
+                                   " goes from any client to everybody and needs a rate");
     table._rpc = this;
     _tables.push_back(&table);
     for (CallBase* c : table._calls) {

@@ -22,20 +22,27 @@ enum class CallSender : uint8_t { HOST, ANY };
 // the other clients); or one peer that the host names (a client can only name the host).
 enum class CallReceiver : uint8_t { HOST, ALL, ONE };
 
+// Declared with named fields, in this order:
+//   {.name = "_ping", .delivery = Delivery::UNRELIABLE, .channel = 2, .sender = CallSender::ANY,
+//    .receiver = CallReceiver::HOST, .per_second = 10.0}
 struct CallSpec {
-    const char* name;
-    Delivery delivery;
-    int channel;
-    CallSender sender;
-    CallReceiver receiver;
+    const char* name = "";
+    Delivery delivery = Delivery::RELIABLE;
+    int channel = 0;
+    CallSender sender = CallSender::HOST;
+    CallReceiver receiver = CallReceiver::HOST;
     bool call_local = false;  // a call to everybody also runs on its sender
     // What the host sends or relays of it waits per client for Rpc::send_bundles(), which puts
     // each client's share of the tick in one packet: one datagram per tick instead of one per call.
     bool bundled = false;
     // Most messages of this call the host handles from one client a second (a second's worth may come
-    // at once); 0 for no limit beyond the frame budget. Calls that fan out to everybody need one.
+    // at once); 0 for no limit beyond the frame budget. A call a client sends to everybody must have
+    // one: Rpc::add refuses a table that lacks it.
     double per_second = 0.0;
 };
+
+// Whether a call lets any client make the host send to everybody, with no rate to bound it.
+bool fans_out_unbounded(const CallSpec& spec);
 
 // Why the layer refused a message; counted per peer.
 enum class Drop : uint8_t {
@@ -84,7 +91,9 @@ class CallBase {
 // One module's remote calls, declared as members in wire order:
 //
 //   struct NetCalls : tob::CallTable {
-//       tob::Call<Ping> ping{*this, {"_ping", Delivery::UNRELIABLE, 2, CallSender::ANY, CallReceiver::HOST}};
+//       tob::Call<Ping> ping{*this, {.name = "_ping", .delivery = Delivery::UNRELIABLE, .channel = 2,
+//                                    .sender = CallSender::ANY, .receiver = CallReceiver::HOST,
+//                                    .per_second = 10.0}};
 //   };
 class CallTable {
   public:
@@ -182,6 +191,8 @@ class Rpc {
     bool is_host() const { return !_transport || _transport->is_host(); }
 
     // Appends a table's calls to the wire order. The table may go first; its calls then fall silent.
+    // Throws std::logic_error, adding nothing, for a table with a call that fans_out_unbounded():
+    // one client could make the host send without end, so such a build must not start.
     void add(CallTable& table);
     // A hash of every call's description, in order.
     uint32_t fingerprint() const;

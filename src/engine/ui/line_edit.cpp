@@ -12,15 +12,16 @@ namespace {
 constexpr double BLINK_PERIOD = 1.0;
 constexpr float CARET_WIDTH = 2.0f;
 constexpr float COMPOSITION_LINE = 2.0f;
+}  // namespace
 
-// Keeps what a one-line field can hold: no line breaks, tabs or other control characters.
-std::u32string printable(std::u32string_view s) {
+// Keeps what a one-line field can hold (no line breaks, tabs or other control characters) and what
+// its owner accepts.
+std::u32string LineEdit::_acceptable(std::u32string_view s) const {
     std::u32string out;
     for (char32_t c : s)
-        if (c >= 0x20 && c != 0x7f) out += c;
+        if (c >= 0x20 && c != 0x7f && (!accepts || accepts(c))) out += c;
     return out;
 }
-}  // namespace
 
 LineEdit::LineEdit(std::string t) {
     focusable = true;
@@ -41,7 +42,7 @@ std::string LineEdit::text() const {
 }
 
 void LineEdit::set_text(std::string_view utf8) {
-    _text = printable(utf8_decode(utf8));
+    _text = _acceptable(utf8_decode(utf8));
     if (max_length > 0 && int(_text.size()) > max_length) _text.resize(size_t(max_length));
     _caret = int(_text.size());
     deselect();
@@ -136,7 +137,7 @@ bool LineEdit::_commit_composition() {
 }
 
 void LineEdit::_insert(std::u32string_view s) {
-    std::u32string add = printable(s);
+    std::u32string add = _acceptable(s);
     if (max_length > 0) add.resize(std::min(add.size(), size_t(std::max(0, max_length - int(_text.size())))));
     _text.insert(size_t(_caret), add);
     _caret += int(add.size());
@@ -189,7 +190,7 @@ bool LineEdit::_gui_input(const UiEvent& e) {
             return true;
         case T::TextEditing:
             if (!editable) return true;
-            _composition = printable(utf8_decode(src.text));
+            _composition = _acceptable(utf8_decode(src.text));
             // Starting to compose over a selection replaces it, as typing would.
             if (!_composition.empty() && _erase_selection()) _edited();
             // A syllable the field could not take would vanish at its commit: it is not shown.

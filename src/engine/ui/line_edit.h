@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ class LineEdit : public Control {
 
     // Characters (code points) at most; 0 for no limit. Longer text is cut at the limit.
     int max_length = 0;
+    // Which characters typing, pasting and set_text() may add; empty for every printable one.
+    std::function<bool(char32_t)> accepts;
     std::string placeholder_text;
     bool select_all_on_focus = false;
     bool editable = true;
@@ -69,6 +72,7 @@ class LineEdit : public Control {
     bool _commit_composition();
     bool _key_down(const InputEvent& e);
     void _insert(std::u32string_view s);
+    std::u32string _acceptable(std::u32string_view s) const;
     void _edited();
     int _column_at(float local_x) const;
     // Scrolls the text sideways so that `from` .. `to` (the composition and the caret after it)

@@ -10,9 +10,9 @@
 // a point's .y is the world z; 3D points and sizes are (x, y, z) with y up. Colours are six hex digits.
 namespace game::maps {
 
-// How many maps the table holds; map ids are taken modulo this everywhere.
+// How many maps the table holds; a map id is an index below this.
 inline constexpr int MAP_COUNT = 9;
-// A map id as a table index: ids wrap round the map count, negative ones too.
+// Any number as a map id: numbers wrap round the map count, negative ones too.
 constexpr int wrap(int id) {
     const int k = id % MAP_COUNT;
     return k < 0 ? k + MAP_COUNT : k;

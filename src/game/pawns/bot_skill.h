@@ -38,11 +38,11 @@ inline constexpr std::array<BotSkill, maps::MAP_COUNT> BOT_EASY_BY_MAP{{
     {0.57, 0.28, 0.0, 0.09, 7.1f, 25.0},    // 우주 정거장
 }};
 
-// The seekers' skill at a level on a map (ids taken modulo the map count, as everywhere).
+// The seekers' skill at a level on a map, by its index in the map table.
 constexpr const BotSkill& bot_skill(BotLevel level, int map_id) {
     switch (level) {
         case BotLevel::EASY:
-            return BOT_EASY_BY_MAP[size_t(maps::wrap(map_id))];
+            return BOT_EASY_BY_MAP[size_t(map_id)];
         case BotLevel::HARD:
             return BOT_HARD;
         case BotLevel::NORMAL:

@@ -20,7 +20,6 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
     net.rpc().add(_calls);
     _calls.s_participants.on([this](int, const ParticipantTable& t) {
         _round.participants = t.participants;
-        for (auto& [id, part] : _round.participants) part.name = visible_text(part.name);
         participants_changed.emit();
     });
     _calls.s_phase.on([this](int, const PhaseRecord& r) { _on_phase(r); });
@@ -38,18 +37,17 @@ Game::Game(Net& net) : _net(net), _rng(tob::global_rng().next_u32()) {
         _taunted_at[t.id] = _now();
         taunted.emit(t.id);
     });
-    _calls.s_result.on([this](int, const RoundResult& r) {
-        _result = r;
-        for (auto& [id, fate] : _result.fates) {
-            fate.name = visible_text(fate.name);
-            fate.by = visible_text(fate.by);
-        }
-    });
+    _calls.s_result.on([this](int, const RoundResult& r) { _result = r; });
     _calls.bots.on([this](int, const BotStates& b) { bots_received.emit(b.bots); });
     _calls.swing.on([this](int from, const Swing& sw) {
-        // Each peer speaks for its own player; only the host speaks for bots. Hiders carry no net.
+        // Each peer speaks for its own player; only the host speaks for bots. Hiders carry no net,
+        // and nobody swings outside the seeking.
         const bool own = from == sw.id || (from == tob::PEER_HOST && _round.is_bot(sw.id));
-        if (own && _round.participants.contains(sw.id) && _round.role_of(sw.id) == SEEKER) swung.emit(sw.id);
+        if (!own || _round.phase != SEEK || !_round.participants.contains(sw.id) ||
+            _round.role_of(sw.id) != SEEKER)
+            return false;
+        swung.emit(sw.id);
+        return true;
     });
 
     net.players_changed.connect(lifetime(), [this] { _on_players_changed(); });

@@ -70,7 +70,7 @@ class Game : public tob::Node, public HostControls, private StateJudge {
 
     void host_begin(int bots) override;
     void set_bot_count(int n) override;
-    void choose_map(int choice) override { _map_choice = choice; }
+    void choose_map(int choice) override { _map_choice = choice < 0 ? -1 : maps::wrap(choice); }
     void new_round_now() override;
     void set_times(const RoundTimes& t) override { _times = t; }
     void send_bots(const std::vector<BotState>& entries);

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/net/rpc.h"
+#include "game/level/maps.h"
 #include "game/session/id_table.h"
 #include "game/session/names.h"
 #include "game/session/net_calls.h"
@@ -18,6 +19,8 @@ namespace game {
 inline constexpr int SEED_RANGE = 1'000'000;
 inline constexpr tob::Int ROLE{HIDER, SEEKER};
 inline constexpr tob::Int BOT_IDS{BOT_BASE, BOT_BASE + MAX_BOTS - 1};
+// An index into the map table: whatever asks for a map by number has it wrapped by the table first.
+inline constexpr tob::Int MAP_IDS{0, maps::MAP_COUNT - 1};
 // No phase lasts longer, whatever the command line asks or a peer sends as its end: its end is
 // held within this of the present.
 inline constexpr double MAX_PHASE_TIME = 3600.0;
@@ -30,7 +33,7 @@ struct Participant {
     int score = 0;
     bool operator==(const Participant&) const = default;
     static auto fields() {
-        return std::tuple{tob::Field{"name", &Participant::name, tob::Text{}},
+        return std::tuple{tob::Field{"name", &Participant::name, Name{}},
                           tob::Field{"char", &Participant::char_, CHAR_INDEX},
                           tob::Field{"bot", &Participant::bot, tob::Flag{}},
                           tob::Field{"role", &Participant::role, ROLE},
@@ -79,8 +82,7 @@ struct PhaseRecord {
                           tob::Field{"round", &PhaseRecord::round, COUNT},
                           tob::Field{"seed", &PhaseRecord::seed, tob::Int{0, SEED_RANGE - 1}},
                           tob::Field{"winner", &PhaseRecord::winner, tob::Int{-1, SEEKER}},
-                          // Any map id: peers take it modulo the map count.
-                          tob::Field{"map", &PhaseRecord::map, COUNT}};
+                          tob::Field{"map", &PhaseRecord::map, MAP_IDS}};
     }
 };
 
@@ -129,11 +131,10 @@ struct RoundFate {
     int gained = 0;       // points this round
     bool operator==(const RoundFate&) const = default;
     static auto fields() {
-        constexpr tob::Text NAME{MAX_NAME_BYTES};
-        return std::tuple{tob::Field{"name", &RoundFate::name, NAME},
+        return std::tuple{tob::Field{"name", &RoundFate::name, Name{}},
                           tob::Field{"hider", &RoundFate::hider, tob::Flag{}},
                           tob::Field{"caught", &RoundFate::caught, tob::Flag{}},
-                          tob::Field{"by", &RoundFate::by, NAME},
+                          tob::Field{"by", &RoundFate::by, Name{.or_nobody = true}},
                           tob::Field{"at", &RoundFate::at, tob::Int{0, int64_t(MAX_PHASE_TIME)}},
                           tob::Field{"gained", &RoundFate::gained, COUNT}};
     }
@@ -172,22 +173,36 @@ struct GameCalls : tob::CallTable {
     using D = tob::Delivery;
     using S = tob::CallSender;
     using R = tob::CallReceiver;
-    tob::Call<ParticipantTable> s_participants{*this, {"_s_parts", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<PhaseRecord> s_phase{*this, {"_s_phase", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<Catch> caught_msg{*this, {"_caught_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<tob::NoArgs> hint_msg{*this, {"_hint_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    // What the host alone tells everybody, itself included.
+    tob::Call<ParticipantTable> s_participants{*this, {.name = "_s_parts", .delivery = D::RELIABLE, .channel = 0,
+                                                       .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<PhaseRecord> s_phase{*this, {.name = "_s_phase", .delivery = D::RELIABLE, .channel = 0,
+                                           .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<Catch> caught_msg{*this, {.name = "_caught_msg", .delivery = D::RELIABLE, .channel = 0,
+                                        .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<tob::NoArgs> hint_msg{*this, {.name = "_hint_msg", .delivery = D::RELIABLE, .channel = 0,
+                                            .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
     // Every swing of a seeker: a catch or a miss, which only the host judges. Only a seeker in the
     // seeking, for its own pawn and not dizzy, may send one; its action cools down for 0.8 s.
-    tob::Call<CatchClaim> req_catch{*this, {"_req_catch", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 4.0}};
-    tob::Call<BotStates> bots{*this, {"_bots", D::UNRELIABLE_ORDERED, 1, S::HOST, R::ALL, false, true}};
-    // Only for show: a lost one costs nothing.
-    tob::Call<Swing> swing{*this, {"_swing", D::UNRELIABLE, 2, S::ANY, R::ALL}};
-    tob::Call<Dizzy> dizzy{*this, {"_dizzy", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    tob::Call<CatchClaim> req_catch{*this, {.name = "_req_catch", .delivery = D::RELIABLE, .channel = 0,
+                                            .sender = S::ANY, .receiver = R::HOST, .per_second = 4.0}};
+    tob::Call<BotStates> bots{*this, {.name = "_bots", .delivery = D::UNRELIABLE_ORDERED, .channel = 1,
+                                      .sender = S::HOST, .receiver = R::ALL, .bundled = true}};
+    // Only for show: a lost one costs nothing. Only a seeker in the seeking, for its own pawn (the
+    // host for its bots), may send one; the rest are refused and relayed to nobody. A swing cools
+    // down for 0.8 s, so two a second is all an honest seeker sends.
+    tob::Call<Swing> swing{*this, {.name = "_swing", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::ANY,
+                                   .receiver = R::ALL, .per_second = 2.0}};
+    tob::Call<Dizzy> dizzy{*this, {.name = "_dizzy", .delivery = D::RELIABLE, .channel = 0, .sender = S::HOST,
+                                   .receiver = R::ALL, .call_local = true}};
     // Only a hider in the seeking, for its own pawn, once every TAUNT_GAP; a hider pressing again
     // sooner is turned down, and a second's worth of presses is all the host reads.
-    tob::Call<tob::NoArgs> req_taunt{*this, {"_req_taunt", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 1.0}};
-    tob::Call<Taunt> taunt_msg{*this, {"_taunt_msg", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<RoundResult> s_result{*this, {"_s_result", D::RELIABLE, 0, S::HOST, R::ALL, true}};
+    tob::Call<tob::NoArgs> req_taunt{*this, {.name = "_req_taunt", .delivery = D::RELIABLE, .channel = 0,
+                                             .sender = S::ANY, .receiver = R::HOST, .per_second = 1.0}};
+    tob::Call<Taunt> taunt_msg{*this, {.name = "_taunt_msg", .delivery = D::RELIABLE, .channel = 0,
+                                       .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<RoundResult> s_result{*this, {.name = "_s_result", .delivery = D::RELIABLE, .channel = 0,
+                                            .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
 };
 
 }  // namespace game

@@ -24,7 +24,6 @@ Net::Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile&
     _calls.welcome.on([this](int, const Welcome& w) { _on_welcome(w); });
     _calls.sync_players.on([this](int, const PlayerList& p) {
         players = p.players;
-        for (auto& [id, info] : players) info.name = visible_text(info.name);
         players_changed.emit();
     });
     _calls.st.on([this](int from, const PawnState& s) {
@@ -88,10 +87,11 @@ std::string Net::host_game() {
     _install(std::move(t));
     online = true;
     _offset = _target_offset = 0.0;
-    // The host's own name keeps its bars and spaces, but nothing invisible goes out under it.
-    host_name = visible_text(_profile.name);
+    // The host's own name is held to the rule of every other: it goes out to everybody.
+    host_name = clean_name(_profile.name);
     players.clear();
     _last_form.clear();
+    _renamed = false;
     players[tob::PEER_HOST] = {host_name, _profile.character, 0};
     hosting_started.emit();
     return "";
@@ -156,7 +156,10 @@ void Net::process(double dt) {
     _rpc.poll(local_time());
     if (_joining && local_time() >= _join_deadline) _on_connection_failed(tob::JoinRefusal::NO_ANSWER);
     if (online && !is_host()) _sync_clock(dt);
-    if (is_host()) _let_go_of_unregistered();
+    if (is_host()) {
+        _let_go_of_unregistered();
+        _relay_renames();
+    }
 }
 
 void Net::_let_go_of_unregistered() {
@@ -217,23 +220,40 @@ void Net::_on_peer_left(int id) {
     if (!is_host()) return;
     _last_form.erase(id);
     if (!players.erase(id)) return;
+    _send_players();
+}
+
+void Net::_send_players() {
+    _renamed = false;
     _calls.sync_players.send({players});
 }
 
+void Net::_relay_renames() {
+    const double now = local_time();
+    if (!_renamed || now - _renames_sent_at < RENAME_GAP) return;
+    _renames_sent_at = now;
+    _send_players();
+}
+
 void Net::_on_register(int from, const Registration& r) {
-    const PlayerInfo info{clean_name(r.name), r.char_, 0};
+    const PlayerInfo info{r.name, r.char_, 0};
     PlayerInfo* known = players.find(from);
-    // A registration again (a new name) goes out to everybody only when it changes something.
+    // A registration again (a new name) goes out to everybody only when it changes something, and
+    // then with the changes of name that gather within RENAME_GAP.
     if (known && *known == info) return;
-    if (!known) _calls.welcome.send_to(from, {server_time(), host_name});
     players[from] = info;
-    _calls.sync_players.send({players});
+    if (known) {
+        _renamed = true;
+        return _relay_renames();
+    }
+    _calls.welcome.send_to(from, {server_time(), host_name});
+    _send_players();
 }
 
 void Net::_on_welcome(const Welcome& w) {
     // One welcome per join: a second one could only jerk the clock around.
     if (online) return;
-    host_name = visible_text(w.host_name);
+    host_name = w.host_name;
     _offset = w.server_time - local_time();
     _target_offset = _offset;
     online = true;

@@ -35,6 +35,9 @@ class Net : public tob::Node {
     static constexpr double JOIN_TIMEOUT = 8.0;
     // A connected client that has not registered within this many seconds is let go.
     static constexpr double REGISTER_LIMIT = 5.0;
+    // Changes of name go out to everybody at most this often, the latest of them at once: a client
+    // renaming itself without end costs the others one player list a gap.
+    static constexpr double RENAME_GAP = 1.0;
 
     // The factory makes every host and client; the profile says who this device registers as.
     Net(tob::TransportFactory& factory, const tob::Clock& clock, const Profile& profile);
@@ -96,6 +99,8 @@ class Net : public tob::Node {
     void _on_peer_left(int id);
     void _let_go_of_unregistered();
     void _on_register(int from, const Registration& r);
+    void _send_players();
+    void _relay_renames();
     void _on_welcome(const Welcome& w);
     bool _on_pong(const Pong& p);
     void _sync_clock(double dt);
@@ -123,6 +128,8 @@ class Net : public tob::Node {
     double _bundle_t = 0.0;
     bool _bundle_now = false;
     std::map<int, int> _last_form;  // host: the form each pawn last had
+    bool _renamed = false;  // host: a change of name not yet sent
+    double _renames_sent_at = -RENAME_GAP;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "engine/net/rpc.h"
 #include "game/session/id_table.h"
+#include "game/session/names.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ struct PlayerInfo {
     int wins = 0;
     bool operator==(const PlayerInfo&) const = default;
     static auto fields() {
-        return std::tuple{tob::Field{"name", &PlayerInfo::name, tob::Text{}},
+        return std::tuple{tob::Field{"name", &PlayerInfo::name, Name{}},
                           tob::Field{"char", &PlayerInfo::char_, CHAR_INDEX},
                           tob::Field{"wins", &PlayerInfo::wins, COUNT}};
     }
@@ -48,7 +49,7 @@ struct Registration {
     std::string name;
     int char_ = 0;
     static auto fields() {
-        return std::tuple{tob::Field{"name", &Registration::name, tob::Text{}},
+        return std::tuple{tob::Field{"name", &Registration::name, Name{}},
                           tob::Field{"char", &Registration::char_, CHAR_INDEX}};
     }
 };
@@ -58,7 +59,7 @@ struct Welcome {
     std::string host_name;
     static auto fields() {
         return std::tuple{tob::Field{"server_time", &Welcome::server_time, TIME},
-                          tob::Field{"host_name", &Welcome::host_name, tob::Text{}}};
+                          tob::Field{"host_name", &Welcome::host_name, Name{}}};
     }
 };
 
@@ -104,12 +105,18 @@ struct NetCalls : tob::CallTable {
     using R = tob::CallReceiver;
     // Rates: a client registers once (a change of name is a new registration), sends 20 states and a few
     // pings a second; twice that leaves room for packets that arrive bunched.
-    tob::Call<Registration> reg{*this, {"_register", D::RELIABLE, 0, S::ANY, R::HOST, false, false, 2.0}};
-    tob::Call<Welcome> welcome{*this, {"_welcome", D::RELIABLE, 0, S::HOST, R::ONE}};
-    tob::Call<PlayerList> sync_players{*this, {"_sync_players", D::RELIABLE, 0, S::HOST, R::ALL, true}};
-    tob::Call<PawnState> st{*this, {"_st", D::UNRELIABLE_ORDERED, 1, S::ANY, R::ALL, false, true, 40.0}};
-    tob::Call<Ping> ping{*this, {"_ping", D::UNRELIABLE, 2, S::ANY, R::HOST, false, false, 10.0}};
-    tob::Call<Pong> pong{*this, {"_pong", D::UNRELIABLE, 2, S::HOST, R::ONE}};
+    tob::Call<Registration> reg{*this, {.name = "_register", .delivery = D::RELIABLE, .channel = 0,
+                                        .sender = S::ANY, .receiver = R::HOST, .per_second = 2.0}};
+    tob::Call<Welcome> welcome{*this, {.name = "_welcome", .delivery = D::RELIABLE, .channel = 0,
+                                       .sender = S::HOST, .receiver = R::ONE}};
+    tob::Call<PlayerList> sync_players{*this, {.name = "_sync_players", .delivery = D::RELIABLE, .channel = 0,
+                                               .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<PawnState> st{*this, {.name = "_st", .delivery = D::UNRELIABLE_ORDERED, .channel = 1,
+                                    .sender = S::ANY, .receiver = R::ALL, .bundled = true, .per_second = 40.0}};
+    tob::Call<Ping> ping{*this, {.name = "_ping", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::ANY,
+                                 .receiver = R::HOST, .per_second = 10.0}};
+    tob::Call<Pong> pong{*this, {.name = "_pong", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::HOST,
+                                 .receiver = R::ONE}};
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ void Discovery::stop() {
 
 void Discovery::_start(Mode mode) {
     stop();
-    _answered.clear();
+    _answers = tob::AskerBudget(ANSWERS_PER_SECOND, ALL_ANSWERS_PER_SECOND);
     _found_hosts.clear();
     if (!datagrams) return;
     // Hosts sit on the known port; a scanner takes any, the answers come back to it.
@@ -63,14 +63,13 @@ void Discovery::process(double dt) {
     bool changed = false;
     for (const tob::Datagram& d : socket->receive_all()) {
         if (_mode == HOST && is_discovery_query(d.data)) {
-            if (!_may_answer(d.address)) continue;
-            // A flood of queries while the buffer is full must not grow the queue without end.
-            if (_out.size() < MAX_WAITING_REPLIES)
-                _out.push_back({d.address, d.port, discovery_reply(_net.host_name, _net.players.size())});
+            _answers.ask(d.address, _net.local_time());
+            _asked_from[d.address] = d.port;
         } else if (_mode == SCAN && is_discovery_reply(d.data)) {
             changed |= _on_reply(d.address, d.data);
         }
     }
+    if (_mode == HOST) _answer();
     // Once a frame at most, however many replies came: the join dialog rebuilds its list each time.
     if (changed) hosts_updated.emit();
     // A handler of hosts_updated may have stopped or restarted discovery.
@@ -99,15 +98,12 @@ void Discovery::_send_out() {
     }
 }
 
-bool Discovery::_may_answer(const std::string& address) {
-    // A flood from many forged addresses must not grow this without end: the askers that have been
-    // quiet for a second have nothing left to remember.
-    constexpr size_t REMEMBERED = 256;
-    const double now = _net.local_time();
-    if (_answered.size() >= REMEMBERED)
-        std::erase_if(_answered, [now](const auto& e) { return e.second.full(now); });
-    if (_answered.size() >= REMEMBERED) return false;
-    return _answered.try_emplace(address, ANSWERS_PER_SECOND).first->second.take(now);
+void Discovery::_answer() {
+    const std::string reply = discovery_reply(_net.host_name, _net.players.size());
+    for (const std::string& address : _answers.answer(_net.local_time()))
+        // A flood of queries while the buffer is full must not grow the queue without end.
+        if (_out.size() < MAX_WAITING_REPLIES) _out.push_back({address, _asked_from[address], reply});
+    _asked_from.clear();
 }
 
 bool Discovery::_on_local_network(const std::string& address) const {

@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/rate_limit.h"
 #include "engine/core/signal.h"
+#include "engine/net/asker_budget.h"
 #include "engine/net/udp_socket.h"
 
 namespace game {
@@ -39,8 +40,11 @@ class Discovery : public tob::Node {
     // The join dialog lists no more hosts than this, and hears each at most once in this long.
     static constexpr size_t MAX_FOUND_HOSTS = 32;
     static constexpr double REPLY_INTERVAL = 0.25;
-    // Answers a host gives one address a second: a scanner asks every two seconds.
+    // Answers a host gives one address a second: a scanner asks every two seconds. And answers it
+    // gives all askers together, those that ask least first, so that a flood from forged addresses
+    // neither drowns a real scanner nor turns the host into a loudspeaker.
     static constexpr double ANSWERS_PER_SECOND = 4.0;
+    static constexpr double ALL_ANSWERS_PER_SECOND = 128.0;
     enum Mode { OFF = 0, HOST = 1, SCAN = 2 };
 
     explicit Discovery(Net& net);
@@ -64,11 +68,12 @@ class Discovery : public tob::Node {
 
   private:
     void _start(Mode mode);
-    bool _may_answer(const std::string& address);
     // True when the reply changed the found hosts.
     bool _on_reply(const std::string& address, const std::string& text);
     bool _on_local_network(const std::string& address) const;
     void _scan();
+    // Answers this frame's askers, as many as the budget allows.
+    void _answer();
     void _send_out();
 
     const Net& _net;
@@ -77,7 +82,8 @@ class Discovery : public tob::Node {
     std::deque<tob::Datagram> _out;
     Mode _mode = OFF;
     std::map<std::string, FoundHostRecord> _found_hosts;
-    std::map<std::string, tob::RateLimit> _answered;  // by the address that asked
+    tob::AskerBudget _answers{ANSWERS_PER_SECOND, ALL_ANSWERS_PER_SECOND};
+    std::map<std::string, uint16_t> _asked_from;  // this frame's askers: the port each asked from
     double _scan_timer = 0.0;
     // "a.b.c." of every network the last scan asked.
     std::set<std::string> _scan_prefixes;

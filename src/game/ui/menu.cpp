@@ -13,6 +13,7 @@
 #include "game/colour.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
+#include "game/session/names.h"
 #include "game/session/net.h"
 #include "game/sound/sfx.h"
 #include "game/ui/menu_preview.h"
@@ -113,7 +114,8 @@ void Menu::_build_main_panel(tob::Control* root) {
     auto* name_text = ui::put(name_row, ui::label("이름", 24));
     name_text->size_flags_v = tob::SIZE_SHRINK_CENTER;
     name_edit = name_row->add<tob::LineEdit>();
-    name_edit->max_length = NAME_CHARS;
+    name_edit->max_length = MAX_NAME_CHARS;
+    name_edit->accepts = name_char;
     name_edit->set_text(_profile.name);
     name_edit->custom_minimum_size = {300, 54};
     name_edit->placeholder_text = "이름을 입력하세요";
@@ -331,13 +333,8 @@ void Menu::select_character(int i) {
 }
 
 void Menu::_save_name() {
-    std::string n;
-    for (char ch : tob::trim_space(name_edit->text()))
-        if (ch != '|') n += ch;
-    if (n.empty()) n = format("플레이어%d", int(tob::global_rng().randi_range(100, 999)));
-    std::u32string cps = tob::utf8_decode(n);
-    if (cps.size() > size_t(NAME_CHARS)) cps.resize(size_t(NAME_CHARS));
-    _profile.name = tob::utf8_encode(cps);
+    _profile.name = clean_name(name_edit->text(), "");
+    if (_profile.name.empty()) _profile.name = format("플레이어%d", int(tob::global_rng().randi_range(100, 999)));
     _profile.save_player();
 }
 

@@ -32,7 +32,6 @@ class Menu : public Screen {
     // `services.sfx` must be set.
     explicit Menu(const Services& services);
 
-    static constexpr int NAME_CHARS = 12;
     // Hosting and joining games on the local network are offered; set before the menu enters the
     // tree.
     bool lan_games = true;

@@ -189,7 +189,7 @@ void World::_on_phase() {
             _hud->show_message("수색자가 찾으러 와요! 움직이지 마세요", SEEK_COLOUR, 2.5);
         _play("whistle");
     }
-    if ((ph == WAIT || ph == RESULT) && maps::wrap(_house->map_id) != maps::wrap(_game.round().map_id)) {
+    if ((ph == WAIT || ph == RESULT) && _house->map_id != _game.round().map_id) {
         _load_map(_game.round().map_id);
         _go_to_wait_start();
         _bots->level_ready(*_house);
@@ -230,7 +230,7 @@ void World::_start_round(bool late) {
     // slot its peer id would have had.
     _late_start = late;
     _wait_spot.reset();
-    if (maps::wrap(_house->map_id) != maps::wrap(_game.round().map_id)) {
+    if (_house->map_id != _game.round().map_id) {
         _load_map(_game.round().map_id);
     } else {
         _house->build_props(_game.round().map_seed);
