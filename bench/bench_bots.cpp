@@ -39,8 +39,8 @@ void BM_BotRounds(benchmark::State& state) {
     botrounds::BotArena arena(map, BOTS, uint64_t(map) * 977 + seed, level);
     for (auto _ : state) arena.play_rounds(rounds, double(rounds) * 400.0);
     const auto& done = arena.finished;
-    double wins = 0, catches = 0, misses = 0, taunts = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0, hidden = 0,
-           overlapping = 0, touching = 0, stuck_total = 0;
+    double wins = 0, catches = 0, misses = 0, taunts = 0, hiders = 0, reached = 0, stuck = 0, seeking = 0,
+           hidden = 0, overlapping = 0, touching = 0, stuck_total = 0;
     for (const auto& r : done) {
         wins += r.winner == game::HIDER;
         catches += r.catches;

@@ -56,8 +56,8 @@ glm::vec3 pixel_ray(const glm::mat4& world, float fov_deg, glm::vec2 px) {
 bool on_fence(const game::House& h, const glm::vec3& p) {
     const game::maps::Rect& r = h.bounds;
     constexpr float NEAR = 0.75f;
-    return std::abs(p.x - r.x) < NEAR || std::abs(p.x - (r.x + r.width)) < NEAR || std::abs(p.z - r.z) < NEAR ||
-           std::abs(p.z - (r.z + r.depth)) < NEAR;
+    return std::abs(p.x - r.x) < NEAR || std::abs(p.x - (r.x + r.width)) < NEAR ||
+           std::abs(p.z - r.z) < NEAR || std::abs(p.z - (r.z + r.depth)) < NEAR;
 }
 
 // The share of the lower third of the frame whose first solid thing is the fence.
@@ -70,7 +70,8 @@ double fence_share(const game::House& h, const tob::CollisionWorld& world, const
             ++rays;
             const glm::vec3 dir = pixel_ray(m, cam.fov_deg, {float(px), float(py)});
             auto hit = world.ray(eye, eye + dir * 400.0f, game::LAYER_PROPS | game::LAYER_LEVEL);
-            fence += hit && on_fence(h, hit->position) && hit->body && hit->body->collision_layer() == game::LAYER_LEVEL;
+            fence += hit && on_fence(h, hit->position) && hit->body &&
+                     hit->body->collision_layer() == game::LAYER_LEVEL;
         }
     return double(fence) / double(rays);
 }
@@ -246,7 +247,8 @@ void BM_UpperBodyHiddenOnPaths(benchmark::State& state) {
                 hidden_here += upper_body_hidden(s, p.pos, p.heading);
                 for (int k = 0; k < HEADINGS; ++k) {
                     ++around;
-                    hidden_around += upper_body_hidden(s, p.pos, p.heading + float(k) * 6.2831853f / HEADINGS);
+                    hidden_around +=
+                        upper_body_hidden(s, p.pos, p.heading + float(k) * 6.2831853f / HEADINGS);
                 }
             }
             hidden += hidden_here;
@@ -293,7 +295,8 @@ void BM_LabelsBehindWalls(benchmark::State& state) {
                     if (glm::length(feet - eye) > 60.0f) continue;
                     bool all = true;
                     for (float h : PAWN_POINTS)
-                        all = all && s.world->collision().ray(eye, feet + glm::vec3(0, h, 0), game::LAYER_LEVEL);
+                        all = all &&
+                              s.world->collision().ray(eye, feet + glm::vec3(0, h, 0), game::LAYER_LEVEL);
                     const bool drawn = label_drawn(*pawn->visual);
                     (all ? hidden : seen) += 1;
                     (all ? drawn_hidden : drawn_seen) += drawn;

@@ -11,11 +11,11 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/ui/ui_root.h"
-#include "game/session/game.h"
-#include "game/ui/hud.h"
-#include "game/session/net.h"
 #include "game/profile/profile.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/sound/sfx.h"
+#include "game/ui/hud.h"
 #include "support/round_stage.h"
 
 namespace {
@@ -37,14 +37,15 @@ struct Round {
     Round() {
         ui.set_window_size({1920, 1080});
         for (int i = 0; i < 16; ++i)
-            game::RoundStage::round(*game).participants[i == 0 ? net->my_id() : 100 + i] = {"플레이어" + std::to_string(i), i % 8, false,
-                                                            i % 3 == 0 ? game::SEEKER : game::HIDER, i % 5};
+            game::RoundStage::round(*game).participants[i == 0 ? net->my_id() : 100 + i] = {
+                "플레이어" + std::to_string(i), i % 8, false, i % 3 == 0 ? game::SEEKER : game::HIDER, i % 5};
         for (int i = 0; i < game::MAX_BOTS; ++i)
-            game::RoundStage::round(*game).participants[game::BOT_BASE + i] = {game::BOT_NAMES[size_t(i)], 0, true, game::HIDER, i % 4};
+            game::RoundStage::round(*game).participants[game::BOT_BASE + i] = {game::BOT_NAMES[size_t(i)], 0,
+                                                                               true, game::HIDER, i % 4};
         game::RoundStage::round(*game).phase = game::SEEK;
         game::RoundStage::round(*game).phase_end = net->server_time() + 120.0;
         hud = tree.root()->add<game::Hud>(game::Services{*net, *game, profile, &sfx},
-                                        std::make_unique<game::TouchControls>(false));
+                                          std::make_unique<game::TouchControls>(false));
         hud->show_message("찾기 시작!", glm::vec4(1.0f, 0.9f, 0.4f, 1.0f), 2.5);
         frame();
     }

@@ -66,8 +66,9 @@ void BM_LongestFrameEnteringARound(benchmark::State& state) {
 void BM_LongestFrameChangingTheMap(benchmark::State& state) {
     double longest_sum = 0.0;
     for (auto _ : state) {
-        game::Program program({"--auto=host", "--bots=8", "--waitphase=1", "--hide=1", "--seek=1", "--time=600"},
-                              std::make_unique<tob::UdpNetwork>());
+        game::Program program(
+            {"--auto=host", "--bots=8", "--waitphase=1", "--hide=1", "--seek=1", "--time=600"},
+            std::make_unique<tob::UdpNetwork>());
         if (!program.app().has_gl()) {
             state.SkipWithError("no GL context");
             return;

@@ -9,14 +9,14 @@
 #include <iterator>
 #include <thread>
 
-#include "fuzz/rpc_harness.h"
-#include "support/free_port.h"
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/memory_transport.h"
+#include "fuzz/rpc_harness.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
-#include "game/profile/profile.h"
+#include "support/free_port.h"
 #include "support/round_stage.h"
 
 namespace {

@@ -133,7 +133,7 @@ void BM_FirstFrame(benchmark::State& state) {
     add_boxes(tree);
     for (auto _ : state) {
         game::use_game_font();
-    auto renderer = tob::Renderer::create();
+        auto renderer = tob::Renderer::create();
         renderer->draw({tree.root(), SIZE});
         glFinish();
     }

@@ -114,8 +114,9 @@ void measure_view(game::World& world, RoleFigures& f) {
     for (const auto& [id, bot] : world.bots()->bots()) {
         const glm::vec2 d{bot->position.x - from.x, bot->position.z - from.z};
         const float along = -(d.x * look.x + d.y * look.z), aside = std::abs(d.x * look.z - d.y * look.x);
-        pawn_on_arm = pawn_on_arm || (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) &&
-                                      aside < PAWN_ASIDE);
+        pawn_on_arm =
+            pawn_on_arm ||
+            (along > 0.0f && along < glm::length(glm::vec2(flat_back.x, flat_back.z)) && aside < PAWN_ASIDE);
     }
     f.no_pawn_on_arm += !pawn_on_arm;
     const glm::vec3 middle = world.me()->position + glm::vec3(0.0f, cam.height * 0.5f, 0.0f);

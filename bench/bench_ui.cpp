@@ -12,13 +12,13 @@
 #include "engine/net/memory_transport.h"
 #include "engine/text/font.h"
 #include "engine/ui/ui_root.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
-#include "game/ui/menu.h"
 #include "game/session/net.h"
 #include "game/sound/sfx.h"
+#include "game/ui/menu.h"
 #include "game/ui/touch_controls.h"
 #include "game/ui/ui.h"
-#include "game/profile/profile.h"
 
 namespace {
 

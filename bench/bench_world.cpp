@@ -8,12 +8,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
-#include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
-#include "game/profile/profile.h"
-#include "game/session/net.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/profile/profile.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/world/world.h"
 #include "support/round_stage.h"
 
@@ -47,7 +47,8 @@ void BM_HostWorldFrame(benchmark::State& state) {
     game::RoundStage::round(*g).map_seed = 4242;
     game::RoundStage::round(*g).participants[1] = game::Participant{"방장", 0, false, game::SEEKER, 0};
     for (int i = 1; i < HUMANS; ++i)
-        game::RoundStage::round(*g).participants[100 + i] = game::Participant{"친구", i % 8, false, game::HIDER, 0};
+        game::RoundStage::round(*g).participants[100 + i] =
+            game::Participant{"친구", i % 8, false, game::HIDER, 0};
     game::RoundStage::round(*g).phase = game::SEEK;
     game::RoundStage::round(*g).phase_end = net->server_time() + 1e6;
     game::RoundStage::round(*g).round_id = 1;

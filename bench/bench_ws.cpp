@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "support/free_port.h"
 #include "engine/core/clock.h"
 #include "engine/net/enet_transport.h"
 #include "engine/net/http_site.h"
 #include "engine/net/ws_network.h"
 #include "engine/text/font.h"
 #include "game/identity.h"
+#include "support/free_port.h"
 
 namespace {
 

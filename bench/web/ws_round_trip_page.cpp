@@ -27,9 +27,11 @@ struct Page {
 
 void report(Page& p) {
     std::sort(p.times.begin(), p.times.end());
-    const auto at = [&](double q) { return p.times[static_cast<size_t>(q * static_cast<double>(p.times.size() - 1))]; };
-    std::printf("round trips %zu median_ms=%.3f p90_ms=%.3f p99_ms=%.3f max_ms=%.3f\n", p.times.size(), at(0.5),
-                at(0.9), at(0.99), p.times.back());
+    const auto at = [&](double q) {
+        return p.times[static_cast<size_t>(q * static_cast<double>(p.times.size() - 1))];
+    };
+    std::printf("round trips %zu median_ms=%.3f p90_ms=%.3f p99_ms=%.3f max_ms=%.3f\n", p.times.size(),
+                at(0.5), at(0.9), at(0.99), p.times.back());
     p.done = true;
 }
 

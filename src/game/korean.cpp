@@ -40,18 +40,30 @@ bool is_digit(char32_t c) {
 }
 bool is_vowel_letter(char32_t c) {
     switch (std::tolower(int(c))) {
-        case 'a': case 'e': case 'i': case 'o': case 'u': case 'y': return true;
-        default: return false;
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'y':
+            return true;
+        default:
+            return false;
     }
 }
 
 // A letter said by its name, as in an abbreviation: 엘, 엠, 엔 and 알 end in a consonant.
 int letter_name(char32_t c) {
     switch (std::toupper(int(c))) {
-        case 'L': case 'R': return L;
-        case 'M': return M;
-        case 'N': return N;
-        default: return 0;
+        case 'L':
+        case 'R':
+            return L;
+        case 'M':
+            return M;
+        case 'N':
+            return N;
+        default:
+            return 0;
     }
 }
 
@@ -62,20 +74,26 @@ int english_word(const std::vector<char32_t>& w) {
     const int last = low(0);
     if (last == 'g' && w.size() >= 2 && low(1) == 'n') return NG;
     switch (last) {
-        case 'm': return M;
-        case 'n': return N;
-        case 'l': return L;
+        case 'm':
+            return M;
+        case 'n':
+            return N;
+        case 'l':
+            return L;
         case 'k':
             if (w.size() >= 2 && low(1) == 'c') return G;
             [[fallthrough]];
-        case 'b': case 'p': case 't': {
+        case 'b':
+        case 'p':
+        case 't': {
             // Only after one vowel letter: boat and seat are written 보트 and 시트.
             const bool short_vowel = w.size() >= 2 && is_vowel_letter(char32_t(low(1))) &&
                                      (w.size() < 3 || !is_vowel_letter(char32_t(low(2))));
             if (!short_vowel) return 0;
             return last == 't' ? S : last == 'k' ? G : B;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -88,9 +106,9 @@ int number(const std::vector<char32_t>& digits) {
         static constexpr int ONES[10] = {NG, L, 0, M, 0, 0, G, L, L, 0};
         return ONES[digits.back() - '0'];
     }
-    if (zeros >= 12) return 0;  // 조
-    if (zeros >= 8) return G;   // 억
-    if (zeros >= 4) return N;   // 만
+    if (zeros >= 12) return 0;                    // 조
+    if (zeros >= 8) return G;                     // 억
+    if (zeros >= 4) return N;                     // 만
     static constexpr int TENS[4] = {0, B, G, N};  // 십, 백, 천
     return TENS[zeros];
 }
@@ -128,11 +146,21 @@ std::string with_particle(std::string_view word, Particle p) {
     const bool closed = f != 0;
     const char* form = "";
     switch (p) {
-        case Particle::IEYO: form = closed ? "이에요" : "예요"; break;
-        case Particle::EURO: form = closed && f != L ? "으로" : "로"; break;
-        case Particle::IGA: form = closed ? "이" : "가"; break;
-        case Particle::EULREUL: form = closed ? "을" : "를"; break;
-        case Particle::EUNNEUN: form = closed ? "은" : "는"; break;
+        case Particle::IEYO:
+            form = closed ? "이에요" : "예요";
+            break;
+        case Particle::EURO:
+            form = closed && f != L ? "으로" : "로";
+            break;
+        case Particle::IGA:
+            form = closed ? "이" : "가";
+            break;
+        case Particle::EULREUL:
+            form = closed ? "을" : "를";
+            break;
+        case Particle::EUNNEUN:
+            form = closed ? "은" : "는";
+            break;
     }
     return std::string(word) + form;
 }

@@ -166,4 +166,3 @@ TEST(Canvas, TextIsRasterisedAtTheSizeItIsShownAt) {
         EXPECT_NEAR((v[2].pos.x - v[0].pos.x) * k.scale, float(k.want_size / 2 + 2 * k.want_outline), 1e-3f);
     }
 }
-

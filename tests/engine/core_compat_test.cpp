@@ -27,14 +27,44 @@ void expect_as_from_chars(const std::string& text) {
     if (std::isnan(want))
         EXPECT_TRUE(std::isnan(got)) << '"' << text << '"';
     else
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << '"' << text << "\" gave " << got << ", not " << want;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << '"' << text << "\" gave " << got << ", not " << want;
 }
 
 TEST(CompatFromChars, ReadsFloatingPointAsTheStandardLibraryDoes) {
-    const char* texts[] = {"1.5", "-2e3", "0.1", ".5", "-.5", "5.", "1e", "1e+", "1.5abc", "007", "-0",
-                           "0x1p3", "-0x10", "0X2", "+1", " 1", "", "-", ".", "e5", "abc", "inf",
-                           "-Infinity", "infx", "nan", "NaN(123)", "1e999", "-1e999", "1e-400",
-                           "1e-310", "3.4028236e38", "123456789012345678901234567890", "1,5"};
+    const char* texts[] = {"1.5",
+                           "-2e3",
+                           "0.1",
+                           ".5",
+                           "-.5",
+                           "5.",
+                           "1e",
+                           "1e+",
+                           "1.5abc",
+                           "007",
+                           "-0",
+                           "0x1p3",
+                           "-0x10",
+                           "0X2",
+                           "+1",
+                           " 1",
+                           "",
+                           "-",
+                           ".",
+                           "e5",
+                           "abc",
+                           "inf",
+                           "-Infinity",
+                           "infx",
+                           "nan",
+                           "NaN(123)",
+                           "1e999",
+                           "-1e999",
+                           "1e-400",
+                           "1e-310",
+                           "3.4028236e38",
+                           "123456789012345678901234567890",
+                           "1,5"};
     for (const char* t : texts) {
         expect_as_from_chars<double>(t);
         expect_as_from_chars<float>(t);

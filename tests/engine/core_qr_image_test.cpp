@@ -11,7 +11,8 @@ namespace {
 using namespace tob;
 
 TEST(QrImage, ReadsBackAsTheAddressItWasMadeOf) {
-    for (const char* address : {"http://192.168.0.5:24692/", "http://10.20.30.40:24692/?auto=join&name=web&time=20"}) {
+    for (const char* address :
+         {"http://192.168.0.5:24692/", "http://10.20.30.40:24692/?auto=join&name=web&time=20"}) {
         for (int px : {2, 5}) {
             const Image img = qr_image(address, px);
             ASSERT_GT(img.width, 0);

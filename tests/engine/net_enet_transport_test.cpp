@@ -40,7 +40,8 @@ class EnetTransport : public ::testing::Test {
         ASSERT_TRUE(client);
         bool connected = false;
         client->connected.connect([&] { connected = true; });
-        host->received.connect([this](int, int, std::span<const uint8_t> d) { got.emplace_back(d.begin(), d.end()); });
+        host->received.connect(
+            [this](int, int, std::span<const uint8_t> d) { got.emplace_back(d.begin(), d.end()); });
         client->received.connect(
             [this](int, int, std::span<const uint8_t> d) { got_client.emplace_back(d.begin(), d.end()); });
         settle([&] { return connected; });

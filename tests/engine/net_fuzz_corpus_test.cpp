@@ -18,9 +18,10 @@ TEST(NetFuzzCorpus, HttpSeedsAreCompleteRequestsAndTheirDamageKeepsEveryRule) {
         EXPECT_EQ(p.state, tob::HttpParse::State::COMPLETE) << f.filename();
         EXPECT_EQ(p.consumed, bytes.size()) << f.filename();
     }
-    fuzzcorpus::damage_each("corpus_http_request", [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
-        EXPECT_EQ(fuzzhttp::check(data, size), "") << f.filename() << " at " << size;
-    });
+    fuzzcorpus::damage_each("corpus_http_request",
+                            [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+                                EXPECT_EQ(fuzzhttp::check(data, size), "") << f.filename() << " at " << size;
+                            });
 }
 
 // The seeds are streams a browser and a host really send: every frame reads, none fails.
@@ -33,16 +34,18 @@ TEST(NetFuzzCorpus, WebSocketSeedsReadWithoutFailureAndTheirDamageKeepsEveryRule
         tob::WsReader reader(!(bytes[0] & 1), fuzzws::MAX_MESSAGE);
         reader.feed(std::span(bytes).subspan(2));
         int events = 0;
-        for (tob::WsReader::Event e = reader.next(); e.kind != tob::WsReader::Event::Kind::NONE; e = reader.next()) {
+        for (tob::WsReader::Event e = reader.next(); e.kind != tob::WsReader::Event::Kind::NONE;
+             e = reader.next()) {
             EXPECT_NE(e.kind, tob::WsReader::Event::Kind::FAILED) << f.filename() << ": " << e.close_code;
             ++events;
         }
         EXPECT_GT(events, 0) << f.filename();
         EXPECT_EQ(reader.buffered(), 0u) << f.filename();
     }
-    fuzzcorpus::damage_each("corpus_ws_frames", [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
-        EXPECT_EQ(fuzzws::check(data, size), "") << f.filename() << " at " << size;
-    });
+    fuzzcorpus::damage_each("corpus_ws_frames",
+                            [](const uint8_t* data, size_t size, const std::filesystem::path& f) {
+                                EXPECT_EQ(fuzzws::check(data, size), "") << f.filename() << " at " << size;
+                            });
 }
 
 }  // namespace

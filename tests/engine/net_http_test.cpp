@@ -27,8 +27,9 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 }
 
 TEST(HttpHead, ReadsARequestWithItsFields) {
-    const std::string text = "GET /index.html?auto=join HTTP/1.1\r\nHost: 10.0.0.5:24692\r\nAccept-Encoding: br, gzip;q=0.9\r\n"
-                             "X-Empty:\r\n\r\nleftover";
+    const std::string text =
+        "GET /index.html?auto=join HTTP/1.1\r\nHost: 10.0.0.5:24692\r\nAccept-Encoding: br, gzip;q=0.9\r\n"
+        "X-Empty:\r\n\r\nleftover";
     const HttpParse p = parse(text);
     ASSERT_EQ(p.state, HttpParse::State::COMPLETE);
     EXPECT_EQ(p.consumed, text.size() - 8);
@@ -44,7 +45,8 @@ TEST(HttpHead, ReadsARequestWithItsFields) {
 
 TEST(HttpHead, WaitsForTheRestOfAHead) {
     const std::string text = "GET / HTTP/1.1\r\nHost: a\r\n\r\n";
-    for (size_t n = 0; n < text.size(); ++n) EXPECT_EQ(parse(text.substr(0, n)).state, HttpParse::State::INCOMPLETE) << n;
+    for (size_t n = 0; n < text.size(); ++n)
+        EXPECT_EQ(parse(text.substr(0, n)).state, HttpParse::State::INCOMPLETE) << n;
 }
 
 TEST(HttpHead, RefusesMalformedAndOversizeRequests) {
@@ -55,7 +57,8 @@ TEST(HttpHead, RefusesMalformedAndOversizeRequests) {
     small.max_fields = 4;
     const std::string many_fields = "GET / HTTP/1.1\r\na: 1\r\nb: 2\r\nc: 3\r\nd: 4\r\ne: 5\r\n\r\n";
     std::string head_filler;  // four fields, each within the line limit, over the head limit together
-    for (char c : std::string("abcd")) head_filler += cat({std::string(1, c), ": ", std::string(57, 'v'), "\r\n"});
+    for (char c : std::string("abcd"))
+        head_filler += cat({std::string(1, c), ": ", std::string(57, 'v'), "\r\n"});
     const std::pair<std::string, int> cases[] = {
         {cat({"GET /", std::string(40, 'a'), " HTTP/1.1\r\n\r\n"}), 414},
         {cat({"GET /", std::string(80, 'a')}), 414},  // refused before the line ends
@@ -144,13 +147,15 @@ class HttpSiteTest : public ::testing::Test {
 TEST_F(HttpSiteTest, ServesOnlyItsEntriesHoweverTheTargetIsSpelled) {
     EXPECT_EQ(text_of(site.answer(request("GET", "/")).body), "page");
     EXPECT_EQ(text_of(site.answer(request("GET", "/?auto=join&name=web")).body), "page");
-    for (const char* target : {"/../secret.txt", "/secret.txt", "/%2e%2e/secret.txt", "//secret.txt", "/./game.js",
-                               "/game.js/", "/GAME.JS", "/font.ttf/../secret.txt", "/..%2fsecret.txt"}) {
+    for (const char* target :
+         {"/../secret.txt", "/secret.txt", "/%2e%2e/secret.txt", "//secret.txt", "/./game.js", "/game.js/",
+          "/GAME.JS", "/font.ttf/../secret.txt", "/..%2fsecret.txt"}) {
         const HttpAnswer a = site.answer(request("GET", target));
         EXPECT_EQ(a.status, 404) << target;
         EXPECT_EQ(text_of(a.body).find("browsers"), std::string::npos) << target;
     }
-    for (const char* target : {"secret.txt", "http://10.0.0.5/", "*"}) EXPECT_EQ(site.answer(request("GET", target)).status, 400);
+    for (const char* target : {"secret.txt", "http://10.0.0.5/", "*"})
+        EXPECT_EQ(site.answer(request("GET", target)).status, 400);
 }
 
 TEST_F(HttpSiteTest, AnswersGetAndHeadOnly) {
@@ -169,7 +174,8 @@ TEST_F(HttpSiteTest, GivesTheGzippedFormToBrowsersThatTakeIt) {
     const HttpAnswer plain = site.answer(request("GET", "/game.js"));
     EXPECT_EQ(text_of(plain.body), "js");
     EXPECT_EQ(plain.head.find("Content-Encoding"), std::string::npos);
-    const HttpAnswer packed = site.answer(request("GET", "/game.js", {{"Accept-Encoding", "gzip, deflate, br"}}));
+    const HttpAnswer packed =
+        site.answer(request("GET", "/game.js", {{"Accept-Encoding", "gzip, deflate, br"}}));
     EXPECT_EQ(text_of(packed.body), "gz");
     EXPECT_NE(packed.head.find("Content-Encoding: gzip\r\n"), std::string::npos);
     EXPECT_NE(packed.head.find("Vary: Accept-Encoding\r\n"), std::string::npos);
@@ -180,7 +186,8 @@ TEST_F(HttpSiteTest, PacksAFileASliceAtATimeAndServesItPlainUntilThen) {
     const HttpHead wants_gzip = request("GET", "/font.ttf", {{"Accept-Encoding", "gzip"}});
     EXPECT_EQ(text_of(site.answer(wants_gzip).body), file);
     int slices = 0;
-    for (; slices < 100 && site.answer(wants_gzip).head.find("Content-Encoding: gzip") == std::string::npos; ++slices)
+    for (; slices < 100 && site.answer(wants_gzip).head.find("Content-Encoding: gzip") == std::string::npos;
+         ++slices)
         site.prepare(1000);
     EXPECT_GT(slices, 4);
     const HttpAnswer font = site.answer(wants_gzip);
@@ -201,7 +208,9 @@ TEST_F(HttpSiteTest, LetsABrowserKeepItsCachedCopy) {
     EXPECT_EQ(again.status, 304);
     EXPECT_FALSE(again.body);
     // The gzipped form is another representation: the plain one's tag does not stand for it.
-    EXPECT_EQ(site.answer(request("GET", "/game.js", {{"If-None-Match", tag}, {"Accept-Encoding", "gzip"}})).status, 200);
+    EXPECT_EQ(
+        site.answer(request("GET", "/game.js", {{"If-None-Match", tag}, {"Accept-Encoding", "gzip"}})).status,
+        200);
 }
 
 TEST_F(HttpSiteTest, AFileThatCannotBeReadIsTheServersFault) {

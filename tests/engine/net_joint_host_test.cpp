@@ -35,8 +35,13 @@ using R = CallReceiver;
 struct Calls : CallTable {
     Call<Said> say{*this, {.name = "say", .sender = S::ANY, .receiver = R::ALL, .per_second = 100.0}};
     Call<Said> tell{*this, {.name = "tell", .sender = S::HOST, .receiver = R::ONE}};
-    Call<Said> tick{*this, {.name = "tick", .delivery = D::UNRELIABLE_ORDERED, .channel = 1, .sender = S::HOST,
-                            .receiver = R::ALL, .bundled = true}};
+    Call<Said> tick{*this,
+                    {.name = "tick",
+                     .delivery = D::UNRELIABLE_ORDERED,
+                     .channel = 1,
+                     .sender = S::HOST,
+                     .receiver = R::ALL,
+                     .bundled = true}};
 };
 
 struct Peer {
@@ -82,9 +87,12 @@ class JointHostTest : public ::testing::Test {
         rpc.add(calls);
         return rpc.fingerprint();
     }
-    Peer& desktop() { return *peers.emplace_back(std::make_unique<Peer>(net.join("127.0.0.1", port, fingerprint()))); }
+    Peer& desktop() {
+        return *peers.emplace_back(std::make_unique<Peer>(net.join("127.0.0.1", port, fingerprint())));
+    }
     Peer& browser() {
-        return *peers.emplace_back(std::make_unique<Peer>(net.web.join("127.0.0.1", web_port, fingerprint())));
+        return *peers.emplace_back(
+            std::make_unique<Peer>(net.web.join("127.0.0.1", web_port, fingerprint())));
     }
     void step() {
         for (Peer* p : all()) p->rpc.poll(clock.now_sec());
@@ -126,8 +134,8 @@ TEST_F(JointHostTest, DesktopsAndBrowsersTradeCallsThroughTheHost) {
     host->calls.tell.send_to(b.rpc.my_id(), {"너만", 3});
     host->calls.tick.send({"틱", 4});
     ASSERT_TRUE(pump([&] {
-        return host->heard_n(1) && host->heard_n(2) && d.heard_n(1) && b.heard_n(2) && b.heard_n(3) && d.heard_n(4) &&
-               b.heard_n(4);
+        return host->heard_n(1) && host->heard_n(2) && d.heard_n(1) && b.heard_n(2) && b.heard_n(3) &&
+               d.heard_n(4) && b.heard_n(4);
     }));
     // A relayed call names its first sender, across the two kinds of link.
     EXPECT_EQ(d.from_of(1), b.rpc.my_id());

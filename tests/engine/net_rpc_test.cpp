@@ -39,8 +39,14 @@ struct TestCalls : CallTable {
     Call<Said> tell{*this, {.name = "tell", .sender = S::HOST, .receiver = R::ONE}};
     Call<Said> report{*this, {.name = "report", .sender = S::ANY, .receiver = R::HOST}};
     Call<Said> shout{*this, {.name = "shout", .sender = S::ANY, .receiver = R::ALL, .per_second = 2.0}};
-    Call<Said> tick{*this, {.name = "tick", .delivery = D::UNRELIABLE_ORDERED, .channel = 1, .sender = S::ANY,
-                            .receiver = R::ALL, .bundled = true, .per_second = AMPLE}};
+    Call<Said> tick{*this,
+                    {.name = "tick",
+                     .delivery = D::UNRELIABLE_ORDERED,
+                     .channel = 1,
+                     .sender = S::ANY,
+                     .receiver = R::ALL,
+                     .bundled = true,
+                     .per_second = AMPLE}};
 };
 
 // One peer's end: a transport, the call layer and the table, with what each call heard.
@@ -404,17 +410,16 @@ TEST(RpcFingerprint, FollowsEveryPartOfTheTable) {
         return v;
     };
     const Variant base{"base", c, {0, 10}};
-    const Variant variants[] = {
-        {"name", with([](CallSpec& v) { v.name = "d"; }), {0, 10}},
-        {"delivery", with([](CallSpec& v) { v.delivery = D::UNRELIABLE; }), {0, 10}},
-        {"channel", with([](CallSpec& v) { v.channel = 1; }), {0, 10}},
-        {"sender", with([](CallSpec& v) { v.sender = S::HOST; }), {0, 10}},
-        {"receiver", with([](CallSpec& v) { v.receiver = R::HOST; }), {0, 10}},
-        {"local run", with([](CallSpec& v) { v.call_local = true; }), {0, 10}},
-        {"bundled", with([](CallSpec& v) { v.bundled = true; }), {0, 10}},
-        {"range", c, {0, 11}},
-        {"clamping", c, {0, 10, OutOfRange::CLAMP}},
-        {"rate", with([](CallSpec& v) { v.per_second = 6.0; }), {0, 10}}};
+    const Variant variants[] = {{"name", with([](CallSpec& v) { v.name = "d"; }), {0, 10}},
+                                {"delivery", with([](CallSpec& v) { v.delivery = D::UNRELIABLE; }), {0, 10}},
+                                {"channel", with([](CallSpec& v) { v.channel = 1; }), {0, 10}},
+                                {"sender", with([](CallSpec& v) { v.sender = S::HOST; }), {0, 10}},
+                                {"receiver", with([](CallSpec& v) { v.receiver = R::HOST; }), {0, 10}},
+                                {"local run", with([](CallSpec& v) { v.call_local = true; }), {0, 10}},
+                                {"bundled", with([](CallSpec& v) { v.bundled = true; }), {0, 10}},
+                                {"range", c, {0, 11}},
+                                {"clamping", c, {0, 10, OutOfRange::CLAMP}},
+                                {"rate", with([](CallSpec& v) { v.per_second = 6.0; }), {0, 10}}};
     const uint32_t want = fingerprint_of(base);
     EXPECT_EQ(fingerprint_of(base), want);
     for (const Variant& v : variants) EXPECT_NE(fingerprint_of(v), want) << v.what;
@@ -440,12 +445,11 @@ TEST(RpcTable, ACallFromAnyClientToEverybodyWithoutARateIsRefused) {
         CallSpec spec;
         bool refused;
     };
-    const Case cases[] = {
-        {{.name = "c", .sender = S::ANY, .receiver = R::ALL}, true},
-        {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = -1.0}, true},
-        {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = 2.0}, false},
-        {{.name = "c", .sender = S::ANY, .receiver = R::HOST}, false},
-        {{.name = "c", .sender = S::HOST, .receiver = R::ALL}, false}};
+    const Case cases[] = {{{.name = "c", .sender = S::ANY, .receiver = R::ALL}, true},
+                          {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = -1.0}, true},
+                          {{.name = "c", .sender = S::ANY, .receiver = R::ALL, .per_second = 2.0}, false},
+                          {{.name = "c", .sender = S::ANY, .receiver = R::HOST}, false},
+                          {{.name = "c", .sender = S::HOST, .receiver = R::ALL}, false}};
     for (const Case& c : cases) {
         OneCall table(c.spec);
         Rpc rpc;

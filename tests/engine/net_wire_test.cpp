@@ -111,7 +111,8 @@ struct Sample {
         return std::tuple{Field{"count", &Sample::count, Int{-5, 5}},
                           Field{"speed", &Sample::speed, Real{0.0, 10.0}},
                           Field{"where", &Sample::where, Real{-100.0, 100.0}},
-                          Field{"label", &Sample::label, Text{6}}, Field{"on", &Sample::on, Flag{}},
+                          Field{"label", &Sample::label, Text{6}},
+                          Field{"on", &Sample::on, Flag{}},
                           Field{"level", &Sample::level, Int{1, 3, OutOfRange::CLAMP}}};
     }
 };
@@ -156,7 +157,7 @@ TEST(WireRecord, OutOfRangeValuesAreWellFormedButRefused) {
     add("speed NaN", [&](Sample& s) { s.speed = nan; });
     add("position infinite", [&](Sample& s) { s.where.y = inf; });
     add("position NaN", [&](Sample& s) { s.where.z = nan; });
-    add("text too long", [](Sample& s) { s.label = "가나다"; });  // 9 bytes
+    add("text too long", [](Sample& s) { s.label = "가나다"; });         // 9 bytes
     add("text not UTF-8", [](Sample& s) { s.label = "\xED\xA0\x80"; });  // a surrogate
     for (const auto& [what, s] : cases) {
         const Read back = round_trip(s);
@@ -211,9 +212,10 @@ TEST(WireRecord, ListsAreCutByTheWriterAndLongerOnesRefused) {
 }
 
 TEST(WireRecord, DescriptionNamesEveryFieldAndRule) {
-    EXPECT_EQ(describe_record<Crowd>(),
-              "{members:list[<=3]{count:int[-5,5],speed:real[0,10],where:real[-100,100],label:text[<=6],on:bool,"
-              "level:int[1,3]~,},}");
+    EXPECT_EQ(
+        describe_record<Crowd>(),
+        "{members:list[<=3]{count:int[-5,5],speed:real[0,10],where:real[-100,100],label:text[<=6],on:bool,"
+        "level:int[1,3]~,},}");
 }
 
 }  // namespace

@@ -37,19 +37,25 @@ TEST(Sha1, MatchesTheStandardsVectors) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
         // 55 and 56 bytes: the length still fits the last block, or needs a block of its own.
         {std::string(55, 'x'), "cef734ba81a024479e09eb5a75b6ddae62e6abf1"},
         {std::string(56, 'x'), "901305367c259952f4e7af8323f480d59f81335b"},
         {std::string(64, 'x'), "bb2fa3ee7afb9f54c6dfb5d021f14b1ffe40c163"},
     };
-    for (const auto& [text, digest] : cases) EXPECT_EQ(hex(sha1(bytes(text))), digest) << text.size() << " bytes";
+    for (const auto& [text, digest] : cases)
+        EXPECT_EQ(hex(sha1(bytes(text))), digest) << text.size() << " bytes";
 }
 
 TEST(Base64, MatchesTheStandardsVectors) {
-    const std::pair<std::string, std::string> cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+    const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
                                                          {"foobar", "Zm9vYmFy"}};
     for (const auto& [text, encoded] : cases) EXPECT_EQ(base64_encode(bytes(text)), encoded);
 }
@@ -103,11 +109,19 @@ TEST(WsFrame, ReadsTheStandardsExamples) {
     const Bytes hello = bytes("Hello");
     const Case cases[] = {
         {{0x81, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}, false, WsOpcode::TEXT, true, hello},
-        {{0x81, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}, true, WsOpcode::TEXT, true, hello},
+        {{0x81, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58},
+         true,
+         WsOpcode::TEXT,
+         true,
+         hello},
         {{0x01, 0x03, 0x48, 0x65, 0x6c}, false, WsOpcode::TEXT, false, bytes("Hel")},
         {{0x80, 0x02, 0x6c, 0x6f}, false, WsOpcode::CONTINUATION, true, bytes("lo")},
         {{0x89, 0x05, 0x48, 0x65, 0x6c, 0x6c, 0x6f}, false, WsOpcode::PING, true, hello},
-        {{0x8a, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}, true, WsOpcode::PONG, true, hello},
+        {{0x8a, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58},
+         true,
+         WsOpcode::PONG,
+         true,
+         hello},
     };
     for (const Case& c : cases) {
         const WsParse p = parse_ws_frame(c.wire, c.from_client, 1024);
@@ -133,7 +147,8 @@ TEST(WsFrame, WritesWhatItReadsAtEveryLengthForm) {
             EXPECT_EQ(p.frame.payload, payload);
             // Every shorter prefix is a frame still on its way.
             for (size_t cut : {size_t{0}, size_t{1}, wire.size() / 2, wire.size() - 1})
-                EXPECT_EQ(parse_ws_frame(std::span(wire).first(cut), client, 1 << 20).state, WsParse::State::INCOMPLETE);
+                EXPECT_EQ(parse_ws_frame(std::span(wire).first(cut), client, 1 << 20).state,
+                          WsParse::State::INCOMPLETE);
         }
     }
     Bytes wire;
@@ -214,7 +229,8 @@ TEST(WsReader, RefusesBrokenMessages) {
         {"new message inside a fragmented one",
          join({framed(WsOpcode::BINARY, {1}, false), framed(WsOpcode::BINARY, {2})}), WS_CLOSE_PROTOCOL},
         {"fragments over the message limit",
-         join({framed(WsOpcode::BINARY, Bytes(40), false), framed(WsOpcode::CONTINUATION, Bytes(40))}), WS_CLOSE_TOO_BIG},
+         join({framed(WsOpcode::BINARY, Bytes(40), false), framed(WsOpcode::CONTINUATION, Bytes(40))}),
+         WS_CLOSE_TOO_BIG},
         {"close with a one-byte payload", framed(WsOpcode::CLOSE, {3}), WS_CLOSE_PROTOCOL},
         {"close with a reserved code", framed(WsOpcode::CLOSE, {0x03, 0xed}), WS_CLOSE_PROTOCOL},
         {"unmasked frame", {0x82, 0x01, 0x00}, WS_CLOSE_PROTOCOL},

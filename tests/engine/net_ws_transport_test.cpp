@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,7 +84,8 @@ class WsTransport : public ::testing::Test {
         std::unique_ptr<Ear> ear;
     };
     Client& join(uint32_t protocol = PROTOCOL) {
-        Client& c = clients.emplace_back(Client{net.join("127.0.0.1", host->port(), protocol), std::make_unique<Ear>()});
+        Client& c = clients.emplace_back(
+            Client{net.join("127.0.0.1", host->port(), protocol), std::make_unique<Ear>()});
         c.ear->listen(*c.t);
         return c;
     }
@@ -171,7 +172,8 @@ TEST_F(WsTransport, ANetworkWithoutASiteOnlyJoins) {
     int error = 0;
     EXPECT_FALSE(joiner.host(0, 2, error));
     EXPECT_EQ(error, EOPNOTSUPP);
-    Client& c = clients.emplace_back(Client{joiner.join("127.0.0.1", host->port(), PROTOCOL), std::make_unique<Ear>()});
+    Client& c = clients.emplace_back(
+        Client{joiner.join("127.0.0.1", host->port(), PROTOCOL), std::make_unique<Ear>()});
     c.ear->listen(*c.t);
     EXPECT_TRUE(pump([&] { return c.ear->connected; }));
 }
@@ -222,7 +224,8 @@ TEST_F(WsTransport, ASlowReaderGetsTheNewestStatesWithoutTheHostQueueingThem) {
     EXPECT_TRUE(host_ear.left.empty());
     // Without the replacing, three megabytes would wait here.
     EXPECT_LT(most, 4 * STATE);
-    ASSERT_TRUE(pump([&] { return !a.ear->got.empty() && count_of(a.ear->got.back().second) == FRAMES - 1; }));
+    ASSERT_TRUE(
+        pump([&] { return !a.ear->got.empty() && count_of(a.ear->got.back().second) == FRAMES - 1; }));
     uint32_t last_state = 0, reliable = 0;
     for (const auto& [channel, data] : a.ear->got) {
         if (channel == 0) {
@@ -259,11 +262,12 @@ struct RawPeer {
     void say(std::string_view text) { say(Bytes(text.begin(), text.end())); }
     void say(const Bytes& bytes) {
         size_t at = 0;
-        until([&] { return at == bytes.size() || !socket.valid(); }, [&] {
-            size_t n = 0;
-            socket.write(std::span(bytes).subspan(at), n);
-            at += n;
-        });
+        until([&] { return at == bytes.size() || !socket.valid(); },
+              [&] {
+                  size_t n = 0;
+                  socket.write(std::span(bytes).subspan(at), n);
+                  at += n;
+              });
     }
     void read() {
         if (!ended && socket.read(in, 1 << 16) == TcpSocket::Io::CLOSED) ended = true;

@@ -112,8 +112,8 @@ TEST(PadStick, RestsInsideTheDeadZoneAndReachesOneAtTheRim) {
         glm::vec2 raw;
         glm::vec2 stick;
     };
-    for (const Case c : {Case{{0.1f, -0.15f}, {0, 0}}, Case{{1.0f, 0.0f}, {1, 0}}, Case{{0.0f, -0.6f}, {0, -0.5f}},
-                         Case{{1.0f, 1.0f}, {0.70711f, 0.70711f}}}) {
+    for (const Case c : {Case{{0.1f, -0.15f}, {0, 0}}, Case{{1.0f, 0.0f}, {1, 0}},
+                         Case{{0.0f, -0.6f}, {0, -0.5f}}, Case{{1.0f, 1.0f}, {0.70711f, 0.70711f}}}) {
         in.pad_axes[size_t(PadAxis::RightX)] = c.raw.x;
         in.pad_axes[size_t(PadAxis::RightY)] = c.raw.y;
         EXPECT_NEAR(in.pad_stick(true).x, c.stick.x, 1e-4f) << c.raw.x << "," << c.raw.y;

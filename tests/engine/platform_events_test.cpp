@@ -166,9 +166,9 @@ TEST(EventTranslator, PasteKeysBringTheClipboardWithTheModifiersHeld) {
         Uint16 mod;
         bool paste;
     } cases[] = {
-        {SDL_SCANCODE_V, KMOD_LCTRL, true},     {SDL_SCANCODE_V, KMOD_RCTRL, true},
+        {SDL_SCANCODE_V, KMOD_LCTRL, true},       {SDL_SCANCODE_V, KMOD_RCTRL, true},
         {SDL_SCANCODE_INSERT, KMOD_LSHIFT, true}, {SDL_SCANCODE_V, KMOD_NONE, false},
-        {SDL_SCANCODE_V, KMOD_LSHIFT, false},   {SDL_SCANCODE_INSERT, KMOD_NONE, false},
+        {SDL_SCANCODE_V, KMOD_LSHIFT, false},     {SDL_SCANCODE_INSERT, KMOD_NONE, false},
     };
     EventTranslator tr(true);
     int reads = 0;

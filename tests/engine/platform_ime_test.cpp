@@ -27,11 +27,21 @@ std::string line(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (!out.empty()) out += ' ';
         switch (e.type) {
-            case T::TextEditing: out += "edit:" + e.text; break;
-            case T::TextInput: out += "text:" + e.text; break;
-            case T::KeyDown: out += "down:" + std::to_string(e.scancode); break;
-            case T::MouseDown: out += "click"; break;
-            default: out += "other"; break;
+            case T::TextEditing:
+                out += "edit:" + e.text;
+                break;
+            case T::TextInput:
+                out += "text:" + e.text;
+                break;
+            case T::KeyDown:
+                out += "down:" + std::to_string(e.scancode);
+                break;
+            case T::MouseDown:
+                out += "click";
+                break;
+            default:
+                out += "other";
+                break;
         }
     }
     return out;
@@ -45,21 +55,28 @@ TEST(CompositionGuard, AnEventThatEndsTheCompositionComesAfterItsCommit) {
         bool reset;
     } cases[] = {
         {"a click", {ev(T::TextEditing, "글"), ev(T::MouseDown)}, "edit:글 text:글 click", true},
-        {"a key passed on", {ev(T::TextEditing, "한"), ev(T::KeyDown, "", 30), ev(T::TextInput, "1")},
-         "edit:한 text:한 down:30 text:1", true},
+        {"a key passed on",
+         {ev(T::TextEditing, "한"), ev(T::KeyDown, "", 30), ev(T::TextInput, "1")},
+         "edit:한 text:한 down:30 text:1",
+         true},
         {"the input method's late commit after a key",
          {ev(T::TextEditing, "한"), ev(T::KeyDown, "", 30), ev(T::TextInput, "1"), ev(T::TextInput, "한"),
           ev(T::TextEditing, "")},
-         "edit:한 text:한 down:30 text:1 edit:", true},
-        {"Shift, for a tense consonant", {ev(T::TextEditing, "ㅅ"), ev(T::KeyDown, "", key::LSHIFT)},
-         "edit:ㅅ down:225", false},
+         "edit:한 text:한 down:30 text:1 edit:",
+         true},
+        {"Shift, for a tense consonant",
+         {ev(T::TextEditing, "ㅅ"), ev(T::KeyDown, "", key::LSHIFT)},
+         "edit:ㅅ down:225",
+         false},
         {"the input method commits first",
          {ev(T::TextEditing, "한"), ev(T::TextInput, "한"), ev(T::TextEditing, ""), ev(T::KeyDown, "", 30)},
-         "edit:한 text:한 edit: down:30", false},
+         "edit:한 text:한 edit: down:30",
+         false},
         {"a syllable typed twice is no late commit",
-         {ev(T::TextEditing, "한"), ev(T::TextInput, "한"), ev(T::TextEditing, "ㅎ"), ev(T::TextEditing, "한"),
-          ev(T::TextInput, "한")},
-         "edit:한 text:한 edit:ㅎ edit:한 text:한", false},
+         {ev(T::TextEditing, "한"), ev(T::TextInput, "한"), ev(T::TextEditing, "ㅎ"),
+          ev(T::TextEditing, "한"), ev(T::TextInput, "한")},
+         "edit:한 text:한 edit:ㅎ edit:한 text:한",
+         false},
     };
     for (const Case& c : cases) {
         CompositionGuard g;
@@ -182,11 +199,12 @@ TEST(ImeKeyRepair, KeysIbusHangulForwardsAreDelivered) {
                   {raw(SDL_SCANCODE_BACKSPACE, "", false), {}, ""},
                   {raw(SDL_SCANCODE_BACKSPACE), {sdl_edit("")}, "edit: down:Backspace"},
               });
-    run_steps("a syllable ended by the next consonant",
-              {
-                  {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
-                  {raw(SDL_SCANCODE_R), {sdl_edit(""), sdl_text("한"), sdl_edit("ㄱ")}, "edit: text:한 edit:ㄱ"},
-              });
+    run_steps(
+        "a syllable ended by the next consonant",
+        {
+            {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
+            {raw(SDL_SCANCODE_R), {sdl_edit(""), sdl_text("한"), sdl_edit("ㄱ")}, "edit: text:한 edit:ㄱ"},
+        });
     RawKey hangul = raw(SDL_SCANCODE_LANG1);
     hangul.ime_switch = true;
     RawKey shift_space = raw(SDL_SCANCODE_SPACE, " ");
@@ -234,13 +252,12 @@ TEST(ImeKeyRepair, ACommitAfterAKeyThatTypesNothingIsNotTheKeysText) {
                    {sdl_key(SDL_SCANCODE_1), sdl_text("1"), sdl_edit("")},
                    "edit: down:1 text:1"},
               });
-    run_steps("한, Home",
-              {
-                  {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
-                  {raw(SDL_SCANCODE_HOME),
-                   {sdl_key(SDL_SCANCODE_HOME), sdl_text("한"), sdl_edit("")},
-                   "text:한 edit: down:Home"},
-              });
+    run_steps("한, Home", {
+                              {raw(SDL_SCANCODE_S), {sdl_edit("한")}, "edit:한"},
+                              {raw(SDL_SCANCODE_HOME),
+                               {sdl_key(SDL_SCANCODE_HOME), sdl_text("한"), sdl_edit("")},
+                               "text:한 edit: down:Home"},
+                          });
 }
 
 TEST(ImeKeyRepair, TheFirstKeyAfterAClickThatEndedTheCompositionIsDelivered) {

@@ -159,9 +159,16 @@ TEST_F(LineEditTest, LosingFocusCommitsTheComposition) {
         const char* how;
         std::function<void()> leave;
     } cases[] = {
-        {"click elsewhere", [&] { click({700, 600}); }},
+        {"click elsewhere",
+         [&] {
+             click({700, 600});
+         }},
         {"focus taken", [&] { edit->release_focus(); }},
-        {"field hidden", [&] { edit->visible = false; frame(); }},
+        {"field hidden",
+         [&] {
+             edit->visible = false;
+             frame();
+         }},
     };
     for (const Case& c : cases) {
         edit->visible = true;
@@ -184,10 +191,8 @@ TEST_F(LineEditTest, KeyPassedOnDuringCompositionLandsAfterTheSyllable) {
         std::string text;
         int caret;
     } cases[] = {
-        {key::BACKSPACE, "", "가", 1},
-        {key::LEFT, "", "가한", 1},
-        {key::HOME, "", "가한", 0},
-        {30, "1", "가한1", 3},  // the 1 key
+        {key::BACKSPACE, "", "가", 1}, {key::LEFT, "", "가한", 1},
+        {key::HOME, "", "가한", 0},    {30, "1", "가한1", 3},  // the 1 key
         {key::SPACE, " ", "가한 ", 3},
     };
     focus();
@@ -331,7 +336,9 @@ TEST_F(LineEditTest, CtrlASelectsAllAndPasteKeepsTheFirstLineCleaned) {
         {"10.0.0.2", "10.0.0.2"},
         {"10.0.0.2\nsecond line", "10.0.0.2"},
         {"\r\n\n  한글\r\nmore", "  한글"},
-        {"a\tb\x7f" "c", "abc"},
+        {"a\tb\x7f"
+         "c",
+         "abc"},
         {"123456789012", "12345678"},
         {"\n\n", "abc"},
     };

@@ -22,8 +22,8 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/udp_socket_memory.h"
-#include "game/session/discovery_wire.h"
 #include "game/profile/profile.h"
+#include "game/session/discovery_wire.h"
 #include "game/session/names.h"
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
@@ -68,7 +68,8 @@ class DiscoveryRun {
         while (i + 3 <= size) {
             const std::string from = sender(data[i]);
             const uint8_t control = data[i + 1];
-            const size_t len = data[i + 2] == 255 ? size - i - 3 : std::min<size_t>(data[i + 2], size - i - 3);
+            const size_t len =
+                data[i + 2] == 255 ? size - i - 3 : std::min<size_t>(data[i + 2], size - i - 3);
             std::string text(reinterpret_cast<const char*>(data) + i + 3, len);
             i += 3 + len;
             if (game::is_discovery_query(text)) _asked.insert({from, SENDER_PORT});
@@ -137,7 +138,8 @@ class DiscoveryRun {
         if (discovery->found_hosts().size() > game::Discovery::MAX_FOUND_HOSTS)
             return "the list of hosts grew past its bound";
         for (const auto& [address, host] : discovery->found_hosts()) {
-            if (host.name != "?" && game::clean_name(host.name) != host.name) return "unclean name: " + host.name;
+            if (host.name != "?" && game::clean_name(host.name) != host.name)
+                return "unclean name: " + host.name;
             if (host.count < 0 || host.count > game::MAX_CLIENTS + 1) return "impossible player count";
             if (!std::isfinite(host.seen) || host.seen > net->local_time()) return "seen in the future";
         }

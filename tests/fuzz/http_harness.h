@@ -26,22 +26,27 @@ inline std::string check(const uint8_t* data, size_t size) {
     const tob::HttpLimits limits;
     const std::span<const uint8_t> bytes(data, size);
     const tob::HttpParse p = tob::parse_http_request(bytes, limits);
-    if (p.state == State::INCOMPLETE) return size > limits.max_head ? "waits for more past the head's limit" : "";
+    if (p.state == State::INCOMPLETE)
+        return size > limits.max_head ? "waits for more past the head's limit" : "";
     if (p.state == State::FAILED) {
         for (const int s : {400, 414, 431, 501, 505})
             if (p.status == s) return "";
         return "refused with status " + std::to_string(p.status);
     }
-    if (p.consumed == 0 || p.consumed > size || p.consumed > limits.max_head) return "took bytes it was not given";
+    if (p.consumed == 0 || p.consumed > size || p.consumed > limits.max_head)
+        return "took bytes it was not given";
     if (p.head.fields.size() > limits.max_fields) return "more fields than the limit";
     if (p.head.start[1].size() > limits.max_target) return "a target past the limit";
-    if (!same(tob::parse_http_request(bytes.first(p.consumed), limits), p)) return "what follows the head changed it";
+    if (!same(tob::parse_http_request(bytes.first(p.consumed), limits), p))
+        return "what follows the head changed it";
     // The server reads again as bytes arrive: no earlier piece of a good head may be refused or
     // taken for the whole.
     for (size_t cut = 0; cut < p.consumed; ++cut) {
         if (p.consumed > 512 && cut + 1 < p.consumed && data[cut] != '\n' && data[cut + 1] != '\n') continue;
         const State s = tob::parse_http_request(bytes.first(cut), limits).state;
-        if (s != State::INCOMPLETE) return "a piece of a good head read as " + std::string(s == State::FAILED ? "refused" : "complete");
+        if (s != State::INCOMPLETE)
+            return "a piece of a good head read as " +
+                   std::string(s == State::FAILED ? "refused" : "complete");
     }
     return "";
 }

@@ -14,9 +14,9 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
-#include "game/profile/profile.h"
 
 namespace fuzzrpc {
 

@@ -21,7 +21,9 @@ namespace fuzzsettings {
 // the process ends.
 inline const std::filesystem::path& folder() {
     struct Folder {
-        Folder() : path(std::filesystem::temp_directory_path() / ("tob_fuzz_settings_" + std::to_string(::getpid()))) {
+        Folder()
+            : path(std::filesystem::temp_directory_path() /
+                   ("tob_fuzz_settings_" + std::to_string(::getpid()))) {
             std::filesystem::create_directories(path);
         }
         ~Folder() {

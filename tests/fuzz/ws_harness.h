@@ -60,7 +60,8 @@ inline std::string check(const uint8_t* data, size_t size) {
 
     const tob::WsParse f = tob::parse_ws_frame(stream, from_client, MAX_MESSAGE);
     if (f.state != tob::WsParse::State::COMPLETE || !f.frame.fin) return "";
-    if (f.consumed > stream.size() || f.frame.payload.size() > MAX_MESSAGE) return "a frame larger than given";
+    if (f.consumed > stream.size() || f.frame.payload.size() > MAX_MESSAGE)
+        return "a frame larger than given";
     const uint8_t mask[4] = {data[0], data[1], 0x5A, 0xC3};
     std::vector<uint8_t> again;
     tob::put_ws_frame(again, f.frame.opcode, f.frame.payload, from_client ? mask : nullptr);

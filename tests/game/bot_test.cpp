@@ -6,10 +6,10 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
+#include "game/catalog/props.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/pawn_visual.h"
 #include "game/pawns/player_local.h"
-#include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "peers.h"
 #include "support/round_stage.h"
@@ -240,7 +240,8 @@ TEST_F(BotTest, AHiderCaughtWalkingWhereNoDisguiseFitsStepsAsideFirst) {
             level.props.insert(level.props.end(), row.begin(), row.end());
             for (const BotCandidate& b : row)
                 peers.tree.root()->add<tob::StaticBody3D>(
-                    world, tob::CollisionShape::box({1.0f, 2.0f, 1.0f}, b.pos + glm::vec3(0.0f, 1.0f, 0.0f)), 1);
+                    world, tob::CollisionShape::box({1.0f, 2.0f, 1.0f}, b.pos + glm::vec3(0.0f, 1.0f, 0.0f)),
+                    1);
         }
         level.types = {props::CHAIR};
         set_phase(HIDE);

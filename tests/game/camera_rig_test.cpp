@@ -316,10 +316,11 @@ TEST_F(RigTest, OpenHeadingKeepsTheFenceOutOfTheLowerThirdInACorner) {
         int near_fence = 0;
         for (float sy = -0.95f; sy < -1.0f / 3.0f; sy += 0.05f)
             for (float sx = -0.95f; sx <= 0.95f; sx += 0.05f) {
-                const glm::vec3 dir = glm::normalize(glm::vec3(m * glm::vec4(sx * t * 16.0f / 9.0f, sy * t, -1.0f, 0.0f)));
+                const glm::vec3 dir =
+                    glm::normalize(glm::vec3(m * glm::vec4(sx * t * 16.0f / 9.0f, sy * t, -1.0f, 0.0f)));
                 auto hit = world.ray(eye, eye + dir * 80.0f, 2);
-                near_fence += hit && glm::length(glm::vec2(hit->position.x - eye.x, hit->position.z - eye.z)) <
-                                         CameraRig::LOW_NEAR;
+                near_fence += hit && glm::length(glm::vec2(hit->position.x - eye.x,
+                                                           hit->position.z - eye.z)) < CameraRig::LOW_NEAR;
             }
         return near_fence;
     };

@@ -13,12 +13,8 @@ TEST(DiscoveryWire, AScannerReadsTheHostsCleanNameAndCountFromItsAnswer) {
         game::DiscoveryReply read;
     };
     const Case cases[] = {
-        {"방장", 2, {"방장", 2}},
-        {"민지의 방", 16, {"민지의 방", 16}},
-        {"꽉 찬 방", 40, {"꽉 찬 방", 16}},
-        {"a|b", 3, {"ab", 3}},
-        {" 민지 | 방 ", 5, {"민지  방", 5}},
-        {"||", 4, {"?", 4}},
+        {"방장", 2, {"방장", 2}}, {"민지의 방", 16, {"민지의 방", 16}}, {"꽉 찬 방", 40, {"꽉 찬 방", 16}},
+        {"a|b", 3, {"ab", 3}},    {" 민지 | 방 ", 5, {"민지  방", 5}},  {"||", 4, {"?", 4}},
         {"", 1, {"?", 1}},
     };
     for (const Case& c : cases) {

@@ -25,8 +25,8 @@ inline tob::Image draw_frame(tob::Renderer& renderer, tob::UiRoot& ui, tob::Node
     renderer.draw(f);
     if (const char* dir = std::getenv("TOB_UI_SHOTS")) {
         std::filesystem::create_directories(dir);
-        const std::string file =
-            std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+        const std::string file = std::string(dir) + "/" + name + "_" + std::to_string(size.x) + "x" +
+                                 std::to_string(size.y) + ".png";
         EXPECT_TRUE(tob::save_screenshot(file, size.x, size.y)) << file;
     }
     return tob::Renderer::read_window(size);

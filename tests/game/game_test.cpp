@@ -48,7 +48,9 @@ TEST(Game, SwingsReachEveryOtherPeerFromTheirOwnSeekerOrTheHostsBots) {
     auto& host = w.host("방장", 1);
     auto& a = w.join("하나");
     auto& b = w.join("둘");
-    ASSERT_TRUE(run_until(w, [&] { return b.game->round().participants.size() == 4 && a.game->round().participants.size() == 4; }));
+    ASSERT_TRUE(run_until(w, [&] {
+        return b.game->round().participants.size() == 4 && a.game->round().participants.size() == 4;
+    }));
     const int bot = BOT_BASE, ida = a.net->my_id(), idb = b.net->my_id();
     for (Peer* p : {&host, &a, &b}) {
         RoundStage::round(*p->game).phase = SEEK;
@@ -60,10 +62,10 @@ TEST(Game, SwingsReachEveryOtherPeerFromTheirOwnSeekerOrTheHostsBots) {
     host.game->swung.connect([&](int id) { host_saw.push_back(id); });
     a.game->swung.connect([&](int id) { a_saw.push_back(id); });
     b.game->swung.connect([&](int id) { b_saw.push_back(id); });
-    a.game->send_swing(ida);    // a seeker's own swing
-    a.game->send_swing(bot);    // not a's to tell
-    b.game->send_swing(idb);    // a hider has no net
-    host.game->send_swing(bot); // the host's bot
+    a.game->send_swing(ida);     // a seeker's own swing
+    a.game->send_swing(bot);     // not a's to tell
+    b.game->send_swing(idb);     // a hider has no net
+    host.game->send_swing(bot);  // the host's bot
     w.run(0.3);
     EXPECT_EQ(host_saw, (std::vector<int>{ida}));
     std::sort(b_saw.begin(), b_saw.end());
@@ -157,7 +159,8 @@ TEST(Game, RoleDrawFavoursFreshParticipantsAndHumans) {
 void enter_seek(Peers& w, Peer& host, std::set<int> seekers) {
     RoundStage::times(*host.game).hide = 1.0;
     host.game->new_round_now();
-    for (auto& [id, p] : RoundStage::round(*host.game).participants) p.role = seekers.contains(id) ? SEEKER : HIDER;
+    for (auto& [id, p] : RoundStage::round(*host.game).participants)
+        p.role = seekers.contains(id) ? SEEKER : HIDER;
     w.run(1.1);
     ASSERT_EQ(host.game->round().phase, SEEK);
 }
@@ -267,7 +270,8 @@ TEST(Game, CatchClaimsNeedNearbyPositionsTheHostHeardWithinASecond) {
         seeker.game->request_catch(c.target);
         w.run(0.1);
         EXPECT_EQ(host.game->round().role_of(c.target) == SEEKER, c.caught) << c.what;
-        EXPECT_EQ(host.game->round().participants.find(seeker.net->my_id())->score, c.caught ? 1 : 0) << c.what;
+        EXPECT_EQ(host.game->round().participants.find(seeker.net->my_id())->score, c.caught ? 1 : 0)
+            << c.what;
     }
 }
 
@@ -392,8 +396,8 @@ TEST(Game, AMissMakesASeekerDizzyThreeSecondsAndOneWithinTenSecondsOfTheLastFive
     seeker.game->dizzied.connect([&](int id) { seeker_heard.push_back(id); });
     struct Swing {
         const char* what;
-        double after;        // seconds since the swing before
-        double dizzy;        // how long it leaves the seeker dizzy; 0: refused
+        double after;  // seconds since the swing before
+        double dizzy;  // how long it leaves the seeker dizzy; 0: refused
     };
     const Swing swings[] = {
         {"a first miss", 0.0, DIZZY_TIME},
@@ -442,7 +446,8 @@ TEST(Game, OnlyASwingThatCatchesNobodyIsAMiss) {
     EXPECT_EQ(misses, 1);
     EXPECT_GT(host.game->dizzy_left(1), 0.0);
     host.game->new_round_now();
-    EXPECT_FALSE(host.game->do_catch(host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE, NO_PAWN)) << "hiding time";
+    EXPECT_FALSE(host.game->do_catch(host.game->round().role_of(1) == SEEKER ? 1 : BOT_BASE, NO_PAWN))
+        << "hiding time";
     EXPECT_EQ(host.game->dizzy_left(1), 0.0) << "a new round starts everybody clear-headed";
 }
 
@@ -518,7 +523,8 @@ TEST(Game, APlayerWhoJoinsDuringTheResultGetsThatRoundsReveal) {
     auto& host = w.host("방장", 2);
     RoundStage::times(*host.game).seek = 2.0;
     enter_seek(w, host, {BOT_BASE});
-    ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase == RESULT; }, 3.0));
+    ASSERT_TRUE(run_until(
+        w, [&] { return host.game->round().phase == RESULT; }, 3.0));
     const RoundResult& r = host.game->result();
     EXPECT_EQ(r.round, host.game->round().round_id);
     EXPECT_EQ(r.winner, HIDER);
@@ -573,7 +579,9 @@ TEST(Game, WhenFewerThanTwoAreLeftTheRoundEndsAndTheGameWaits) {
         auto& guest = w.join("손님");
         RoundStage::times(*host.game).hide = 1.0;
         RoundStage::times(*host.game).seek = 1.0;
-        ASSERT_TRUE(run_until(w, [&] { return host.game->round().phase == ph; }, 20.0)) << ph;
+        ASSERT_TRUE(run_until(
+            w, [&] { return host.game->round().phase == ph; }, 20.0))
+            << ph;
         int waits = 0;
         host.game->phase_changed.connect([&] { waits += host.game->round().phase == WAIT; });
         guest.net->leave();
@@ -584,7 +592,9 @@ TEST(Game, WhenFewerThanTwoAreLeftTheRoundEndsAndTheGameWaits) {
         w.run(30.0);
         EXPECT_EQ(host.game->round().phase, WAIT) << "alone, it keeps waiting " << ph;
         w.join("돌아온 손님");
-        EXPECT_TRUE(run_until(w, [&] { return host.game->round().phase == HIDE; }, 10.0)) << ph;
+        EXPECT_TRUE(run_until(
+            w, [&] { return host.game->round().phase == HIDE; }, 10.0))
+            << ph;
     }
 }
 

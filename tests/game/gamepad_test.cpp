@@ -8,8 +8,8 @@
 
 #include "engine/platform/keys.h"
 #include "game/pawns/camera_rig.h"
-#include "game/session/net.h"
 #include "game/profile/options.h"
+#include "game/session/net.h"
 #include "game/shell/program.h"
 #include "game/ui/hud.h"
 #include "game/ui/menu.h"

@@ -93,8 +93,7 @@ TEST(HouseMaps, CampfireGlowsAndTheLakeIsWalkedAcross) {
     ASSERT_NE(lake, plates.end());
     const tob::Aabb box = (*lake)->mesh->bounds();
     EXPECT_NEAR(box.size().x, 26.0f, 1e-3);
-    EXPECT_FALSE(
-        level.world.ray({48 - 12, 1, 38}, {48 + 12, 1, 38}, game::LAYER_PROPS | game::LAYER_LEVEL));
+    EXPECT_FALSE(level.world.ray({48 - 12, 1, 38}, {48 + 12, 1, 38}, game::LAYER_PROPS | game::LAYER_LEVEL));
 }
 
 TEST(HouseMaps, BeachSeaLiesOutsideTheFence) {

@@ -27,7 +27,8 @@ float closest_approach(const House& h, glm::vec3 from, const std::vector<glm::ve
                 closest = std::min(closest, box.distance({q.x, q.z}));
             }
             for (const game::RoundObstacle& o : others)
-                closest = std::min(closest, game::GroundBox(o.centre, glm::vec2(o.radius), 0.0f).distance({q.x, q.z}));
+                closest = std::min(closest,
+                                   game::GroundBox(o.centre, glm::vec2(o.radius), 0.0f).distance({q.x, q.z}));
         }
         from = to;
     }
@@ -175,8 +176,9 @@ TEST(HouseNav, EveryRoomIsReachableFromBothSpawns) {
                 EXPECT_EQ(p.back(), to);
                 glm::vec3 at = from;
                 for (const auto& q : p) {
-                    EXPECT_TRUE(h._walk_line_clear(at, q)) << def.name << ": to " << def.rooms[r].name
-                                                      << ", blocked leg ending at " << q.x << ", " << q.z;
+                    EXPECT_TRUE(h._walk_line_clear(at, q))
+                        << def.name << ": to " << def.rooms[r].name << ", blocked leg ending at " << q.x
+                        << ", " << q.z;
                     at = q;
                 }
             }

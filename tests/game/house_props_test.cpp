@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/rng.h"
-#include "game/level/maps.h"
 #include "game/catalog/props.h"
+#include "game/level/maps.h"
 #include "house_fixture.h"
 
 using game::House;
@@ -162,13 +162,16 @@ bool crosses(const PropRecord& p, const game::maps::Wall& w) {
     const float c = std::cos(p.yaw), s = std::sin(p.yaw);
     // The wall's box: one unit thick, half a unit past both ends.
     const bool along_x = w.axis == game::maps::Axis::z;
-    const glm::vec2 centre = along_x ? glm::vec2((w.from + w.to) / 2, w.coord) : glm::vec2(w.coord, (w.from + w.to) / 2);
-    const glm::vec2 half = along_x ? glm::vec2((w.to - w.from) / 2 + 0.5f, 0.5f) : glm::vec2(0.5f, (w.to - w.from) / 2 + 0.5f);
+    const glm::vec2 centre =
+        along_x ? glm::vec2((w.from + w.to) / 2, w.coord) : glm::vec2(w.coord, (w.from + w.to) / 2);
+    const glm::vec2 half =
+        along_x ? glm::vec2((w.to - w.from) / 2 + 0.5f, 0.5f) : glm::vec2(0.5f, (w.to - w.from) / 2 + 0.5f);
     // Separating axes: the wall's two and the prop's two.
     const glm::vec2 axes[4] = {{1, 0}, {0, 1}, {c, -s}, {s, c}};
     const glm::vec2 d(p.pos.x - centre.x, p.pos.z - centre.y);
     for (const glm::vec2& ax : axes) {
-        const float prop_r = size.x / 2 * std::abs(glm::dot(ax, axes[2])) + size.z / 2 * std::abs(glm::dot(ax, axes[3]));
+        const float prop_r =
+            size.x / 2 * std::abs(glm::dot(ax, axes[2])) + size.z / 2 * std::abs(glm::dot(ax, axes[3]));
         const float wall_r = half.x * std::abs(ax.x) + half.y * std::abs(ax.y);
         if (std::abs(glm::dot(d, ax)) >= prop_r + wall_r) return false;
     }

@@ -21,7 +21,8 @@ void expect_clear_and_apart(LevelFixture& level, const std::vector<glm::vec3>& a
         const glm::vec3& p = all[i];
         EXPECT_TRUE(level.world.contacts(PlayerLocal::shape_for(-1), p, 0.0f, LAYER_LEVEL).empty())
             << what << " slot " << i << " stands in a wall or fence at " << p.x << "," << p.z;
-        EXPECT_FALSE(h.overlaps_prop(p, PlayerLocal::shape_for(-1).radius)) << what << " slot " << i << " stands in a prop at " << p.x << "," << p.z;
+        EXPECT_FALSE(h.overlaps_prop(p, PlayerLocal::shape_for(-1).radius))
+            << what << " slot " << i << " stands in a prop at " << p.x << "," << p.z;
         for (size_t j = i + 1; j < all.size(); ++j)
             EXPECT_GE(glm::length(glm::vec2(p.x - all[j].x, p.z - all[j].z)), 2.0f)
                 << what << " slots " << i << " and " << j;
@@ -59,7 +60,8 @@ TEST(HouseSpawns, ASmallRoundStaysInsideTheSpawnAreas) {
         const SpawnSlots& s = h.spawn_slots(5, 2);
         int inside = 0;
         for (const glm::vec3& p : s.hiders)
-            inside += std::abs(p.x - h.def->hider_spawn.x) <= 4.0f && std::abs(p.z - h.def->hider_spawn.y) <= 4.0f;
+            inside +=
+                std::abs(p.x - h.def->hider_spawn.x) <= 4.0f && std::abs(p.z - h.def->hider_spawn.y) <= 4.0f;
         for (const glm::vec3& p : s.seekers)
             inside += std::abs(p.x - h.def->seeker_spawn.x) <= House::SEEKER_SPREAD &&
                       std::abs(p.z - h.def->seeker_spawn.y) <= House::SEEKER_SPREAD;
@@ -79,7 +81,8 @@ TEST(HouseSpawns, SlotsDependOnlyOnTheLevelPropsAndCounts) {
         EXPECT_EQ(sa.hiders, sb.hiders) << a.house->def->name;
         EXPECT_EQ(sa.seekers, sb.seekers) << a.house->def->name;
         const SpawnSlots& more = a.house->spawn_slots(10, 3);
-        EXPECT_TRUE(std::equal(sa.hiders.begin(), sa.hiders.end(), more.hiders.begin())) << a.house->def->name;
+        EXPECT_TRUE(std::equal(sa.hiders.begin(), sa.hiders.end(), more.hiders.begin()))
+            << a.house->def->name;
         EXPECT_EQ(sa.seekers, more.seekers);
         // New props, new slots worked out.
         a.new_round(100);
@@ -136,4 +139,3 @@ TEST(HouseSpawns, ALoneSeekerStartsInTheAreaFarthestFromTheFence) {
 }
 
 }  // namespace
-

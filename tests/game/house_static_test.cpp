@@ -160,8 +160,10 @@ TEST(HouseStatic, OverlappingRoomsDrawOneFloor) {
             if (!mi || mi->position.y != 0.03f || !mi->mesh) continue;
             Piece p{glm::vec2(1e9f), glm::vec2(-1e9f), glm::vec3(mi->mesh->surfaces[0].material->albedo)};
             for (const auto& v : mi->mesh->surfaces[0].vertices) {
-                p.lo = glm::min(p.lo, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
-                p.hi = glm::max(p.hi, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
+                p.lo = glm::min(
+                    p.lo, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
+                p.hi = glm::max(
+                    p.hi, glm::vec2(v.position.x, v.position.z) + glm::vec2(mi->position.x, mi->position.z));
             }
             floors.push_back(p);
         }
@@ -179,7 +181,8 @@ TEST(HouseStatic, OverlappingRoomsDrawOneFloor) {
                     fights += under > 1;
                     gaps += under == 0;
                     const auto& owner = h.def->rooms[size_t(h.room_of({x, 0.0f, z}))];
-                    miscoloured += under == 1 && glm::length(colour - game::colours::hex(owner.floor)) > 1e-4f;
+                    miscoloured +=
+                        under == 1 && glm::length(colour - game::colours::hex(owner.floor)) > 1e-4f;
                 }
         EXPECT_EQ(fights, 0) << h.def->name;
         EXPECT_EQ(gaps, 0) << h.def->name;

@@ -12,15 +12,15 @@
 #include "engine/net/udp_socket.h"
 #include "engine/platform/app.h"
 #include "engine/platform/input.h"
-#include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
-#include "game/session/net.h"
-#include "game/profile/options.h"
-#include "game/ui/settings_dialog.h"
 #include "game/pawns/player_local.h"
+#include "game/profile/options.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/shell/main.h"
 #include "game/sound/sfx.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 #include "game/world/world.h"
 #include "peers.h"
@@ -117,7 +117,10 @@ TEST(HudTimer, TimesBeyondItsRangeShowItsLongest) {
         double rem;
         const char* text;
     };
-    for (Case c : {Case{6000.0, "99:59"}, {2147483648.0, "99:59"}, {1e10, "99:59"}, {1e300, "99:59"},
+    for (Case c : {Case{6000.0, "99:59"},
+                   {2147483648.0, "99:59"},
+                   {1e10, "99:59"},
+                   {1e300, "99:59"},
                    {std::numeric_limits<double>::infinity(), "99:59"},
                    {-std::numeric_limits<double>::infinity(), "0:00"},
                    {std::numeric_limits<double>::quiet_NaN(), "0:00"}})
@@ -134,7 +137,8 @@ TEST_F(HudTest, StartsEmptyWithOnlyTheTopAndTheMenuButtonShowing) {
     EXPECT_FALSE(hud->paused());
     EXPECT_EQ(h.message->modulate.a, 0.0f);
     EXPECT_EQ(h.key_hint->text,
-              "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · 메뉴 Esc");
+              "이동 WASD · 점프 Space · 행동 F/클릭 · 휘파람 T · 카메라 우클릭 드래그 · 줌 휠 · 회전 Q/E · "
+              "메뉴 Esc");
     frame();
     // Placed as the layout says: top panel centred 8 below the edge, scoreboard 8 in from the right.
     EXPECT_NEAR(h.top->global_position().x + h.top->size().x * 0.5f, 640.0f, 0.5f);
@@ -360,8 +364,8 @@ TEST_F(HudTest, ResultPanelRevealsEachFateBelowTheMessagesAndGoesInTheFirstFrame
     EXPECT_TRUE(hud->widgets().result->visible);
     EXPECT_EQ(hud->widgets().result_text->text, "[집] 숨는 사람 승리! 끝까지 들키지 않았어요\n이겼어요!");
     EXPECT_TRUE(same(hud->widgets().result_text->get_color("font_color"), {1, 0.9f, 0.3f, 1}));
-    const std::vector<std::string> want = {"철수", "끝까지 숨음", "+3점", "영희", "민수에게 42초에 잡힘", "+0점",
-                                           "민수", "수색자", "+1점"};
+    const std::vector<std::string> want = {"철수", "끝까지 숨음", "+3점",   "영희", "민수에게 42초에 잡힘",
+                                           "+0점", "민수",        "수색자", "+1점"};
     EXPECT_EQ(result_cells(*hud), want) << "hiders first";
     // Centred across, and wholly below the message band, which stays readable.
     const tob::Rect2 panel = hud->widgets().result->global_rect();
@@ -432,7 +436,8 @@ TEST_F(HudTest, RoundIntroHidesTheResultAndIntroducesTheRole) {
     hud->round_intro(SEEKER, "학교");
     frame();
     EXPECT_EQ(hud->widgets().message->global_rect().pos, glm::vec2(260.0f, 170.0f));
-    EXPECT_EQ(hud->widgets().message->size(), glm::vec2(760.0f, 120.0f)) << "the band, even in the first frame";
+    EXPECT_EQ(hud->widgets().message->size(), glm::vec2(760.0f, 120.0f))
+        << "the band, even in the first frame";
     EXPECT_FALSE(hud->widgets().result->visible);
     EXPECT_EQ(hud->widgets().message->text,
               "[학교] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요");
@@ -458,7 +463,8 @@ TEST_F(HudTest, TheIntroAndTheActionPromptNameTheControlOfTheDeviceInUse) {
         Hud* hud = peers.tree.root()->add<Hud>(p.services(&sfx), std::make_unique<TouchControls>(c.touch));
         hud->pad_active = [&c] { return c.pad; };
         hud->round_intro(HIDER, "집");
-        EXPECT_EQ(hud->widgets().message->text, "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 " + c.intro + " 눌러요");
+        EXPECT_EQ(hud->widgets().message->text,
+                  "[집] 이번 판은 숨는 사람!\n물건 가까이 가서 " + c.intro + " 눌러요");
         hud->set_action("의자로|변신", {0.15f, 0.55f, 0.95f, 1});
         frame();
         EXPECT_EQ(hud->widgets().action_prompt->text, c.prompt);
@@ -716,8 +722,8 @@ TEST_F(HudTest, OnTheWorldItNamesMapAndRoomAndLeavesFromThePauseMenu) {
     EXPECT_TRUE(bool(world->me()->joy_vec)) << "the player polls the HUD's touch controls";
     frame();
     const House& house = *world->house();
-    EXPECT_EQ(hud->widgets().phase->text,
-              std::string("준비 · ") + house.def->name + " " + house.room_name(world->me()->global_position()));
+    EXPECT_EQ(hud->widgets().phase->text, std::string("준비 · ") + house.def->name + " " +
+                                              house.room_name(world->me()->global_position()));
     world->me()->teleport({9999.0f, 0.0f, 9999.0f});
     frame();
     EXPECT_EQ(hud->widgets().phase->text, std::string("준비 · ") + house.def->name + " 마당");

@@ -4,9 +4,9 @@
 
 #include "engine/platform/app.h"
 #include "game/level/house.h"
-#include "game/shell/main.h"
 #include "game/level/maps.h"
 #include "game/profile/settings.h"
+#include "game/shell/main.h"
 #include "game/sound/sfx.h"
 #include "game/ui/menu.h"
 #include "game/world/world.h"
@@ -101,7 +101,8 @@ TEST_F(AutoModeTest, SetUpTakesNameCharacterAndTimesFromTheOptions) {
 // --hide=1e10 once made the host's own timer overflow; no time from the command line reaches the
 // round beyond an hour, and hints come at most once a second.
 TEST_F(AutoModeTest, TimesFromTheOptionsAreHeldToASaneRange) {
-    Instance a(peers, "x", {"--auto=host", "--hide=1e10", "--seek=-5", "--waitphase=1e300", "--hint=0", "--bots=0"});
+    Instance a(peers, "x",
+               {"--auto=host", "--hide=1e10", "--seek=-5", "--waitphase=1e300", "--hint=0", "--bots=0"});
     EXPECT_EQ(a.game->times().hide, MAX_PHASE_TIME);
     EXPECT_EQ(a.game->times().seek, 0.0);
     EXPECT_EQ(a.game->times().wait, MAX_PHASE_TIME);
@@ -126,11 +127,10 @@ TEST_F(AutoModeTest, HostAloneReportsFourTimesWhileWaitingThenQuits) {
     const double took = run_until_quit(20.0);
     EXPECT_TRUE(peers.tree.quit_requested());
     EXPECT_NEAR(took, 8.0, 0.2);
-    const std::vector<std::string> want = {
-        "[auto] t1 phase=준비 left=4 frame=17 me(role=0 form=-1)",
-        "[auto] t2 phase=준비 left=2 frame=17 me(role=0 form=-1)",
-        "[auto] t3 phase=준비 left=0 frame=17 me(role=0 form=-1)",
-        "[auto] t4 phase=준비 left=0 frame=17 me(role=0 form=-1)"};
+    const std::vector<std::string> want = {"[auto] t1 phase=준비 left=4 frame=17 me(role=0 form=-1)",
+                                           "[auto] t2 phase=준비 left=2 frame=17 me(role=0 form=-1)",
+                                           "[auto] t3 phase=준비 left=0 frame=17 me(role=0 form=-1)",
+                                           "[auto] t4 phase=준비 left=0 frame=17 me(role=0 form=-1)"};
     EXPECT_EQ(a.report(), want);
     EXPECT_EQ(a.lines, want);
     EXPECT_TRUE(a.shots.empty());

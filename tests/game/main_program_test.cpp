@@ -9,13 +9,13 @@
 #include "engine/net/udp_socket_memory.h"
 #include "game/pawns/camera_rig.h"
 #include "game/session/game.h"
-#include "game/shell/picture.h"
-#include "game/ui/fps_display.h"
-#include "game/shell/program.h"
-#include "game/ui/menu.h"
-#include "game/ui/menu_preview.h"
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
+#include "game/shell/picture.h"
+#include "game/shell/program.h"
+#include "game/ui/fps_display.h"
+#include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
 #include "game/world/world.h"
 
 using namespace game;

@@ -11,9 +11,9 @@
 #include "engine/net/memory_transport.h"
 #include "engine/platform/app.h"
 #include "game/profile/profile.h"
-#include "game/shell/main.h"
-#include "game/shell/command_line.h"
 #include "game/session/net.h"
+#include "game/shell/command_line.h"
+#include "game/shell/main.h"
 
 using namespace game;
 

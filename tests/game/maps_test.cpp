@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/maps.h"
 #include "game/catalog/props.h"
+#include "game/level/maps.h"
 
 namespace maps = game::maps;
 using namespace game::props;

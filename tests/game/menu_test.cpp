@@ -10,18 +10,18 @@
 #include "engine/platform/app.h"
 #include "engine/platform/keys.h"
 #include "engine/ui/ui_root.h"
-#include "game/pawns/avatar.h"
 #include "game/catalog/chars.h"
-#include "game/session/game.h"
-#include "game/shell/main.h"
-#include "game/ui/menu.h"
-#include "game/ui/menu_preview.h"
-#include "game/session/net.h"
+#include "game/pawns/avatar.h"
 #include "game/profile/options.h"
 #include "game/profile/profile.h"
-#include "game/ui/settings_dialog.h"
 #include "game/profile/settings.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
+#include "game/shell/main.h"
 #include "game/sound/sfx.h"
+#include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/ui.h"
 #include "peers.h"
 
@@ -65,7 +65,12 @@ struct MenuTest : ::testing::Test {
         profile.character = 2;
         Main::Screens screens;
         screens.menu = [this](Main&) {
-            auto m = std::make_unique<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &finder, .options = &options});
+            auto m = std::make_unique<Menu>(Services{.net = *net,
+                                                     .game = *game,
+                                                     .profile = profile,
+                                                     .sfx = &sfx,
+                                                     .finder = &finder,
+                                                     .options = &options});
             m->lan_games = lan_games;
             m->home_host = home_host;
             return m;
@@ -329,8 +334,11 @@ TEST_F(MenuTest, TakenPortShowsTheErrorAndStaysOnTheMenu) {
 
 // A build whose calls differ from ours by one.
 struct NewerCalls : tob::CallTable {
-    tob::Call<tob::NoArgs> wave{*this, {.name = "_wave", .sender = tob::CallSender::ANY,
-                                        .receiver = tob::CallReceiver::ALL, .per_second = 1.0}};
+    tob::Call<tob::NoArgs> wave{*this,
+                                {.name = "_wave",
+                                 .sender = tob::CallSender::ANY,
+                                 .receiver = tob::CallReceiver::ALL,
+                                 .per_second = 1.0}};
 };
 
 TEST_F(MenuTest, AHostOfAnotherBuildTurnsUsAwayAndTheMenuSaysSo) {

@@ -23,7 +23,8 @@ TEST(NameSightFade, SolidToFortyUnitsAndGoneFromFiftyFive) {
     struct Case {
         float dist, alpha;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{40.0f, 1.0f}, Case{47.5f, 0.5f}, Case{55.0f, 0.0f}, Case{90.0f, 0.0f}})
+    for (const Case c :
+         {Case{0.0f, 1.0f}, Case{40.0f, 1.0f}, Case{47.5f, 0.5f}, Case{55.0f, 0.0f}, Case{90.0f, 0.0f}})
         EXPECT_NEAR(NameSight::distance_alpha(c.dist), c.alpha, 1e-5f) << c.dist;
 }
 
@@ -75,14 +76,16 @@ TEST(NameSightWorld, ABotsNameHidesBehindAWallAndFadesFarOff) {
     };
     tob::Label3D* l = label_at(12.0f);
     ASSERT_TRUE(l);
-    ASSERT_FALSE(world->collision().ray(eye, eye + glm::vec3(0, 0, -30), LAYER_LEVEL)) << "the start must look into the open";
+    ASSERT_FALSE(world->collision().ray(eye, eye + glm::vec3(0, 0, -30), LAYER_LEVEL))
+        << "the start must look into the open";
     EXPECT_TRUE(l->visible);
     EXPECT_FLOAT_EQ(l->modulate.a, 1.0f);
     EXPECT_NEAR(label_at(47.5f)->modulate.a, 0.5f, 0.05f);
 
     // A wall beyond the player (so the camera's arm keeps its length), the bot behind it.
     EXPECT_TRUE(label_at(28.0f)->visible);
-    auto* wall = world->add<tob::StaticBody3D>(world->collision(), tob::CollisionShape::box({40, 30, 1}), LAYER_LEVEL);
+    auto* wall =
+        world->add<tob::StaticBody3D>(world->collision(), tob::CollisionShape::box({40, 30, 1}), LAYER_LEVEL);
     wall->position = {eye.x, 10.0f, eye.z - 22.0f};
     wall->sync_transform();
     EXPECT_FALSE(label_at(28.0f)->visible);

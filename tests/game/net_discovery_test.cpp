@@ -78,9 +78,11 @@ TEST_F(Discovery, HostAnswersOneAskerAFewTimesASecondWhateverItSends) {
         w.step();
     }
     const auto answered = [&](const std::string& address) {
-        return std::count_if(s->sent.begin(), s->sent.end(), [&](const auto& d) { return d.address == address; });
+        return std::count_if(s->sent.begin(), s->sent.end(),
+                             [&](const auto& d) { return d.address == address; });
     };
-    const double allowed = game::Discovery::ANSWERS_PER_SECOND * 3;  // a second's worth at once, then two seconds
+    const double allowed =
+        game::Discovery::ANSWERS_PER_SECOND * 3;  // a second's worth at once, then two seconds
     EXPECT_GE(answered("10.1.2.3"), 4);
     EXPECT_LE(answered("10.1.2.3"), allowed);
     // Another asker meanwhile is answered at once.
@@ -89,7 +91,8 @@ TEST_F(Discovery, HostAnswersOneAskerAFewTimesASecondWhateverItSends) {
     EXPECT_EQ(answered("10.1.2.4"), 1);
     // Forged askers by the thousand get a second's worth of the answers for everybody at most.
     const size_t before = s->sent.size();
-    for (int i = 0; i < 2000; ++i) s->deliver("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 5000, "ZQ?");
+    for (int i = 0; i < 2000; ++i)
+        s->deliver("10.9." + std::to_string(i / 250) + "." + std::to_string(i % 250), 5000, "ZQ?");
     w.step();
     EXPECT_LE(s->sent.size() - before, game::Discovery::ALL_ANSWERS_PER_SECOND);
 }
@@ -101,7 +104,9 @@ TEST_F(Discovery, AFloodFromAThousandSourcesLocksNoScannerOut) {
     host("방장");
     tob::MemoryDatagramSocket* s = datagrams.socket(DISC);
     ASSERT_NE(s, nullptr);
-    const auto source = [](int i) { return "10.7." + std::to_string(i / 250) + "." + std::to_string(i % 250); };
+    const auto source = [](int i) {
+        return "10.7." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+    };
     int scans = 0, answered_scans = 0;
     for (int frame = 0; frame < 240; ++frame) {
         for (int round = 0; round < 2; ++round)
@@ -114,8 +119,9 @@ TEST_F(Discovery, AFloodFromAThousandSourcesLocksNoScannerOut) {
         s->sent.clear();
         w.step();
         if (scanning)
-            answered_scans += std::count_if(s->sent.begin(), s->sent.end(),
-                                            [](const auto& d) { return d.address == "192.168.0.20" && d.port == 40000; });
+            answered_scans += std::count_if(s->sent.begin(), s->sent.end(), [](const auto& d) {
+                return d.address == "192.168.0.20" && d.port == 40000;
+            });
         EXPECT_LE(s->sent.size(), game::Discovery::ALL_ANSWERS_PER_SECOND) << frame;
     }
     EXPECT_EQ(scans, 2);
@@ -199,7 +205,8 @@ TEST_F(Discovery, ScanQueriesTheBroadcastThenEveryAddressOfEachDistinctNetwork) 
         {"odd", "10.0.5", "", ""},
     };
     Peer& c = add("찾는이");
-    EXPECT_EQ(c.discovery->local_ipv4s(), (std::vector<std::string>{"192.168.1.23", "10.0.0.5", "192.168.1.77"}));
+    EXPECT_EQ(c.discovery->local_ipv4s(),
+              (std::vector<std::string>{"192.168.1.23", "10.0.0.5", "192.168.1.77"}));
     c.discovery->start_scan();
     tob::MemoryDatagramSocket* s = scanner();
     ASSERT_NE(s, nullptr);
@@ -294,7 +301,8 @@ TEST_F(Discovery, SilentHostExpiresAfterSevenSecondsAtTheNextTwoSecondTest) {
         const size_t before = s->sent.size();
         w.step();
         if (s->sent.size() > before) s->deliver("192.168.0.10", DISC, "ZQ!|살아있는방|1");
-        if (gone_at < 0 && !c.discovery->found_hosts().count("192.168.0.9")) gone_at = c.net->local_time() - seen;
+        if (gone_at < 0 && !c.discovery->found_hosts().count("192.168.0.9"))
+            gone_at = c.net->local_time() - seen;
     }
     EXPECT_GT(gone_at, game::Discovery::HOST_EXPIRY);
     EXPECT_LE(gone_at, game::Discovery::HOST_EXPIRY + game::Discovery::SCAN_INTERVAL + 0.05);
@@ -399,7 +407,8 @@ TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNe
     ASSERT_EQ(updates, 1);
     for (int frame = 0; frame < 10; ++frame) {
         for (int i = 0; i < 1000; ++i)
-            s->deliver("10.80." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), DISC, "ZQ!|가짜|9");
+            s->deliver("10.80." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1), DISC,
+                       "ZQ!|가짜|9");
         w.step();
         ASSERT_LE(c.discovery->found_hosts().size(), game::Discovery::MAX_FOUND_HOSTS);
         ASSERT_TRUE(c.discovery->found_hosts().contains("192.168.0.9"));
@@ -411,7 +420,8 @@ TEST_F(Discovery, ForgedRepliesFillNoMoreThanTheBoundedListAndCannotPushOutOurNe
     s = scanner();
     const auto accepted_before = updates;
     for (int frame = 0; frame < 60; ++frame) {
-        for (int i = 0; i < 100; ++i) s->deliver("192.168.0.20", DISC, "ZQ!|빠른 방|" + std::to_string(frame));
+        for (int i = 0; i < 100; ++i)
+            s->deliver("192.168.0.20", DISC, "ZQ!|빠른 방|" + std::to_string(frame));
         w.step();
     }
     EXPECT_LE(updates - accepted_before, 4);

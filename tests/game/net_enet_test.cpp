@@ -73,8 +73,8 @@ TEST_F(EnetPeers, PortHeldByAnotherHostGivesTheErrorAndNothingRuns) {
     auto& first = add("첫째");
     auto& second = add("둘째");
     ASSERT_EQ(first.net->host_game(), "");
-    EXPECT_EQ(second.net->host_game(),
-              "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " + std::to_string(port) + "번을 쓰고 있어요.");
+    EXPECT_EQ(second.net->host_game(), "방을 만들 수 없어요: 이 기기의 다른 게임이 이미 포트 " +
+                                           std::to_string(port) + "번을 쓰고 있어요.");
     EXPECT_FALSE(second.net->online);
     EXPECT_EQ(first.net->host_game(), "");  // re-hosting releases the port before taking it again
 }
@@ -198,11 +198,21 @@ TEST_F(EnetPeers, APlayerJoinsWithinASecondWhileHalfOpenHandshakesPourIn) {
             floods.pop_front();
         }
     };
-    run_until([&] { flood(); return false; }, 2.5);
+    run_until(
+        [&] {
+            flood();
+            return false;
+        },
+        2.5);
     auto& player = add("손님");
     player.net->join_game("127.0.0.1");
     const double asked = clock.now_sec();
-    run_until([&] { flood(); return player.net->online; }, 4.0);
+    run_until(
+        [&] {
+            flood();
+            return player.net->online;
+        },
+        4.0);
     const double took = clock.now_sec() - asked;
     for (ENetHost* h : floods) enet_host_destroy(h);
     EXPECT_TRUE(player.net->online);

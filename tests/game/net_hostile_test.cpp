@@ -25,8 +25,8 @@ struct Seen {
 Seen seen(const Peer& p) {
     const Game& g = *p.game;
     return {g.round().participants,
-            {double(g.round().phase), g.round().phase_end, double(g.round().round_id), double(g.round().map_seed), double(g.round().winner),
-             double(g.round().map_id)},
+            {double(g.round().phase), g.round().phase_end, double(g.round().round_id),
+             double(g.round().map_seed), double(g.round().winner), double(g.round().map_id)},
             p.net->players,
             p.net->host_name,
             p.net->clock_offset()};
@@ -99,8 +99,8 @@ class FakeHost : public Hostile {
 };
 
 TEST_F(FakeHost, PhaseEndsAreHeldWithinAnHourOfNow) {
-    for (const double end : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                             1e10, -1e10, 2147483648.0 * 4}) {
+    for (const double end : {std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e10, -1e10, 2147483648.0 * 4}) {
         tob::WireWriter args;
         args.svarint(SEEK);
         args.f64(end);
@@ -216,7 +216,8 @@ TEST_F(Hostile, SwingsAndWhistlesOutsideTheRulesAreRefusedAndReachNobody) {
     EXPECT_EQ(host->game->taunt_left(me), 0.0);
     for (int i = 0; i < 10; ++i) send_call("_req_taunt", true, {}, 0, D::RELIABLE);
     expect_untouched();
-    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED) + host->net->rpc().dropped(me, tob::Drop::OVER_RATE) +
+    EXPECT_EQ(host->net->rpc().dropped(me, tob::Drop::REFUSED) +
+                  host->net->rpc().dropped(me, tob::Drop::OVER_RATE) +
                   host->net->rpc().dropped(me, tob::Drop::NOT_ALLOWED),
               14u)
         << "ten whistles at once, none of them a hider's";
@@ -321,13 +322,15 @@ TEST_F(Hostile, RenamesReachTheOthersOnlyWhenTheyChangeSomethingAtMostOnceASecon
         return w;
     };
     // The name it already has, again and again: nothing for anybody.
-    for (int i = 0; i < 50; ++i) send_call("_register", false, registration("공격자"), 0, tob::Delivery::RELIABLE);
+    for (int i = 0; i < 50; ++i)
+        send_call("_register", false, registration("공격자"), 0, tob::Delivery::RELIABLE);
     w.run(0.5);
     EXPECT_EQ(updates, 0);
     // A new name every time, for three seconds.
     for (int frame = 0, n = 0; frame < 180; ++frame) {
         for (int i = 0; i < 40; ++i)
-            send_call("_register", false, registration("이름" + std::to_string(n++)), 0, tob::Delivery::RELIABLE);
+            send_call("_register", false, registration("이름" + std::to_string(n++)), 0,
+                      tob::Delivery::RELIABLE);
         w.step();
     }
     w.run(1.5);

@@ -209,8 +209,11 @@ TEST(Net, JoinFailuresCarryTheirMessages) {
 }
 
 struct ExtraCalls : tob::CallTable {
-    tob::Call<tob::NoArgs> wave{
-        *this, {.name = "_wave", .sender = tob::CallSender::ANY, .receiver = tob::CallReceiver::ALL, .per_second = 1.0}};
+    tob::Call<tob::NoArgs> wave{*this,
+                                {.name = "_wave",
+                                 .sender = tob::CallSender::ANY,
+                                 .receiver = tob::CallReceiver::ALL,
+                                 .per_second = 1.0}};
 };
 
 TEST(Net, AClientOfAnotherBuildIsRefusedWithItsOwnMessage) {

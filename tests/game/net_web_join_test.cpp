@@ -5,8 +5,8 @@
 #include "engine/net/ws_host.h"
 #include "engine/net/ws_network.h"
 #include "loopback_peers.h"
-#include "support/round_stage.h"
 #include "support/free_port.h"
+#include "support/round_stage.h"
 
 using namespace game;
 
@@ -48,8 +48,10 @@ TEST_F(WebJoin, ADesktopAndABrowserPlayOneRoundWithTheHost) {
     auto& browser = add("휴대폰", web, browsers_at);
     desktop.net->join_game("127.0.0.1");
     browser.net->join_game("127.0.0.1");
-    ASSERT_TRUE(run_until([&] { return desktop.net->online && browser.net->online && host.net->players.size() == 3; }));
-    ASSERT_TRUE(run_until([&] { return desktop.game->round().phase == SEEK && browser.game->round().phase == SEEK; }));
+    ASSERT_TRUE(run_until(
+        [&] { return desktop.net->online && browser.net->online && host.net->players.size() == 3; }));
+    ASSERT_TRUE(run_until(
+        [&] { return desktop.game->round().phase == SEEK && browser.game->round().phase == SEEK; }));
     for (auto* p : {&desktop, &browser}) {
         EXPECT_EQ(p->net->players, host.net->players);
         EXPECT_EQ(p->game->round().participants, host.game->round().participants);
@@ -80,10 +82,12 @@ TEST_F(WebJoin, ABrowserTakesAPlaceOfTheRoomAndIsToldWhenItIsFull) {
     ASSERT_EQ(host.net->host_game(), "");
     const uint16_t browsers_at = web_port(*host.net);
     for (int i = 0; i < MAX_CLIENTS; ++i) {
-        auto& p = i % 2 ? add("데스크톱" + std::to_string(i), dual, port) : add("폰" + std::to_string(i), web, browsers_at);
+        auto& p = i % 2 ? add("데스크톱" + std::to_string(i), dual, port)
+                        : add("폰" + std::to_string(i), web, browsers_at);
         p.net->join_game("127.0.0.1");
     }
-    ASSERT_TRUE(run_until([&] { return host.net->players.size() == static_cast<size_t>(MAX_CLIENTS) + 1; }, 10.0));
+    ASSERT_TRUE(
+        run_until([&] { return host.net->players.size() == static_cast<size_t>(MAX_CLIENTS) + 1; }, 10.0));
     auto& late = add("늦은 폰", web, browsers_at);
     std::string failed;
     late.net->join_failed.connect([&](std::string m) { failed = m; });

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/core/tree.h"
-#include "game/pawns/pawn_visual.h"
 #include "game/catalog/props.h"
+#include "game/pawns/pawn_visual.h"
 
 using game::PawnVisual;
 

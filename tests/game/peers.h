@@ -12,11 +12,11 @@
 #include "engine/core/clock.h"
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
+#include "game/profile/profile.h"
+#include "game/profile/settings.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
-#include "game/profile/profile.h"
-#include "game/profile/settings.h"
 #include "game/ui/services.h"
 
 namespace testpeers {
@@ -55,7 +55,9 @@ struct Peer {
     game::Game* game = nullptr;
 
     // What a screen of this peer is handed: silent, with no options and no finder unless added.
-    game::Services services(game::Sfx* sfx = nullptr) const { return {*net, *game, *profile, sfx, discovery}; }
+    game::Services services(game::Sfx* sfx = nullptr) const {
+        return {*net, *game, *profile, sfx, discovery};
+    }
 };
 
 class Peers {

@@ -9,10 +9,10 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/keys.h"
 #include "game/angles.h"
+#include "game/catalog/props.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/camera_rig.h"
 #include "game/pawns/pawn_visual.h"
-#include "game/catalog/props.h"
 #include "peers.h"
 #include "support/round_stage.h"
 
@@ -196,7 +196,8 @@ TEST_F(PlayerLocalTest, ADizzySeekerWalksAtHalfSpeedAndCannotSwing) {
         player->key_move = {0.0f, 1.0f};
         ticks(30);
         player->key_move = {0.0f, 0.0f};
-        return glm::length(glm::vec2(player->position.x - from.x, player->position.z - from.z)) / (30.0f * TICK);
+        return glm::length(glm::vec2(player->position.x - from.x, player->position.z - from.z)) /
+               (30.0f * TICK);
     };
     EXPECT_NEAR(speed(), PlayerLocal::WALK_SPEED, 0.3f) << "clear-headed";
     fake.target = prop_target(props::LAMP);

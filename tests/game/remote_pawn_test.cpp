@@ -28,8 +28,7 @@ struct RemotePawnTest : ::testing::Test {
         pawn = peers.tree.root()->add<RemotePawn>(*host.game, *host.net, &world, FRIEND);
     }
     bool blocked_at(glm::vec3 p) {
-        return world.ray(p + glm::vec3(-10, 2.5f, 0), p + glm::vec3(10, 2.5f, 0), LAYER_PROPS)
-            .has_value();
+        return world.ray(p + glm::vec3(-10, 2.5f, 0), p + glm::vec3(10, 2.5f, 0), LAYER_PROPS).has_value();
     }
 };
 
@@ -83,8 +82,7 @@ TEST_F(RemotePawnTest, ADisguiseIsSolidUntilTheEndOfTheFrameItIsDropped) {
     ASSERT_TRUE(pawn->body()->in_world());
     EXPECT_EQ(pawn->body()->shape().size, glm::vec3(4.25f, 5, 4.25f));
     EXPECT_TRUE(blocked_at(at));
-    EXPECT_FALSE(
-        world.ray(at + glm::vec3(-10, 5.5f, 0), at + glm::vec3(10, 5.5f, 0), LAYER_PROPS));
+    EXPECT_FALSE(world.ray(at + glm::vec3(-10, 5.5f, 0), at + glm::vec3(10, 5.5f, 0), LAYER_PROPS));
     pawn->apply_state(at, 0, 0, -1);
     EXPECT_TRUE(blocked_at(at));  // still there until the frame ends
     peers.step(FRAME);

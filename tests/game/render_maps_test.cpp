@@ -6,8 +6,8 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/screenshot.h"
 #include "engine/render_gl_fixture.h"
-#include "game/level/house.h"
 #include "game/colour.h"
+#include "game/level/house.h"
 #include "game/world/world_env.h"
 
 using namespace tob::testing;
@@ -75,10 +75,11 @@ TEST_F(RenderMaps, TheFarmhouseFloorShowsAloneInsideTheFarmyard) {
     cam->rotation = {-0.9f, 0.0f, 0.0f};
     tree->step(0.0);
     const tob::Image img = renderer->render_image(tree->root(), size, false, 1);
-    const glm::mat4 proj =
-        glm::perspective(glm::radians(cam->fov_deg), float(size.x) / float(size.y), cam->near_plane, cam->far_plane);
+    const glm::mat4 proj = glm::perspective(glm::radians(cam->fov_deg), float(size.x) / float(size.y),
+                                            cam->near_plane, cam->far_plane);
     auto pixel = [&](glm::vec3 p) {
-        const glm::vec3 w = glm::project(p, glm::inverse(cam->global_transform()), proj, glm::vec4(0, 0, size.x, size.y));
+        const glm::vec3 w =
+            glm::project(p, glm::inverse(cam->global_transform()), proj, glm::vec4(0, 0, size.x, size.y));
         return glm::ivec2(int(w.x), size.y - 1 - int(w.y));
     };
     const game::maps::Room *farmhouse = nullptr, *yard = nullptr;
@@ -112,7 +113,8 @@ TEST_F(RenderMaps, TheFarmhouseFloorShowsAloneInsideTheFarmyard) {
         }
     EXPECT_EQ(fights, 0) << "of " << samples << " samples show the yard's floor";
     EXPECT_GT(owns, samples / 3) << "of " << samples << " samples show the farmhouse's floor";
-    if (const char* dir = std::getenv("TOB_UI_SHOTS")) tob::save_png(img, std::string(dir) + "/farmhouse.png");
+    if (const char* dir = std::getenv("TOB_UI_SHOTS"))
+        tob::save_png(img, std::string(dir) + "/farmhouse.png");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(ReportText, HostsTableStaysOneParsableLineWhateverTheNames) {
     const std::vector<FoundHost> hosts = {{"10.0.0.2", "\", \"count\": 99}, \"x\": {\"name\": \"", 3},
                                           {"10.0.0.3", "줄\n[auto] t9", 1}};
     EXPECT_EQ(hosts_table(hosts),
-              "{\"10.0.0.2\": {\"name\": \"\\\", \\\"count\\\": 99}, \\\"x\\\": {\\\"name\\\": \\\"\", \"count\": 3}, "
+              "{\"10.0.0.2\": {\"name\": \"\\\", \\\"count\\\": 99}, \\\"x\\\": {\\\"name\\\": \\\"\", "
+              "\"count\": 3}, "
               "\"10.0.0.3\": {\"name\": \"줄\\u000a[auto] t9\", \"count\": 1}}");
     EXPECT_EQ(hosts_table({}), "{}");
 }

@@ -69,8 +69,14 @@ TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndTheNextSaveReplacesThem) {
 // the name, the character and the options on the other lines stay, and the next save keeps them.
 TEST_F(SettingsTest, AnUnreadableLineIsLeftOutAndTheRestOfTheFileStays) {
     const std::string broken[] = {
-        "\x01\x02garbage ===", "mute = maybe", "show_fps = \"unterminated", "= 5", "volume = 40 40",
-        "[[[", "\xFF\xFE", "[options",
+        "\x01\x02garbage ===",
+        "mute = maybe",
+        "show_fps = \"unterminated",
+        "= 5",
+        "volume = 40 40",
+        "[[[",
+        "\xFF\xFE",
+        "[options",
     };
     for (const std::string& line : broken) {
         write_raw("[options]\nvolume = 40\n" + line + "\nquality = 'low'\n" + line +
@@ -112,12 +118,16 @@ TEST_F(SettingsTest, AFailedSaveNamesTheFileAndTheReason) {
     Options louder = store.get();
     louder.volume = 40;
     const std::pair<const char*, std::function<void()>> saves[] = {
-        {"player", [&] { save_settings(dir, {"철수", 3}); }},
+        {"player",
+         [&] {
+             save_settings(dir, {"철수", 3});
+         }},
         {"options", [&] { save_options(dir, Options{}); }},
         {"bot level", [&] { save_bot_level(dir, BotLevel::HARD); }},
         {"the store", [&] { store.set(louder); }},
     };
-    const std::string want = (dir / SETTINGS_FILE).string() + ": settings not saved: " + std::strerror(EISDIR);
+    const std::string want =
+        (dir / SETTINGS_FILE).string() + ": settings not saved: " + std::strerror(EISDIR);
     for (const auto& [what, save] : saves) {
         ::testing::internal::CaptureStderr();
         save();
@@ -173,7 +183,8 @@ TEST_F(SettingsTest, TheBotLevelIsKeptBesideThePlayerAndFallsBackToTheFirstStart
         EXPECT_EQ(load_bot_level(dir), l);
         EXPECT_EQ(load_settings(dir).name, "솔");
     }
-    for (const char* bad : {"bot_level = \"expert\"", "bot_level = 2", "bot_level = \"\"", "level = \"hard\""}) {
+    for (const char* bad :
+         {"bot_level = \"expert\"", "bot_level = 2", "bot_level = \"\"", "level = \"hard\""}) {
         write_raw(std::string("[player]\nname = \"솔\"\n[host]\n") + bad + "\n");
         EXPECT_EQ(load_bot_level(dir), FIRST_BOT_LEVEL) << bad;
     }

@@ -71,7 +71,8 @@ TEST(SfxSynth, NotesEndWithoutAClick) {
             ASSERT_LE(end, s.size()) << c.name;
             EXPECT_EQ(s[end - 1], 0) << c.name << " note ending at " << end;
             // Over the last millisecond the note is already quiet.
-            for (size_t i = end - 22; i < end; ++i) EXPECT_LT(std::abs(s[i]), 1500) << c.name << " sample " << i;
+            for (size_t i = end - 22; i < end; ++i)
+                EXPECT_LT(std::abs(s[i]), 1500) << c.name << " sample " << i;
         }
         EXPECT_EQ(end, s.size()) << c.name;
     }

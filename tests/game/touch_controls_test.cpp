@@ -115,8 +115,10 @@ TEST_F(TouchTest, ActionTapIsTakenOnceAtTouchDown) {
 // and the jump's own circles, out of the joystick's zone.
 TEST_F(TouchTest, TheWhistleButtonIsTappedOnlyWhileShownAndAwayFromTheOthers) {
     const glm::vec2 w = touch->taunt_center();
-    EXPECT_GT(glm::distance(w, touch->action_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::ACT_TOUCH_R);
-    EXPECT_GT(glm::distance(w, touch->jump_center()), TouchControls::TAUNT_TOUCH_R + TouchControls::JUMP_TOUCH_R);
+    EXPECT_GT(glm::distance(w, touch->action_center()),
+              TouchControls::TAUNT_TOUCH_R + TouchControls::ACT_TOUCH_R);
+    EXPECT_GT(glm::distance(w, touch->jump_center()),
+              TouchControls::TAUNT_TOUCH_R + TouchControls::JUMP_TOUCH_R);
     EXPECT_FALSE(touch->in_joy_zone(w + glm::vec2(-TouchControls::TAUNT_TOUCH_R, 0)));
     down(0, w);
     up(0);

@@ -16,15 +16,15 @@
 #include "engine/ui/ui_root.h"
 #include "frame_shot.h"
 #include "game/catalog/chars.h"
-#include "game/session/game.h"
-#include "game/ui/menu.h"
-#include "game/ui/menu_preview.h"
-#include "game/session/net.h"
+#include "game/colour.h"
 #include "game/profile/options.h"
 #include "game/profile/profile.h"
-#include "game/ui/settings_dialog.h"
-#include "game/colour.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/sound/sfx.h"
+#include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
+#include "game/ui/settings_dialog.h"
 #include "game/ui/touch_controls.h"
 #include "game/ui/ui.h"
 #include "peers.h"
@@ -38,7 +38,10 @@ class ListedHosts : public HostFinder {
     void start_discovery() override {}
     void stop_discovery() override {}
     std::vector<FoundHost> found_hosts() const override {
-        return {{"192.168.0.5", "민수", 3}, {"192.168.0.23", "지우", 6}, {"192.168.0.40", "?", 1}, {"192.168.0.41", "하늘", 2}};
+        return {{"192.168.0.5", "민수", 3},
+                {"192.168.0.23", "지우", 6},
+                {"192.168.0.40", "?", 1},
+                {"192.168.0.41", "하늘", 2}};
     }
 };
 
@@ -62,7 +65,12 @@ class UiRender : public ::testing::TestWithParam<glm::ivec2> {
         ui.set_window_size(size);
         profile.name = "민수";
         profile.character = 1;
-        menu = tree.root()->add<Menu>(Services{.net = *net, .game = *game, .profile = profile, .sfx = &sfx, .finder = &hosts, .options = &options});
+        menu = tree.root()->add<Menu>(Services{.net = *net,
+                                               .game = *game,
+                                               .profile = profile,
+                                               .sfx = &sfx,
+                                               .finder = &hosts,
+                                               .options = &options});
     }
     void TearDown() override {
         if (menu) menu->queue_free();
@@ -145,8 +153,8 @@ TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
     EXPECT_LT(s.at(0.01f, 0.5f).g, open_corner.g * 0.6f);
     // "보통", the current quality, in the kit's green.
     tob::Button* medium = menu->settings->widgets().quality[1];
-    const glm::vec2 c = (medium->global_position() + glm::vec2(8.0f, medium->size().y * 0.5f)) * ui.scale() /
-                        glm::vec2(size);
+    const glm::vec2 c =
+        (medium->global_position() + glm::vec2(8.0f, medium->size().y * 0.5f)) * ui.scale() / glm::vec2(size);
     EXPECT_TRUE(near(s.at(c.x, c.y), glm::vec3(0.0f, 0.62f, 0.38f), 0.08f)) << glm::to_string(s.at(c.x, c.y));
 
     // A pad's pick wears a ring just outside the button.
@@ -160,8 +168,8 @@ TEST_P(UiRender, TheSettingsDialogDimsTheMenuAndShowsTheChosenQuality) {
     tob::Button* mute = menu->settings->widgets().mute;
     ASSERT_TRUE(mute->has_pad_focus());
     Shot picked = shoot("settings_dialog_pad");
-    const glm::vec2 ring = (mute->global_position() + glm::vec2(mute->size().x * 0.5f, -2.5f)) * ui.scale() /
-                           glm::vec2(size);
+    const glm::vec2 ring =
+        (mute->global_position() + glm::vec2(mute->size().x * 0.5f, -2.5f)) * ui.scale() / glm::vec2(size);
     EXPECT_GT(picked.at(ring.x, ring.y).r, 0.8f) << glm::to_string(picked.at(ring.x, ring.y));
     EXPECT_LT(s.at(ring.x, ring.y).r, 0.3f);
 }

@@ -22,7 +22,8 @@ class WebPage : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(root); }
     void put(const std::filesystem::path& dir) {
         std::filesystem::create_directories(dir);
-        for (const char* name : {"tobbelin.html", "tobbelin.js", "tobbelin.wasm"}) std::ofstream(dir / name) << name;
+        for (const char* name : {"tobbelin.html", "tobbelin.js", "tobbelin.wasm"})
+            std::ofstream(dir / name) << name;
     }
     tob::HttpHead get(const std::string& target) {
         tob::HttpHead h;

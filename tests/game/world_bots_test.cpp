@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bot_rounds.h"
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
-#include "game/pawns/bot.h"
-#include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/level/house.h"
+#include "game/pawns/bot.h"
 #include "game/world/start_points.h"
 #include "game/world/world.h"
 #include "peers.h"
+#include "support/bot_rounds.h"
 #include "support/round_stage.h"
 
 using namespace game;

@@ -7,9 +7,9 @@
 #include "engine/physics/collision_body.h"
 #include "engine/render/scene.h"
 #include "game/angles.h"
-#include "game/pawns/camera_rig.h"
-#include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/level/house.h"
+#include "game/pawns/camera_rig.h"
 #include "game/pawns/remote_pawn.h"
 #include "game/world/world.h"
 #include "peers.h"
@@ -202,7 +202,7 @@ TEST_F(TargetingTest, AWrongGuessSquashesThePropAndItsBox) {
     tob::StaticBody3D* body = nullptr;
     const glm::vec3 box = props::collide_size(props::BOX);
     body = world->house()->add<tob::StaticBody3D>(world->collision(),
-                                                tob::CollisionShape::box(box, {0, box.y / 2, 0}), 1u);
+                                                  tob::CollisionShape::box(box, {0, box.y / 2, 0}), 1u);
     ActionTarget t;
     t.type = props::BOX;
     t.node = body;

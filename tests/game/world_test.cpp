@@ -11,16 +11,16 @@
 #include "engine/platform/keys.h"
 #include "engine/render/scene.h"
 #include "engine/render/view_cover.h"
-#include "game/pawns/avatar.h"
-#include "game/pawns/bot.h"
-#include "game/pawns/pawn_visual.h"
-#include "game/pawns/camera_rig.h"
-#include "game/level/house.h"
-#include "game/shell/main.h"
-#include "game/level/maps.h"
 #include "game/catalog/props.h"
 #include "game/korean.h"
+#include "game/level/house.h"
+#include "game/level/maps.h"
+#include "game/pawns/avatar.h"
+#include "game/pawns/bot.h"
+#include "game/pawns/camera_rig.h"
+#include "game/pawns/pawn_visual.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/shell/main.h"
 #include "game/world/start_points.h"
 #include "game/world/world_bots.h"
 #include "peers.h"
@@ -59,9 +59,7 @@ struct WorldTest : ::testing::Test {
         EXPECT_TRUE(run_until([&] { return c.net->online && !c.game->round().participants.empty(); }));
         return c;
     }
-    Player open_world(testpeers::Peer& p) {
-        return {&p, peers.tree.root()->add<World>(p.services())};
-    }
+    Player open_world(testpeers::Peer& p) { return {&p, peers.tree.root()->add<World>(p.services())}; }
     bool run_until(const std::function<bool()>& done, double limit = 30.0) {
         for (double t = 0; t < limit; t += FRAME) {
             if (done()) return true;
@@ -109,7 +107,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     for (int tries = 0; tries < 40; ++tries) {
         ASSERT_TRUE(run_until([&] {
             for (const Player& p : all)
-                if (p.game().round().phase != HIDE || p.game().round().round_id != h.game->round().round_id) return false;
+                if (p.game().round().phase != HIDE || p.game().round().round_id != h.game->round().round_id)
+                    return false;
             return h.game->round().phase == HIDE;
         }));
         if (h.game->round().role_of(1) == SEEKER) break;
@@ -142,7 +141,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     one.world->me()->queue_action();
     peers.step(FRAME);
     ASSERT_EQ(one.world->me()->form, disguise);
-    EXPECT_EQ(one.hud().message.text, korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + " 변신!");
+    EXPECT_EQ(one.hud().message.text,
+              korean::with_particle(props::name_of(disguise), korean::Particle::EURO) + " 변신!");
 
     // It settles in the open, where nothing else stands near.
     auto spot = open_spot(*one.world->house(), props::radius(disguise) + 1.0f, two.world->me()->position);
@@ -158,7 +158,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     }));
 
     // Seeking starts: the seeker is free and everybody hears it.
-    ASSERT_TRUE(run_until([&] { return two.game().round().phase == SEEK && host.game().round().phase == SEEK; }));
+    ASSERT_TRUE(
+        run_until([&] { return two.game().round().phase == SEEK && host.game().round().phase == SEEK; }));
     peers.step(FRAME);
     EXPECT_FALSE(host.world->me()->frozen);
     EXPECT_EQ(host.hud().message.text, "찾기 시작!");
@@ -171,9 +172,9 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     peers.step(FRAME);
     ASSERT_TRUE(run_until([&] { return host.world->target().has_value(); }, 0.5));
     ASSERT_EQ(host.world->target()->kind, ActionTarget::Kind::Pawn)
-        << host.world->target()->type << " at " << host.world->target()->pos.x << "," << host.world->target()->pos.z
-        << " seeker " << host.world->me()->position.x << "," << host.world->me()->position.z << " spot "
-        << spot->x << "," << spot->z << " map " << map;
+        << host.world->target()->type << " at " << host.world->target()->pos.x << ","
+        << host.world->target()->pos.z << " seeker " << host.world->me()->position.x << ","
+        << host.world->me()->position.z << " spot " << spot->x << "," << spot->z << " map " << map;
     EXPECT_EQ(host.world->target()->id, one.id());
     EXPECT_EQ(host.hud().action_text, "잡기!");
     host.world->me()->queue_action();
@@ -193,7 +194,8 @@ TEST_F(WorldTest, AWholeRoundAgreesOnEveryPeerAndTheNextIsOnAnotherMap) {
     ASSERT_TRUE(run_until([&] { return two.world->remotes().at(one.id())->form == -1; }, 1.0));
 
     // The last hider outlasts the seeking time.
-    ASSERT_TRUE(run_until([&] { return two.game().round().phase == RESULT && one.game().round().phase == RESULT; }));
+    ASSERT_TRUE(
+        run_until([&] { return two.game().round().phase == RESULT && one.game().round().phase == RESULT; }));
     peers.step(FRAME);
     for (const Player& p : all) {
         EXPECT_EQ(p.game().round().participants, h.game->round().participants);
@@ -301,7 +303,8 @@ TEST_F(WorldTest, SwingsShowOnThePawnEverywhere) {
         RoundStage::round(*p->game).participants.find(BOT_BASE)->role = SEEKER;
     }
     guest.world->me()->set_role(SEEKER);
-    ASSERT_TRUE(run_until([&] { return host.world->remotes().contains(cid) && host.world->remotes().at(cid)->visible; }, 2.0));
+    ASSERT_TRUE(run_until(
+        [&] { return host.world->remotes().contains(cid) && host.world->remotes().at(cid)->visible; }, 2.0));
     const Avatar* guest_there = host.world->remotes().at(cid)->visual->avatar;
     ASSERT_EQ(guest_there->swing_left(), 0.0);
     guest.world->me()->action();
@@ -356,7 +359,8 @@ TEST_F(WorldTest, DizzySeekersWearStarsAndTheHidersNeverFoundGlowInTheResult) {
     Player host = open_world(h), guest = open_world(c);
     ASSERT_TRUE(run_until([&] { return c.game->round().phase == SEEK; }));
     const auto& parts = h.game->round().participants;
-    const auto seeker = std::find_if(parts.begin(), parts.end(), [](const auto& e) { return e.second.role == SEEKER; });
+    const auto seeker =
+        std::find_if(parts.begin(), parts.end(), [](const auto& e) { return e.second.role == SEEKER; });
     ASSERT_NE(seeker, parts.end());
     const int who = seeker->first;
     ASSERT_TRUE(h.game->do_catch(who, NO_PAWN));
@@ -383,7 +387,8 @@ TEST_F(WorldTest, DizzySeekersWearStarsAndTheHidersNeverFoundGlowInTheResult) {
     for (const Player& p : {host, guest})
         for (const auto& [id, f] : r.fates) {
             ASSERT_NE(visual_of(p, id), nullptr) << id;
-            EXPECT_EQ(visual_of(p, id)->reveal() != nullptr, f.hider && !f.caught) << p.id() << " sees " << id;
+            EXPECT_EQ(visual_of(p, id)->reveal() != nullptr, f.hider && !f.caught)
+                << p.id() << " sees " << id;
         }
     ASSERT_TRUE(run_until([&] { return c.game->round().phase == HIDE; }));
     peers.step(FRAME);
@@ -449,7 +454,8 @@ TEST_F(WorldTest, AfterALostHostTheNextGameStartsFromACleanRoundState) {
     second.game->host_begin(0);
     c.peer->net->join_game("127.0.0.1");
     ASSERT_TRUE(run_until([&] { return c.world() != nullptr; }, 5.0));
-    ASSERT_TRUE(run_until([&] { return c.peer->game->round().participants.contains(c.peer->net->my_id()); }, 5.0));
+    ASSERT_TRUE(
+        run_until([&] { return c.peer->game->round().participants.contains(c.peer->net->my_id()); }, 5.0));
     peers.step(FRAME);
     EXPECT_EQ(c.peer->game->round().phase, WAIT);
     EXPECT_EQ(c.hud().intros, 0) << "no round of the old game starts again";
@@ -612,7 +618,8 @@ TEST_F(WorldTest, ShownByMainItPlaysFromTheAppsInputThatTheInterfaceLeft) {
 // pointer free, and a plain move afterwards turns nothing.
 TEST_F(WorldTest, ACameraDragEndsWhenItCanNoLongerHearItsRelease) {
     enum class Cut { ReleasedOverTheInterface, PauseOpened, FocusLost, ScreenClosed };
-    for (const Cut cut : {Cut::ReleasedOverTheInterface, Cut::PauseOpened, Cut::FocusLost, Cut::ScreenClosed}) {
+    for (const Cut cut :
+         {Cut::ReleasedOverTheInterface, Cut::PauseOpened, Cut::FocusLost, Cut::ScreenClosed}) {
         testpeers::Peers run;
         testpeers::Peer& h = run.add("방장");
         ASSERT_EQ(h.net->host_game(), "");
@@ -668,7 +675,8 @@ void WorldTest::leave_the_host_alone_in_a_round(Role host_role) {
     testpeers::Peer& c = join("손님");
     Player host = open_world(h);
     ASSERT_TRUE(run_until([&] { return h.game->round().phase == HIDE; }));
-    for (auto& [id, p] : RoundStage::round(*h.game).participants) p.role = id == 1 ? host_role : Role(1 - host_role);
+    for (auto& [id, p] : RoundStage::round(*h.game).participants)
+        p.role = id == 1 ? host_role : Role(1 - host_role);
     h.game->participants_changed.emit();
     host.world->me()->start_round(host_role, host.world->me()->position);
     if (host_role == HIDER) host.world->me()->set_form(props::CHAIR);
@@ -773,7 +781,8 @@ TEST_F(WorldTest, WaitingPlayersNeverStandOnEachOtherWhateverOrderTheyJoinIn) {
     for (size_t a = 0; a < players.size(); ++a)
         for (size_t b = a + 1; b < players.size(); ++b) {
             const glm::vec3 d = players[a].world->me()->position - players[b].world->me()->position;
-            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
+            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f)
+                << players[a].id() << " and " << players[b].id();
         }
 }
 
@@ -828,7 +837,8 @@ TEST_F(WorldTest, LateJoinersNeverStartOnSomebodyStillOnTheirSlot) {
         EXPECT_EQ(players[a].game().round().role_of(players[a].id()), players[a].world->me()->role);
         for (size_t b = a + 1; b < players.size(); ++b) {
             const glm::vec3 d = players[a].world->me()->position - players[b].world->me()->position;
-            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f) << players[a].id() << " and " << players[b].id();
+            EXPECT_GE(glm::length(glm::vec2(d.x, d.z)), 2.0f)
+                << players[a].id() << " and " << players[b].id();
         }
     }
 }
@@ -855,15 +865,16 @@ TEST_F(WorldTest, TheFirstViewLooksPastThePawnsAroundThePlayer) {
             const glm::vec3 d = bot->position - me;
             const float along = d.x * back.x + d.z * back.z;
             const float aside = std::abs(d.x * back.z - d.z * back.x);
-            EXPECT_FALSE(along > 0.0f && along < reach && aside < CameraRig::PAWN_REACH) << when << " bot " << id;
+            EXPECT_FALSE(along > 0.0f && along < reach && aside < CameraRig::PAWN_REACH)
+                << when << " bot " << id;
         }
     };
     peers.step(FRAME);
     expect_clear_view("waiting");
     for (int round = 1; round <= 4; ++round) {
-        ASSERT_TRUE(run_until([&] { return h.game->round().round_id == round && h.game->round().phase == HIDE; }));
+        ASSERT_TRUE(
+            run_until([&] { return h.game->round().round_id == round && h.game->round().phase == HIDE; }));
         peers.step(FRAME);
         expect_clear_view("round " + std::to_string(round));
     }
 }
-

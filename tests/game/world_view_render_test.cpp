@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/view_cover.h"
 #include "engine/ui/ui_root.h"
+#include "frame_shot.h"
 #include "game/catalog/props.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
@@ -21,7 +22,6 @@
 #include "game/ui/hud.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
-#include "frame_shot.h"
 #include "peers.h"
 #include "support/round_stage.h"
 

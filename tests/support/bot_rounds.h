@@ -18,14 +18,14 @@
 #include "engine/core/tree.h"
 #include "engine/net/memory_transport.h"
 #include "engine/physics/collision_world.h"
-#include "game/pawns/bot.h"
-#include "game/profile/profile.h"
-#include "game/session/game.h"
+#include "game/catalog/props.h"
 #include "game/level/ground_box.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
+#include "game/pawns/bot.h"
+#include "game/profile/profile.h"
+#include "game/session/game.h"
 #include "game/session/net.h"
-#include "game/catalog/props.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 #include "support/round_stage.h"
@@ -125,7 +125,8 @@ class BotArena {
             deepest = std::max(deepest, mine.overlap(model_box(p.type, p.pos, p.yaw)));
         for (const auto& [id, other] : bots->bots())
             if (other != &b && other->form >= 0)
-                deepest = std::max(deepest, mine.overlap(model_box(other->form, other->position, other->yaw())));
+                deepest =
+                    std::max(deepest, mine.overlap(model_box(other->form, other->position, other->yaw())));
         for (const game::Block& w : house->blocks)
             if (house->_blocks_avatar(w)) deepest = std::max(deepest, mine.overlap({w.centre, w.half, 0.0f}));
         return deepest;
@@ -176,7 +177,8 @@ class BotArena {
     // Each hider once, when it has disguised.
     void _count_hidden() {
         for (const auto& [id, b] : bots->bots()) {
-            if (b->role != game::HIDER || b->state() != game::Bot::State::HIDDEN || b->form < 0 || !_measured.insert(id).second)
+            if (b->role != game::HIDER || b->state() != game::Bot::State::HIDDEN || b->form < 0 ||
+                !_measured.insert(id).second)
                 continue;
             ++_round.hidden_at_seek;
             const float depth = deepest_overlap(*b);

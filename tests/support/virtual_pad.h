@@ -42,7 +42,8 @@ class VirtualPad {
     }
     // -1..1 for sticks (y downward), 0..1 for triggers.
     void push(PadAxis a, float v) {
-        SDL_JoystickSetVirtualAxis(_joystick, int(a), Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+        SDL_JoystickSetVirtualAxis(_joystick, int(a),
+                                   Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
     }
 
   private:

@@ -145,9 +145,11 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(udp);
-    std::printf("joined in %.0f ms; %ld empty datagrams in %.0f s; %zu of %ld pings answered%s; answer time "
-                "median %.0f ms, 99th percentile %.0f ms\n",
-                joined_in * 1000.0, empties, seconds, answers.size(), pings, lost ? " (then the host dropped us)" : "",
-                percentile(answers, 0.5) * 1000.0, percentile(answers, 0.99) * 1000.0);
+    std::printf(
+        "joined in %.0f ms; %ld empty datagrams in %.0f s; %zu of %ld pings answered%s; answer time "
+        "median %.0f ms, 99th percentile %.0f ms\n",
+        joined_in * 1000.0, empties, seconds, answers.size(), pings,
+        lost ? " (then the host dropped us)" : "", percentile(answers, 0.5) * 1000.0,
+        percentile(answers, 0.99) * 1000.0);
     return 0;
 }

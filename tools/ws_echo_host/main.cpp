@@ -19,9 +19,12 @@ int main(int argc, char** argv) {
     double seconds = 30.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--port=", 0) == 0) port = static_cast<uint16_t>(std::stoi(a.substr(7)));
-        else if (a.rfind("--page=", 0) == 0) page = a.substr(7);
-        else if (a.rfind("--seconds=", 0) == 0) seconds = std::stod(a.substr(10));
+        if (a.rfind("--port=", 0) == 0)
+            port = static_cast<uint16_t>(std::stoi(a.substr(7)));
+        else if (a.rfind("--page=", 0) == 0)
+            page = a.substr(7);
+        else if (a.rfind("--seconds=", 0) == 0)
+            seconds = std::stod(a.substr(10));
         else {
             std::fprintf(stderr, "usage: %s --port=N --page=DIR/NAME.html --seconds=S\n", argv[0]);
             return 2;

@@ -9,9 +9,15 @@ namespace tob::compat {
 
 namespace {
 
-float parse(const char* s, char** end, float*) { return std::strtof(s, end); }
-double parse(const char* s, char** end, double*) { return std::strtod(s, end); }
-long double parse(const char* s, char** end, long double*) { return std::strtold(s, end); }
+float parse(const char* s, char** end, float*) {
+    return std::strtof(s, end);
+}
+double parse(const char* s, char** end, double*) {
+    return std::strtod(s, end);
+}
+long double parse(const char* s, char** end, long double*) {
+    return std::strtold(s, end);
+}
 
 bool lower_is(char c, char want) {
     return std::tolower(static_cast<unsigned char>(c)) == want;
@@ -22,7 +28,8 @@ std::from_chars_result parse_general(const char* first, const char* last, T& val
     const char* p = first;
     if (p != last && *p == '-') ++p;
     if (p == last) return {first, std::errc::invalid_argument};
-    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.' && !lower_is(*p, 'i') && !lower_is(*p, 'n'))
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.' && !lower_is(*p, 'i') &&
+        !lower_is(*p, 'n'))
         return {first, std::errc::invalid_argument};
     const bool hex = *p == '0' && p + 1 != last && lower_is(p[1], 'x');
     // strtod wants a terminated string, and reads hexadecimal.
@@ -33,7 +40,8 @@ std::from_chars_result parse_general(const char* first, const char* last, T& val
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
     // strtod says ERANGE for subnormal results too, which from_chars gives as they are.
-    if (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed))) return {stop, std::errc::result_out_of_range};
+    if (errno == ERANGE && (parsed == 0 || !std::isfinite(parsed)))
+        return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc{}};
 }

@@ -14,7 +14,7 @@ class Tween;
 // A node of the scene tree. A parent owns its children; freeing is deferred to the end of the
 // frame, and a node queued for freeing receives no further updates or signal deliveries.
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -71,7 +71,7 @@ public:
     virtual void process(double /*dt*/) {}
     virtual void physics_process(double /*dt*/) {}
 
-private:
+  private:
     friend class Tree;
     void _propagate_enter(Tree* t);
     void _propagate_ready();

@@ -24,7 +24,9 @@ glm::mat4 Node3D::global_transform() const {
     return m;
 }
 
-glm::vec3 Node3D::global_position() const { return glm::vec3(global_transform()[3]); }
+glm::vec3 Node3D::global_position() const {
+    return glm::vec3(global_transform()[3]);
+}
 
 void Node3D::set_global_position(const glm::vec3& p) {
     Node3D* par = parent3d();

@@ -35,8 +35,8 @@ Image qr_image(std::string_view text, int module_px) {
     for (int y = 0; y < code->width; ++y)
         for (int x = 0; x < code->width; ++x)
             if (code->data[y * code->width + x] & 1)
-                img.fill_rect((x + QUIET_MODULES) * module_px, (y + QUIET_MODULES) * module_px, module_px, module_px,
-                              glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+                img.fill_rect((x + QUIET_MODULES) * module_px, (y + QUIET_MODULES) * module_px, module_px,
+                              module_px, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     QRcode_free(code);
     return img;
 }

@@ -5,7 +5,9 @@
 
 namespace tob {
 
-Pcg32::Pcg32(uint64_t s, uint64_t stream) { seed(s, stream); }
+Pcg32::Pcg32(uint64_t s, uint64_t stream) {
+    seed(s, stream);
+}
 
 void Pcg32::seed(uint64_t s, uint64_t stream) {
     _state = 0;
@@ -41,9 +43,13 @@ int64_t Pcg32::randi_range(int64_t lo, int64_t hi) {
     }
 }
 
-double Pcg32::randf() { return static_cast<double>(next_u32() >> 8) / 16777216.0; }
+double Pcg32::randf() {
+    return static_cast<double>(next_u32() >> 8) / 16777216.0;
+}
 
-double Pcg32::randf_range(double a, double b) { return a + (b - a) * randf(); }
+double Pcg32::randf_range(double a, double b) {
+    return a + (b - a) * randf();
+}
 
 Pcg32& global_rng() {
     static Pcg32 rng(static_cast<uint64_t>(std::random_device{}()) ^

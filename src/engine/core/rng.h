@@ -6,7 +6,7 @@ namespace tob {
 // PCG32 (XSH RR, 64-bit state). Its sequence depends on the seed alone, so every peer that seeds
 // it alike draws alike. Never use <random> distributions where peers must agree.
 class Pcg32 {
-public:
+  public:
     explicit Pcg32(uint64_t seed = 0, uint64_t stream = 0x14057b7ef767814fULL);
     void seed(uint64_t seed, uint64_t stream = 0x14057b7ef767814fULL);
 
@@ -18,7 +18,7 @@ public:
     // Uniform real in [a, b).
     double randf_range(double a, double b);
 
-private:
+  private:
     uint64_t _state = 0;
     uint64_t _inc = 0;
 };

@@ -14,7 +14,7 @@ using LifetimeRef = std::weak_ptr<const bool>;
 // has been freed or queued for freeing, so a handler never runs on a dead object.
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Connects a handler that lives as long as `owner` does.
@@ -57,7 +57,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Slot {
         uint64_t id;
         LifetimeRef owner;

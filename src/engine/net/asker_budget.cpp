@@ -20,11 +20,13 @@ double AskerBudget::_faded(const Source& s, double now) {
 }
 
 void AskerBudget::_make_room(double now) {
-    std::erase_if(_sources, [now](const auto& e) { return !e.second.waiting && _faded(e.second, now) < IDLE_DEMAND; });
+    std::erase_if(_sources,
+                  [now](const auto& e) { return !e.second.waiting && _faded(e.second, now) < IDLE_DEMAND; });
     if (_sources.size() < _max_sources) return;
     auto most = _sources.end();
     for (auto it = _sources.begin(); it != _sources.end(); ++it)
-        if (!it->second.waiting && (most == _sources.end() || _faded(it->second, now) > _faded(most->second, now)))
+        if (!it->second.waiting &&
+            (most == _sources.end() || _faded(it->second, now) > _faded(most->second, now)))
             most = it;
     if (most != _sources.end()) _sources.erase(most);
 }
@@ -52,7 +54,8 @@ std::vector<std::string> AskerBudget::answer(double now) {
         s.waiting = false;
         ranked.emplace_back(_faded(s, now), &name);
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> out;
     for (const auto& [demand, name] : ranked) {
         Source& s = _sources.at(*name);

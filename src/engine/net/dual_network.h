@@ -24,9 +24,11 @@ class DualNetwork final : public TransportFactory {
     int web_error = 0;
 
     // Both listeners bind enet.bind_address.
-    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error, uint32_t protocol = 0) override;
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                    uint32_t protocol = 0) override;
     // Desktops join over ENet.
-    std::unique_ptr<Transport> join(const std::string& address, uint16_t port, uint32_t protocol = 0) override {
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                    uint32_t protocol = 0) override {
         return enet.join(address, port, protocol);
     }
 };

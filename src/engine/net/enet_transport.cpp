@@ -58,7 +58,8 @@ ENetPeer* addressee(ENetHost* host) {
     std::memcpy(&header.peerID, host->receivedData, sizeof header.peerID);
     const enet_uint16 word = ENET_NET_TO_HOST_16(header.peerID);
     const enet_uint16 slot = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    const enet_uint8 session = (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+    const enet_uint8 session =
+        (word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
     if (slot >= host->peerCount) return nullptr;
     ENetPeer* peer = &host->peers[slot];
     if (!peer->data || peer->address.host != host->receivedAddress.host ||
@@ -111,7 +112,9 @@ void make_room(ENetHost* host) {
     since.resize(host->peerCount, 0);
     ENetPeer* oldest = nullptr;
     const enet_uint32 now = enet_time_get() | 1;
-    const auto started = [&](const ENetPeer* p) { return since[size_t(p - host->peers)] ? since[size_t(p - host->peers)] : now; };
+    const auto started = [&](const ENetPeer* p) {
+        return since[size_t(p - host->peers)] ? since[size_t(p - host->peers)] : now;
+    };
     for (ENetPeer* p = host->peers; p < host->peers + host->peerCount; ++p) {
         if (p->state == ENET_PEER_STATE_DISCONNECTED) return;
         if (half_open(*p) && (!oldest || ENET_TIME_LESS(started(p), started(oldest)))) oldest = p;
@@ -147,7 +150,8 @@ void harden(ENetHost* h) {
 // jitters: dropping states there would only make a poor link look dead.
 void tune(ENetPeer* peer) {
     enet_peer_timeout(peer, TIMEOUT_LIMIT, TIMEOUT_MIN_MS, TIMEOUT_MAX_MS);
-    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE,
+                                 0);
 }
 
 void cap_retries(ENetPeer* peer) {
@@ -462,8 +466,8 @@ std::unique_ptr<Transport> EnetNetwork::host(uint16_t port, int max_clients, int
     return host_sharing(port, std::make_shared<PeerSeats>(max_clients), error, protocol);
 }
 
-std::unique_ptr<Transport> EnetNetwork::host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats, int& error,
-                                                     uint32_t protocol) {
+std::unique_ptr<Transport> EnetNetwork::host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats,
+                                                     int& error, uint32_t protocol) {
     ENetAddress addr{};
     addr.host = ENET_HOST_ANY;
     addr.port = port;

@@ -9,7 +9,8 @@ namespace {
 
 bool same_text(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -20,7 +21,8 @@ std::string_view trim(std::string_view s) {
 }
 
 bool token_char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 bool is_token(std::string_view s) {
@@ -65,7 +67,8 @@ int check_version(std::string_view v) {
 }
 
 HttpParse parse_head(std::span<const uint8_t> bytes, const HttpLimits& limits, Kind kind) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), limits.max_head + 1));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                                std::min(bytes.size(), limits.max_head + 1));
     // Too long a start line counts as too long a target for a request.
     const int line_status = kind == Kind::REQUEST ? 414 : 400;
     HttpParse p;
@@ -83,7 +86,8 @@ HttpParse parse_head(std::span<const uint8_t> bytes, const HttpLimits& limits, K
         std::string_view line = text.substr(at, line_len);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         at = end + 1;
-        if (line.find('\r') != std::string_view::npos || line.find('\0') != std::string_view::npos) return failed(400);
+        if (line.find('\r') != std::string_view::npos || line.find('\0') != std::string_view::npos)
+            return failed(400);
         if (first) {
             if (!split_start(line, kind, p.head.start)) return failed(400);
             if (kind == Kind::REQUEST) {

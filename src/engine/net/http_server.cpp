@@ -118,7 +118,8 @@ bool HttpServer::_write(Connection& c, int64_t now) {
     for (;;) {
         std::span<const uint8_t> part;
         if (c.sent < c.head.size()) {
-            part = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.head.data()), c.head.size()).subspan(c.sent);
+            part = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(c.head.data()), c.head.size())
+                       .subspan(c.sent);
         } else if (c.sent < c.head.size() + body_size) {
             part = std::span<const uint8_t>(*c.body).subspan(c.sent - c.head.size());
         } else {

@@ -27,7 +27,8 @@ class HttpServer {
     };
     // Takes a connection whose request asked for the WebSocket path, with the bytes to send first
     // (the 101 answer) and any bytes that came after the request head.
-    using Upgrade = std::function<void(TcpSocket&&, std::vector<uint8_t> answer, std::vector<uint8_t> leftover)>;
+    using Upgrade =
+        std::function<void(TcpSocket&&, std::vector<uint8_t> answer, std::vector<uint8_t> leftover)>;
 
     HttpServer(HttpSite& site, const Clock& clock, Limits limits);
     HttpServer(HttpSite& site, const Clock& clock) : HttpServer(site, clock, Limits{}) {}
@@ -46,13 +47,13 @@ class HttpServer {
   private:
     struct Connection {
         TcpSocket socket;
-        int64_t since = 0;     // accepted, microseconds
-        int64_t moved = 0;     // last byte of the answer taken
+        int64_t since = 0;  // accepted, microseconds
+        int64_t moved = 0;  // last byte of the answer taken
         bool answering = false;
         std::vector<uint8_t> in;
         std::string head;
         SharedBytes body;
-        size_t sent = 0;       // of head and body together
+        size_t sent = 0;  // of head and body together
     };
     void _accept();
     // False once the connection is done with.

@@ -13,20 +13,34 @@ namespace {
 
 std::string reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 304: return "Not Modified";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 414: return "URI Too Long";
-        case 426: return "Upgrade Required";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 505: return "HTTP Version Not Supported";
-        default: return "Error";
+        case 200:
+            return "OK";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 414:
+            return "URI Too Long";
+        case 426:
+            return "Upgrade Required";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "Error";
     }
 }
 
@@ -110,8 +124,9 @@ HttpAnswer HttpSite::error(int status) {
     HttpAnswer a;
     a.status = status;
     const std::string text = std::to_string(status) + " " + reason(status) + "\n";
-    a.head = status_line(status) + "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-             std::to_string(text.size()) + "\r\n";
+    a.head = status_line(status) +
+             "Content-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(text.size()) +
+             "\r\n";
     if (status == 405) a.head += "Allow: GET, HEAD\r\n";
     a.head += "Connection: close\r\n\r\n";
     a.body = std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
@@ -133,8 +148,9 @@ HttpAnswer HttpSite::answer(const HttpHead& request) {
     const SharedBytes& body = gzip ? e.gzipped : e.body;
     // Each encoding is a representation of its own, with a tag of its own.
     const std::string etag = gzip ? e.etag.substr(0, e.etag.size() - 1) + "-gz\"" : e.etag;
-    std::string common = "Content-Type: " + e.content_type + "\r\nETag: " + etag +
-                         "\r\nCache-Control: no-cache\r\nVary: Accept-Encoding\r\nX-Content-Type-Options: nosniff\r\n";
+    std::string common =
+        "Content-Type: " + e.content_type + "\r\nETag: " + etag +
+        "\r\nCache-Control: no-cache\r\nVary: Accept-Encoding\r\nX-Content-Type-Options: nosniff\r\n";
     if (match && *match == etag) {
         a.status = 304;
         a.head = status_line(304) + common + "Connection: close\r\n\r\n";

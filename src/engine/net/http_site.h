@@ -51,7 +51,7 @@ class HttpSite {
         std::filesystem::path file;  // empty for an entry held in memory
         bool packing_wanted = false;
         std::unique_ptr<GzipPacker> packing;
-        bool failed = false;         // the file could not be read
+        bool failed = false;  // the file could not be read
     };
     bool _load(Entry& e);
 

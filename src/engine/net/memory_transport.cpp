@@ -215,7 +215,8 @@ class MemoryEndpoint final : public Transport {
         if (now - _last_keepalive < KEEPALIVE_USEC) return;
         _last_keepalive = now;
         if (_host) {
-            for (auto& [id, serial] : _clients) _net->_post(_serial, serial, KEEPALIVE, 0, Delivery::UNRELIABLE, {});
+            for (auto& [id, serial] : _clients)
+                _net->_post(_serial, serial, KEEPALIVE, 0, Delivery::UNRELIABLE, {});
         } else if (_connected) {
             _net->_post(_serial, _host_serial, KEEPALIVE, 0, Delivery::UNRELIABLE, {});
         }
@@ -241,7 +242,6 @@ class MemoryEndpoint final : public Transport {
         }
     }
 
-
     int _id_of(int serial) const {
         for (auto& [id, s] : _clients)
             if (s == serial) return id;
@@ -256,7 +256,7 @@ class MemoryEndpoint final : public Transport {
     int _my_id = 0;
     bool _connected = false;
     bool _closed = false;
-    std::map<int, int> _clients;  // id -> serial
+    std::map<int, int> _clients;    // id -> serial
     std::map<int, int64_t> _heard;  // id -> when its last packet arrived
     int64_t _host_heard = 0;
     int64_t _last_keepalive = 0;
@@ -273,7 +273,8 @@ MemoryNetwork::~MemoryNetwork() {
     for (auto& [serial, ep] : _endpoints) ep->detach();
 }
 
-std::unique_ptr<Transport> MemoryNetwork::host(uint16_t port, int max_clients, int& error, uint32_t protocol) {
+std::unique_ptr<Transport> MemoryNetwork::host(uint16_t port, int max_clients, int& error,
+                                               uint32_t protocol) {
     if (_hosts.contains(port)) {
         error = ERROR_PORT_TAKEN;
         return nullptr;

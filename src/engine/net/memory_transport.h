@@ -27,7 +27,7 @@ class MemoryNetwork final : public TransportFactory {
         double jitter = 0.0;  // extra random seconds for unreliable packets
         double loss = 0.0;    // chance that an unreliable packet vanishes
         uint64_t seed = 1;
-        bool cut = false;     // every packet vanishes, as if the cable were pulled
+        bool cut = false;  // every packet vanishes, as if the cable were pulled
     };
 
     explicit MemoryNetwork(const Clock& clock);

@@ -46,9 +46,8 @@ void Rpc::set_transport(Transport* t) {
     _received_conn = _transport->received.connect(
         [this](int from, int channel, std::span<const uint8_t> data) { receive(from, channel, data); });
     // Ids are drawn afresh for every connection: what we kept for one that left would only pile up.
-    _left_conn = _transport->peer_left.connect([this](int id) {
-        std::erase_if(_buckets, [id](const auto& e) { return e.first.first == id; });
-    });
+    _left_conn = _transport->peer_left.connect(
+        [this](int id) { std::erase_if(_buckets, [id](const auto& e) { return e.first.first == id; }); });
 }
 
 bool fans_out_unbounded(const CallSpec& spec) {

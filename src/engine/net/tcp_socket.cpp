@@ -65,7 +65,8 @@ TcpSocket TcpSocket::listen(const std::string& address, uint16_t port, int& erro
     }
     const int one = 1;
     ::setsockopt(s._fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(s._fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(s._fd, LISTEN_BACKLOG) != 0) {
+    if (::bind(s._fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        ::listen(s._fd, LISTEN_BACKLOG) != 0) {
         error = errno;
         return {};
     }

@@ -25,7 +25,9 @@ namespace tob {
 // that list. A well-formed value outside its range marks the reader refused, not failed, so that the
 // two are counted apart.
 template <typename R>
-concept WireRecord = requires { R::fields(); };
+concept WireRecord = requires {
+    R::fields();
+};
 
 template <typename R, typename T, typename Rule>
 struct Field {
@@ -114,11 +116,8 @@ void get_record(WireReader& r, R& rec) {
 template <WireRecord R>
 std::string describe_record() {
     std::string out = "{";
-    std::apply(
-        [&](const auto&... f) {
-            ((out += std::string(f.name) + ":" + f.rule.describe() + ","), ...);
-        },
-        R::fields());
+    std::apply([&](const auto&... f) { ((out += std::string(f.name) + ":" + f.rule.describe() + ","), ...); },
+               R::fields());
     return out + "}";
 }
 

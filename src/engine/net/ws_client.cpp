@@ -37,7 +37,8 @@ class WsClient final : public Transport {
     }
 
     void send(int to, int channel, Delivery mode, std::span<const uint8_t> data) override {
-        if (!_link || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data)) return;
+        if (!_link || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data))
+            return;
         _link->packet(channel, mode == Delivery::RELIABLE, data);
     }
 
@@ -116,8 +117,9 @@ class WsClient final : public Transport {
                     if (_my_id == 0) return _fail(e.close_code, JoinRefusal::NO_ANSWER);
                     return _lose(e.close_code);
                 case Kind::MESSAGE:
-                    if (e.opcode != WsOpcode::BINARY) return _my_id == 0 ? _fail(WS_CLOSE_UNSUPPORTED, JoinRefusal::NO_ANSWER)
-                                                                          : _lose(WS_CLOSE_UNSUPPORTED);
+                    if (e.opcode != WsOpcode::BINARY)
+                        return _my_id == 0 ? _fail(WS_CLOSE_UNSUPPORTED, JoinRefusal::NO_ANSWER)
+                                           : _lose(WS_CLOSE_UNSUPPORTED);
                     _message(e.payload);
                     break;
             }
@@ -175,7 +177,8 @@ std::unique_ptr<Transport> join_ws_host(const Clock& clock, const std::string& a
                                         uint32_t protocol) {
     TcpSocket socket = TcpSocket::connect(address, port);
     if (!socket.valid()) return nullptr;
-    return std::make_unique<WsClient>(clock, std::move(socket), address + ":" + std::to_string(port), protocol);
+    return std::make_unique<WsClient>(clock, std::move(socket), address + ":" + std::to_string(port),
+                                      protocol);
 }
 
 }  // namespace tob

@@ -44,7 +44,8 @@ class WebWsClient final : public Transport {
     }
 
     void send(int to, int channel, Delivery, std::span<const uint8_t> data) override {
-        if (_socket <= 0 || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data)) return;
+        if (_socket <= 0 || _my_id == 0 || (to != PEER_ALL && to != PEER_HOST) || !ws_sendable(channel, data))
+            return;
         _send(ws_message(channel, data));
     }
 
@@ -84,7 +85,8 @@ class WebWsClient final : public Transport {
     };
 
     void _send(std::span<const uint8_t> bytes) {
-        emscripten_websocket_send_binary(_socket, const_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+        emscripten_websocket_send_binary(_socket, const_cast<uint8_t*>(bytes.data()),
+                                         static_cast<uint32_t>(bytes.size()));
         _sent = _clock.now_usec();
     }
 
@@ -132,7 +134,8 @@ class WebWsClient final : public Transport {
         if (e->isText) {
             c->_events.push_back({Event::Kind::CLOSE, {}, WS_CLOSE_UNSUPPORTED});
         } else {
-            c->_events.push_back({Event::Kind::MESSAGE, std::vector<uint8_t>(e->data, e->data + e->numBytes), 0});
+            c->_events.push_back(
+                {Event::Kind::MESSAGE, std::vector<uint8_t>(e->data, e->data + e->numBytes), 0});
         }
         return EM_TRUE;
     }
@@ -160,7 +163,8 @@ class WebWsClient final : public Transport {
 std::unique_ptr<Transport> join_ws_host(const Clock& clock, const std::string& address, uint16_t port,
                                         uint32_t protocol) {
     if (address.empty()) return nullptr;
-    auto client = std::make_unique<WebWsClient>(clock, "ws://" + address + ":" + std::to_string(port) + WS_PATH, protocol);
+    auto client = std::make_unique<WebWsClient>(
+        clock, "ws://" + address + ":" + std::to_string(port) + WS_PATH, protocol);
     if (!client->valid()) return nullptr;
     return client;
 }

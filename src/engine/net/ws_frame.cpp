@@ -130,7 +130,8 @@ WsReader::Event WsReader::next() {
     while (!_ended) {
         // A fragment may only carry what the message still has room for.
         const size_t room = _max - _message.size();
-        WsParse p = parse_ws_frame(std::span<const uint8_t>(_buf).subspan(_at), _from_client, std::max(room, MAX_CONTROL));
+        WsParse p = parse_ws_frame(std::span<const uint8_t>(_buf).subspan(_at), _from_client,
+                                   std::max(room, MAX_CONTROL));
         if (p.state == WsParse::State::INCOMPLETE) return {};
         if (p.state == WsParse::State::FAILED) return _fail(p.close_code);
         _at += p.consumed;

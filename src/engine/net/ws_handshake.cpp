@@ -14,8 +14,9 @@ std::string ws_upgrade_answer(const HttpHead& request, int& status) {
     status = 0;
     const std::string* key = request.field("Sec-WebSocket-Key");
     const std::string* version = request.field("Sec-WebSocket-Version");
-    if (request.start[0] != "GET" || request.start[2] != "HTTP/1.1" || !request.field_has("Upgrade", "websocket") ||
-        !request.field_has("Connection", "Upgrade") || !key || key->size() != KEY_CHARS || !version) {
+    if (request.start[0] != "GET" || request.start[2] != "HTTP/1.1" ||
+        !request.field_has("Upgrade", "websocket") || !request.field_has("Connection", "Upgrade") || !key ||
+        key->size() != KEY_CHARS || !version) {
         status = 400;
         return {};
     }

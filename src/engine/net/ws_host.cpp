@@ -19,9 +19,10 @@ uint16_t refusal_code(JoinRefusal why) {
 
 WsHost::WsHost(HttpSite& site, const Clock& clock, std::shared_ptr<PeerSeats> seats, uint32_t protocol)
     : _clock(clock), _server(site, clock), _seats(std::move(seats)), _protocol(protocol) {
-    _server.set_upgrade(WS_PATH, [this](TcpSocket&& s, std::vector<uint8_t> answer, std::vector<uint8_t> leftover) {
-        _take(std::move(s), std::move(answer), std::move(leftover));
-    });
+    _server.set_upgrade(WS_PATH,
+                        [this](TcpSocket&& s, std::vector<uint8_t> answer, std::vector<uint8_t> leftover) {
+                            _take(std::move(s), std::move(answer), std::move(leftover));
+                        });
 }
 
 WsHost::~WsHost() {
@@ -69,7 +70,8 @@ void WsHost::_take(TcpSocket&& socket, std::vector<uint8_t> answer, std::vector<
 bool WsHost::_hello(WsLink& link, int& id) {
     const WsReader::Event e = link.next();
     if (e.kind == WsReader::Event::Kind::NONE) return true;
-    if (e.kind != WsReader::Event::Kind::MESSAGE || e.opcode != WsOpcode::BINARY || e.payload.size() != WS_ID_BYTES) {
+    if (e.kind != WsReader::Event::Kind::MESSAGE || e.opcode != WsOpcode::BINARY ||
+        e.payload.size() != WS_ID_BYTES) {
         link.close(e.kind == WsReader::Event::Kind::FAILED ? e.close_code : WS_CLOSE_PROTOCOL);
         return false;
     }

@@ -27,8 +27,8 @@ void WsLink::_frame(std::vector<uint8_t>& out, WsOpcode opcode, std::span<const 
     out.clear();
     if (!_client_side) return put_ws_frame(out, opcode, payload);
     const uint32_t k = global_rng().next_u32();
-    const uint8_t key[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k >> 16),
-                            static_cast<uint8_t>(k >> 24)};
+    const uint8_t key[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8),
+                            static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 24)};
     put_ws_frame(out, opcode, payload, key);
 }
 

@@ -19,11 +19,13 @@ class WsNetwork final : public TransportFactory {
 
     std::string bind_address;  // empty: every interface
 
-    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error, uint32_t protocol = 0) override;
+    std::unique_ptr<Transport> host(uint16_t port, int max_clients, int& error,
+                                    uint32_t protocol = 0) override;
     // A host whose clients take their places from `seats`, shared with another listener.
     std::unique_ptr<WsHost> host_sharing(uint16_t port, std::shared_ptr<PeerSeats> seats, int& error,
                                          uint32_t protocol);
-    std::unique_ptr<Transport> join(const std::string& address, uint16_t port, uint32_t protocol = 0) override;
+    std::unique_ptr<Transport> join(const std::string& address, uint16_t port,
+                                    uint32_t protocol = 0) override;
 
   private:
     const Clock& _clock;

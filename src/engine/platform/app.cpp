@@ -9,16 +9,16 @@
 #endif
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "engine/platform/screenshot.h"
-#include "engine/platform/x11_window_size.h"
 #include "engine/platform/x11_key_pump.h"
+#include "engine/platform/x11_window_size.h"
 
 namespace tob {
 

@@ -41,7 +41,8 @@ void InputState::apply(const InputEvent& e) {
             if (e.type == T::PadDown) pad_active = true;
             break;
         case T::PadMotion:
-            if (e.pad_axis < PadAxis::COUNT) pad_axes[size_t(e.pad_axis)] = std::clamp(e.axis_value, -1.0f, 1.0f);
+            if (e.pad_axis < PadAxis::COUNT)
+                pad_axes[size_t(e.pad_axis)] = std::clamp(e.axis_value, -1.0f, 1.0f);
             if (std::abs(e.axis_value) > DEAD_ZONE) pad_active = true;
             break;
         default:

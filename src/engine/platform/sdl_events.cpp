@@ -6,7 +6,8 @@ namespace tob {
 
 namespace {
 
-static_assert(int(PadButton::A) == SDL_CONTROLLER_BUTTON_A && int(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+static_assert(int(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
               int(PadButton::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
               int(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
               int(PadButton::COUNT) == SDL_CONTROLLER_BUTTON_MISC1);
@@ -76,7 +77,8 @@ void EventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
             ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
 #endif
             out.push_back(ev);
-            const bool paste_key = (ev.ctrl && sc == SDL_SCANCODE_V) || (ev.shift && sc == SDL_SCANCODE_INSERT);
+            const bool paste_key =
+                (ev.ctrl && sc == SDL_SCANCODE_V) || (ev.shift && sc == SDL_SCANCODE_INSERT);
             if (e.type == SDL_KEYDOWN && paste_key && clipboard) {
                 InputEvent paste;
                 paste.type = T::Paste;

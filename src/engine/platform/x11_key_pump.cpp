@@ -25,22 +25,38 @@ namespace {
 SDL_Keycode sdl_key(KeySym base) {
     if (base >= 0x20 && base <= 0x7e) return static_cast<SDL_Keycode>(base);
     switch (base) {
-        case XK_BackSpace: return SDLK_BACKSPACE;
-        case XK_Tab: return SDLK_TAB;
-        case XK_Return: return SDLK_RETURN;
-        case XK_KP_Enter: return SDLK_KP_ENTER;
-        case XK_Escape: return SDLK_ESCAPE;
-        case XK_Delete: return SDLK_DELETE;
-        case XK_Insert: return SDLK_INSERT;
-        case XK_Home: return SDLK_HOME;
-        case XK_End: return SDLK_END;
-        case XK_Left: return SDLK_LEFT;
-        case XK_Right: return SDLK_RIGHT;
-        case XK_Up: return SDLK_UP;
-        case XK_Down: return SDLK_DOWN;
-        case XK_Page_Up: return SDLK_PAGEUP;
-        case XK_Page_Down: return SDLK_PAGEDOWN;
-        default: return SDLK_UNKNOWN;
+        case XK_BackSpace:
+            return SDLK_BACKSPACE;
+        case XK_Tab:
+            return SDLK_TAB;
+        case XK_Return:
+            return SDLK_RETURN;
+        case XK_KP_Enter:
+            return SDLK_KP_ENTER;
+        case XK_Escape:
+            return SDLK_ESCAPE;
+        case XK_Delete:
+            return SDLK_DELETE;
+        case XK_Insert:
+            return SDLK_INSERT;
+        case XK_Home:
+            return SDLK_HOME;
+        case XK_End:
+            return SDLK_END;
+        case XK_Left:
+            return SDLK_LEFT;
+        case XK_Right:
+            return SDLK_RIGHT;
+        case XK_Up:
+            return SDLK_UP;
+        case XK_Down:
+            return SDLK_DOWN;
+        case XK_Page_Up:
+            return SDLK_PAGEUP;
+        case XK_Page_Down:
+            return SDLK_PAGEDOWN;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -95,7 +111,8 @@ bool repeat_pair(const XEvent& release, const XEvent& next) {
 int set_mods_for_key(void*, SDL_Event* e) {
     if (e->type != SDL_SYSWMEVENT || !e->syswm.msg || e->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
     const XEvent& x = e->syswm.msg->msg.x11.event;
-    if (is_key(x)) SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(x.xkey.state, Uint16(SDL_GetModState()))));
+    if (is_key(x))
+        SDL_SetModState(static_cast<SDL_Keymod>(sdl_mods(x.xkey.state, Uint16(SDL_GetModState()))));
     return 0;
 }
 

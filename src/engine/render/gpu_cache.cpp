@@ -61,7 +61,8 @@ GpuCache::MeshEntry& GpuCache::_entry(const MeshRef& m) {
     std::vector<uint32_t> indices;
     for (const Surface& src : m->surfaces) {
         const auto base = static_cast<uint32_t>(vertices.size());
-        e.surfaces.push_back({0, static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(src.indices.size())});
+        e.surfaces.push_back(
+            {0, static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(src.indices.size())});
         vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
         for (uint32_t i : src.indices) indices.push_back(base + i);
     }

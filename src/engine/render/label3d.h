@@ -35,8 +35,10 @@ class Label3D : public Node3D {
     float units_per_pixel(float scale, float distance) const {
         float units = pixel_size * scale;
         if (font_size <= 0) return units;
-        if (min_view_angle > 0.0f) units = std::max(units, distance * min_view_angle / static_cast<float>(font_size));
-        if (max_view_angle > 0.0f) units = std::min(units, distance * max_view_angle / static_cast<float>(font_size));
+        if (min_view_angle > 0.0f)
+            units = std::max(units, distance * min_view_angle / static_cast<float>(font_size));
+        if (max_view_angle > 0.0f)
+            units = std::min(units, distance * max_view_angle / static_cast<float>(font_size));
         return units;
     }
 };

@@ -3,7 +3,8 @@
 namespace tob {
 
 std::vector<std::optional<float>> place_labels(const std::vector<ScreenBox>& nearest_first,
-                                               const std::vector<ScreenBox>& keep_out, float max_lift, float gap) {
+                                               const std::vector<ScreenBox>& keep_out, float max_lift,
+                                               float gap) {
     std::vector<std::optional<float>> out;
     std::vector<ScreenBox> taken = keep_out;
     for (const ScreenBox& box : nearest_first) {

@@ -19,6 +19,7 @@ struct ScreenBox {
 // lifted just above it, again and again, but no further than `max_lift` times its own height in
 // all. Each label's lift (upward, in screen units), or none where it finds no place.
 std::vector<std::optional<float>> place_labels(const std::vector<ScreenBox>& nearest_first,
-                                               const std::vector<ScreenBox>& keep_out, float max_lift, float gap);
+                                               const std::vector<ScreenBox>& keep_out, float max_lift,
+                                               float gap);
 
 }  // namespace tob

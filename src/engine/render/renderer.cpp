@@ -166,13 +166,15 @@ void Renderer::draw(const FrameDesc& frame) {
     const glm::ivec2 size3d = scaled ? _scaled.size() : size;
     const GLuint target = scaled ? _scaled.draw_fbo() : 0;
     if (covered) {
-        if (!cover->world_ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target))) cover->set_world_ready();
+        if (!cover->world_ready() && (!wf.camera || _prepare(wf, camera_view(wf, size3d), target)))
+            cover->set_world_ready();
         _clear(target, size3d, glm::vec4(cover->color, 1.0f));
     } else {
         const float s = frame.canvas_scale > 0.0f ? frame.canvas_scale : 1.0f;
         for (const Canvas* c : frame.overlays)
             for (const Rect2& r : c->label_keep_out())
-                _label_keep_out.push_back({r.pos * s / glm::vec2(size), (r.pos + r.size) * s / glm::vec2(size)});
+                _label_keep_out.push_back(
+                    {r.pos * s / glm::vec2(size), (r.pos + r.size) * s / glm::vec2(size)});
         _draw_world_frame(wf, target, size3d, false);
         _label_keep_out.clear();
     }
@@ -408,7 +410,8 @@ int Renderer::_variant_flags(const Material& m, bool shadows, int fade_step) {
 
 uint64_t Renderer::_draw_state_key(int flags, const Material& m) const {
     // Besides the program, what _set_material changes: culling, the depth test and blending.
-    const uint64_t state = static_cast<uint64_t>(flags) | (m.two_sided ? 16u : 0u) | (m.depth_test ? 32u : 0u) |
+    const uint64_t state = static_cast<uint64_t>(flags) | (m.two_sided ? 16u : 0u) |
+                           (m.depth_test ? 32u : 0u) |
                            (m.transparency == Transparency::AlphaBlend ? 64u : 0u);
     return static_cast<uint64_t>(_target_fbo) << 8 | state;
 }

@@ -10,9 +10,9 @@
 
 #include "engine/core/node.h"
 #include "engine/render/canvas.h"
-#include "engine/render/label_layout.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_cache.h"
+#include "engine/render/label_layout.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scene_collect.h"
 #include "engine/render/shaders.h"

@@ -89,8 +89,8 @@ struct LabelPlace {
     std::optional<ScreenBox> box;
 };
 
-std::optional<ScreenBox> screen_box(const glm::mat4& view_proj, const glm::vec3& centre, const glm::vec3& half_x,
-                                    const glm::vec3& half_y) {
+std::optional<ScreenBox> screen_box(const glm::mat4& view_proj, const glm::vec3& centre,
+                                    const glm::vec3& half_x, const glm::vec3& half_y) {
     ScreenBox b{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f}) {
@@ -125,17 +125,20 @@ void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
             float width = 0.0f;
             int lines = 1;
             std::string_view rest = label.text;
-            for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1), ++lines)
+            for (size_t nl; (nl = rest.find('\n')) != std::string_view::npos;
+                 rest.remove_prefix(nl + 1), ++lines)
                 width = std::max(width, _font->measure(rest.substr(0, nl), label.font_size));
             width = std::max(width, _font->measure(rest, label.font_size));
             p.height = _font->line_height(label.font_size) * static_cast<float>(lines) * p.units;
-            p.box = screen_box(view_proj, p.origin, p.right * (width * 0.5f * p.units), p.up * (p.height * 0.5f));
+            p.box =
+                screen_box(view_proj, p.origin, p.right * (width * 0.5f * p.units), p.up * (p.height * 0.5f));
             if (!p.box) continue;
         }
         places.push_back(p);
     }
     // Nearest first for the room on screen, farthest first for drawing.
-    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    std::sort(places.begin(), places.end(),
+              [](const auto& a, const auto& b) { return a.distance < b.distance; });
     std::vector<ScreenBox> boxes;
     for (const LabelPlace& p : places)
         if (p.box) boxes.push_back(*p.box);
@@ -172,7 +175,8 @@ void Renderer::_draw_labels(const WorldFrame& wf, const CameraView& cam) {
         if (label.outline_size > 0) {
             glm::vec4 oc = label.outline_modulate;
             oc.a *= label.modulate.a;
-            layout_label(*_font, label, label.outline_size, oc, p.origin, p.right, p.up, p.units, outline_quads);
+            layout_label(*_font, label, label.outline_size, oc, p.origin, p.right, p.up, p.units,
+                         outline_quads);
         }
         layout_label(*_font, label, 0, label.modulate, p.origin, p.right, p.up, p.units, fill_quads);
         if (label.no_depth_test)

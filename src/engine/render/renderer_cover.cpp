@@ -80,7 +80,8 @@ bool Renderer::_warm_draw_states(const WorldFrame& wf, const CameraView& cam, co
     for (const DrawGroup& g : wf.groups)
         for (int fade_step : {0, 1}) {
             const Material& m = *g.material;
-            if (_met_draw_states.contains(_draw_state_key(_variant_flags(m, shadows.count > 0, fade_step), m)))
+            if (_met_draw_states.contains(
+                    _draw_state_key(_variant_flags(m, shadows.count > 0, fade_step), m)))
                 continue;
             todo.push_back({&g, fade_step});
         }

@@ -77,8 +77,7 @@ size_t SceneCollector::_group(std::vector<DrawGroup>& list,
 void SceneCollector::_add(const MeshRef& mesh, const MaterialRef& override_mat, bool cast_shadow, bool still,
                           float fade, const glm::mat4& world, WorldFrame& out) {
     // Faded instances of a mesh are batched apart, one batch per step, so the rest stay together.
-    const int fade_step =
-        static_cast<int>(std::lround(std::clamp(fade, 0.0f, 1.0f) * DrawGroup::FADE_STEPS));
+    const int fade_step = static_cast<int>(std::lround(std::clamp(fade, 0.0f, 1.0f) * DrawGroup::FADE_STEPS));
     bool every_surface_casts = cast_shadow, any_drawn = false;
     for (size_t s = 0; s < mesh->surfaces.size(); ++s) {
         const Surface& surf = mesh->surfaces[s];
@@ -122,7 +121,8 @@ void SceneCollector::_walk(Node* n, const glm::mat4& parent, WorldFrame& out, bo
         } else if (auto* pb = dynamic_cast<ParticleBurst3D*>(n)) {
             if (pb->mesh)
                 for (const glm::vec3& p : pb->live_positions())
-                    _add(pb->mesh, nullptr, pb->cast_shadow, false, fade, glm::translate(glm::mat4(1.0f), p), out);
+                    _add(pb->mesh, nullptr, pb->cast_shadow, false, fade, glm::translate(glm::mat4(1.0f), p),
+                         out);
         } else if (auto* label = dynamic_cast<Label3D*>(n)) {
             if (!label->text.empty()) out.labels.push_back({label, world});
         } else if (auto* cam = dynamic_cast<Camera3D*>(n)) {

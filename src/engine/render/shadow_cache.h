@@ -64,7 +64,7 @@ class StaticShadowCache {
         glm::mat4 view_proj{1.0f};
         uint64_t signature = 0;
         bool drawn = false;
-        std::bitset<TILES * TILES> covered;  // tiles moving casters drew into since the last restore
+        std::bitset<TILES * TILES> covered;       // tiles moving casters drew into since the last restore
         std::array<int16_t, TILES * TILES> slot;  // where in the store each tile's static depth is, or -1
     };
     // Fits square `i` around the cascade, forgetting what it held.

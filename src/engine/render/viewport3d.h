@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/node.h"
 #include "engine/core/image.h"
+#include "engine/core/node.h"
 
 namespace tob {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/control.h"
 #include "engine/text/text_layout.h"
+#include "engine/ui/control.h"
 
 namespace tob {
 

@@ -42,7 +42,8 @@ Control* neighbour(const std::vector<Control*>& choices, const Control* from, gl
                               : a.pos[along] - (b.pos[along] + b.size[along]);
     };
     auto in_line = [&](const Rect2& b) {
-        return b.pos[across] < a.pos[across] + a.size[across] && a.pos[across] < b.pos[across] + b.size[across];
+        return b.pos[across] < a.pos[across] + a.size[across] &&
+               a.pos[across] < b.pos[across] + b.size[across];
     };
     constexpr float ROW = 8.0f;  // buttons whose edges lie this close count as one row
     Control* best = nullptr;
@@ -53,7 +54,8 @@ Control* neighbour(const std::vector<Control*>& choices, const Control* from, gl
         const float line = !vertical && in_line(b) ? 0.0f : 1.0f;
         const float row = std::floor(std::max(gap(b), 0.0f) / ROW);
         const glm::vec3 key(line, row, std::abs(centre(c)[across] - centre(from)[across]));
-        if (key.x < best_key.x || (key.x == best_key.x && (key.y < best_key.y || (key.y == best_key.y && key.z < best_key.z)))) {
+        if (key.x < best_key.x ||
+            (key.x == best_key.x && (key.y < best_key.y || (key.y == best_key.y && key.z < best_key.z)))) {
             best_key = key;
             best = c;
         }

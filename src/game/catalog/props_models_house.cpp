@@ -3,9 +3,9 @@
 
 namespace game::props {
 
+using colours::darken;
 using colours::hex;
 using colours::lighten;
-using colours::darken;
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 namespace game::props {
 
-using colours::hex;
 using colours::darken;
+using colours::hex;
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 namespace game::props {
 
+using colours::darken;
 using colours::hex;
 using colours::lighten;
-using colours::darken;
 
 namespace {
 

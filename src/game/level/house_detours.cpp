@@ -82,9 +82,11 @@ std::vector<glm::vec3> way_around(const std::vector<GroundBox>& boxes, const glm
     std::vector<glm::vec2> node = {fa, fb};
     for (const GroundBox* f : near) {
         const glm::vec2 h = f->half + glm::vec2(PASS_CLEARANCE + CORNER_AIR);
-        for (const glm::vec2& c : {glm::vec2(h.x, h.y), glm::vec2(-h.x, h.y), glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y)}) {
+        for (const glm::vec2& c :
+             {glm::vec2(h.x, h.y), glm::vec2(-h.x, h.y), glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y)}) {
             const glm::vec2 p = f->world(c);
-            if (std::all_of(boxes.begin(), boxes.end(), [&](const GroundBox& g) { return g.distance(p) >= CORNER_ROOM; }))
+            if (std::all_of(boxes.begin(), boxes.end(),
+                            [&](const GroundBox& g) { return g.distance(p) >= CORNER_ROOM; }))
                 node.push_back(p);
         }
     }

@@ -67,7 +67,8 @@ int House::_node_of(const glm::vec3& p) const {
 
 std::vector<glm::vec3> House::path(const glm::vec3& from, const glm::vec3& to,
                                    const std::vector<RoundObstacle>& others) const {
-    if (glm::distance(from, to) < DIRECT_TRIP && _walk_line_clear(from, to)) return _around_obstacles(from, {to}, others);
+    if (glm::distance(from, to) < DIRECT_TRIP && _walk_line_clear(from, to))
+        return _around_obstacles(from, {to}, others);
     const int a = _node_of(from), b = _node_of(to);
     std::vector<glm::vec3> out;
     if (a >= 0 && b >= 0) {

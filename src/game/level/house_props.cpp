@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/level/house.h"
 
 // Every peer must draw the same layout from a seed: the decisions below use only + - * / on
 // doubles and the generator's draws, in a fixed order.

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/catalog/props.h"
 #include "game/level/ground_box.h"
 #include "game/level/house.h"
-#include "game/catalog/props.h"
 
 namespace game {
 

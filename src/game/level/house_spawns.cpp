@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/house.h"
 #include "game/catalog/props.h"
+#include "game/level/house.h"
 
 // Start points are the same on every peer, from the level and the round's props alone: the tests
 // below use only + - * / and square roots on doubles.
@@ -50,7 +50,8 @@ std::vector<Candidate> candidates(const glm::vec2& c, double spread, const maps:
             const double x = c.x + dx, z = c.y + dz;
             const double edge = std::min({x - bounds.x, z - bounds.z, double(bounds.x) + bounds.width - x,
                                           double(bounds.z) + bounds.depth - z, EDGE_VIEW});
-            out.push_back({x, z, ring <= spread ? 0.0 : ring, ring <= spread ? edge : 0.0, dx * dx + dz * dz});
+            out.push_back(
+                {x, z, ring <= spread ? 0.0 : ring, ring <= spread ? edge : 0.0, dx * dx + dz * dz});
         }
     std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
         if (a.ring != b.ring) return a.ring < b.ring;
@@ -151,7 +152,8 @@ const SpawnSlots& House::spawn_slots(int hiders, int seekers) const {
     SpawnSlots s;
     // The seekers' smaller area goes first; the hiders keep their distance from it. A seeker who
     // leaves must not move the hiders' slots under those still standing on them.
-    s.seekers = _fill_slots(def->seeker_spawn, House::SEEKER_SPREAD, std::max(key.second, SEEKER_RESERVE), taken);
+    s.seekers =
+        _fill_slots(def->seeker_spawn, House::SEEKER_SPREAD, std::max(key.second, SEEKER_RESERVE), taken);
     s.seekers.resize(size_t(key.second));
     s.hiders = _fill_slots(def->hider_spawn, House::HIDER_SPREAD, key.first, taken);
     return _slots.starts.emplace(key, std::move(s)).first->second;

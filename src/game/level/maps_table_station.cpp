@@ -1,5 +1,5 @@
-#include "game/level/maps_table.h"
 #include "game/catalog/props.h"
+#include "game/level/maps_table.h"
 
 namespace game::maps {
 

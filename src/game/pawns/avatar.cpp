@@ -9,9 +9,9 @@
 
 #include "engine/render/primitives.h"
 #include "engine/render/scene.h"
-#include "game/pawns/avatar_parts.h"
 #include "game/catalog/chars.h"
 #include "game/colour.h"
+#include "game/pawns/avatar_parts.h"
 
 using namespace game::avatar_parts;
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/node3d.h"
 #include "engine/core/image.h"
+#include "engine/core/node3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 

@@ -5,13 +5,13 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
-#include "game/collision_layers.h"
 #include "game/angles.h"
+#include "game/catalog/props.h"
+#include "game/collision_layers.h"
 #include "game/pawns/avatar.h"
-#include "game/session/game.h"
 #include "game/pawns/pawn_visual.h"
 #include "game/pawns/player_local.h"
-#include "game/catalog/props.h"
+#include "game/session/game.h"
 
 namespace game {
 
@@ -198,9 +198,11 @@ bool Bot::_straight_walk_clear(const glm::vec3& to) const {
     // raised over the floor and low steps.
     const tob::CollisionShape& own = shape();
     const float r = own.radius - ASIDE_WALK_INSET;
-    const tob::CollisionShape probe = tob::CollisionShape::capsule(
-        r, own.height - ASIDE_WALK_LIFT, {0.0f, ASIDE_WALK_LIFT + (own.height - ASIDE_WALK_LIFT) * 0.5f, 0.0f});
-    return !_physics.sweep_shape(probe, position, glm::vec3(to.x, position.y, to.z), 0.0f, WALKER_MASK, _solid);
+    const tob::CollisionShape probe =
+        tob::CollisionShape::capsule(r, own.height - ASIDE_WALK_LIFT,
+                                     {0.0f, ASIDE_WALK_LIFT + (own.height - ASIDE_WALK_LIFT) * 0.5f, 0.0f});
+    return !_physics.sweep_shape(probe, position, glm::vec3(to.x, position.y, to.z), 0.0f, WALKER_MASK,
+                                 _solid);
 }
 
 void Bot::on_hint(const glm::vec3& pos) {
@@ -235,7 +237,8 @@ void Bot::physics_process(double dt) {
 
 glm::vec3 Bot::_steer() {
     _wants_move = false;
-    if ((role == SEEKER && _game.round().phase != SEEK) || _path.empty() || _wait_t > 0.0) return glm::vec3(0.0f);
+    if ((role == SEEKER && _game.round().phase != SEEK) || _path.empty() || _wait_t > 0.0)
+        return glm::vec3(0.0f);
     glm::vec3 d = _path.front() - position;
     d.y = 0.0f;
     float len = glm::length(d);
@@ -282,8 +285,8 @@ void Bot::_stuck_test(double dt, const glm::vec3& m) {
     if (_stuck_t <= STUCK_INTERVAL) return;
     // Over the last check, or over the last two while it steered all along: a bot that rocks back
     // and forth in a corner moves in each half second yet gets nowhere in the second.
-    const bool rocking = _steered_all && _steered_before &&
-                         glm::length(position - _stuck_pos_before) < 2.0f * STUCK_DISTANCE;
+    const bool rocking =
+        _steered_all && _steered_before && glm::length(position - _stuck_pos_before) < 2.0f * STUCK_DISTANCE;
     const bool stuck = glm::length(position - _stuck_pos) < STUCK_DISTANCE || rocking;
     if (m != glm::vec3(0.0f) && stuck) {
         // First a new path from here to the same goal; stuck again on the way to it, however much

@@ -155,8 +155,8 @@ class Bot : public tob::CharacterBody3D {
     double _stuck_t = 0.0;
     glm::vec3 _stuck_pos{0.0f};
     glm::vec3 _stuck_pos_before{0.0f};
-    bool _steered_all = true;      // every tick since the last check steered
-    bool _steered_before = false;  // and every tick of the check before
+    bool _steered_all = true;                // every tick since the last check steered
+    bool _steered_before = false;            // and every tick of the check before
     std::optional<glm::vec3> _replanned_to;  // the goal of the last new path the stuck test made
     int _steps_aside = 0;
     bool _flee_decided = false;

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <optional>
-#include <utility>
 #include <span>
+#include <utility>
 
 #include <glm/glm.hpp>
 

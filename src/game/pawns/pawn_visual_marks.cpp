@@ -53,8 +53,8 @@ void PawnVisual::set_dizzy(bool on) {
         _drop(_stars);
         return;
     }
-    static const tob::MeshRef star = mesh_of(tob::make_box({STAR_SIZE, STAR_SIZE, STAR_SIZE * 0.3f}),
-                                             see_through(STAR_COLOUR));
+    static const tob::MeshRef star =
+        mesh_of(tob::make_box({STAR_SIZE, STAR_SIZE, STAR_SIZE * 0.3f}), see_through(STAR_COLOUR));
     _stars = add<tob::Node3D>();
     _stars->name = "stars";
     for (int i = 0; i < STAR_COUNT; ++i) {

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "engine/platform/keys.h"
-#include "game/profile/profile.h"
-#include "game/collision_layers.h"
 #include "game/angles.h"
 #include "game/catalog/props.h"
+#include "game/collision_layers.h"
 #include "game/korean.h"
 #include "game/pawns/avatar.h"
 #include "game/pawns/camera_rig.h"
 #include "game/pawns/pawn_visual.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
 #include "game/sound/sfx.h"
@@ -150,8 +150,9 @@ void PlayerLocal::action() {
         set_form(t->type);
         _screen.poof(global_position() + glm::vec3(0.0f, 1.5f, 0.0f), {0.7f, 0.9f, 1.0f});
         if (_sfx) _sfx->play("poof", 0.0);
-        _screen.show_message(korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!",
-                            {0.6f, 0.9f, 1.0f}, 1.2);
+        _screen.show_message(
+            korean::with_particle(props::name_of(t->type), korean::Particle::EURO) + " 변신!",
+            {0.6f, 0.9f, 1.0f}, 1.2);
         return;
     }
     if (_game.round().phase != SEEK) return;

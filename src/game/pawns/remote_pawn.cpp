@@ -2,12 +2,12 @@
 
 #include "engine/physics/collision_body.h"
 #include "engine/physics/collision_world.h"
-#include "game/collision_layers.h"
 #include "game/angles.h"
+#include "game/catalog/props.h"
+#include "game/collision_layers.h"
+#include "game/pawns/pawn_visual.h"
 #include "game/session/game.h"
 #include "game/session/net.h"
-#include "game/pawns/pawn_visual.h"
-#include "game/catalog/props.h"
 
 namespace game {
 

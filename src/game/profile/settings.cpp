@@ -177,7 +177,8 @@ Options load_options(const std::filesystem::path& dir) {
     const toml::node_view<const toml::node> v = (*root)["options"];
     o.volume = int_in(v["volume"], Options::VOLUME_MIN, Options::VOLUME_MAX, o.volume);
     o.mute = bool_of(v["mute"], o.mute);
-    o.sensitivity = int_in(v["sensitivity"], Options::SENSITIVITY_MIN, Options::SENSITIVITY_MAX, o.sensitivity);
+    o.sensitivity =
+        int_in(v["sensitivity"], Options::SENSITIVITY_MIN, Options::SENSITIVITY_MAX, o.sensitivity);
     o.invert_y = bool_of(v["invert_y"], o.invert_y);
     o.fullscreen = bool_of(v["fullscreen"], o.fullscreen);
     if (auto q = v["quality"].value<std::string>())

@@ -19,10 +19,10 @@ struct Options {
     static constexpr int VOLUME_MIN = 0, VOLUME_MAX = 100;
     static constexpr int SENSITIVITY_MIN = 25, SENSITIVITY_MAX = 400;
 
-    int volume = 100;        // master volume, percent
+    int volume = 100;  // master volume, percent
     bool mute = false;
-    int sensitivity = 100;   // camera turning by mouse, touch and stick, percent
-    bool invert_y = false;   // dragging or pushing up looks down
+    int sensitivity = 100;  // camera turning by mouse, touch and stick, percent
+    bool invert_y = false;  // dragging or pushing up looks down
     bool fullscreen = false;
     Quality quality = Quality::MEDIUM;
     bool show_fps = false;

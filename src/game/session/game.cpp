@@ -99,7 +99,8 @@ void Game::host_begin(int bots) {
     reset();
     _bot_count = std::clamp(bots, 0, MAX_BOTS);
     _round.map_seed = static_cast<int>(_rng.randi_range(0, SEED_RANGE - 1));
-    _round.map_id = _map_choice >= 0 ? _map_choice : static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 1));
+    _round.map_id =
+        _map_choice >= 0 ? _map_choice : static_cast<int>(_rng.randi_range(0, maps::MAP_COUNT - 1));
     _rebuild_humans();
     for (int i = 0; i < _bot_count; ++i) _add_bot(i);
     _round.phase = WAIT;
@@ -234,7 +235,8 @@ bool Game::accept_state(int id, const PawnState& s) {
     if (!_host()) return true;
     const double now = _now();
     // Outside a round nothing hangs on where anybody stands, and pawns are put in new places.
-    if (_round.phase == WAIT || _round.phase == RESULT || (_round_start && now - *_round_start < ROUND_START_GRACE)) {
+    if (_round.phase == WAIT || _round.phase == RESULT ||
+        (_round_start && now - *_round_start < ROUND_START_GRACE)) {
         _positions.trust(id, pos, now);
         return true;
     }
@@ -326,7 +328,8 @@ void Game::_sync() {
 }
 
 void Game::_send_phase() {
-    _calls.s_phase.send({_round.phase, _round.phase_end, _round.round_id, _round.map_seed, _round.winner, _round.map_id});
+    _calls.s_phase.send(
+        {_round.phase, _round.phase_end, _round.round_id, _round.map_seed, _round.winner, _round.map_id});
 }
 
 void Game::_on_phase(const PhaseRecord& r) {
@@ -337,7 +340,8 @@ void Game::_on_phase(const PhaseRecord& r) {
     _round.has_phase = true;
     _round.phase = Phase(r.phase);
     const double now = _now();
-    _round.phase_end = std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
+    _round.phase_end =
+        std::isfinite(r.end) ? std::clamp(r.end, now - MAX_PHASE_TIME, now + MAX_PHASE_TIME) : now;
     _round.round_id = r.round;
     _round.map_seed = r.seed;
     _round.winner = r.winner;

@@ -141,7 +141,7 @@ class Game : public tob::Node, public HostControls, private StateJudge {
     std::map<int, int> _age;
     PawnPositions _positions;
     std::optional<double> _round_start;  // server time the current round began, on the host
-    std::map<int, double> _joined_at;     // server time each player joined, on the host
+    std::map<int, double> _joined_at;    // server time each player joined, on the host
     // Server times: when each pawn is dizzy until, and when it last whistled (every peer); when
     // each seeker last missed (host).
     std::map<int, double> _dizzy_end;

@@ -174,35 +174,90 @@ struct GameCalls : tob::CallTable {
     using S = tob::CallSender;
     using R = tob::CallReceiver;
     // What the host alone tells everybody, itself included.
-    tob::Call<ParticipantTable> s_participants{*this, {.name = "_s_parts", .delivery = D::RELIABLE, .channel = 0,
-                                                       .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
-    tob::Call<PhaseRecord> s_phase{*this, {.name = "_s_phase", .delivery = D::RELIABLE, .channel = 0,
-                                           .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
-    tob::Call<Catch> caught_msg{*this, {.name = "_caught_msg", .delivery = D::RELIABLE, .channel = 0,
-                                        .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
-    tob::Call<tob::NoArgs> hint_msg{*this, {.name = "_hint_msg", .delivery = D::RELIABLE, .channel = 0,
-                                            .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<ParticipantTable> s_participants{*this,
+                                               {.name = "_s_parts",
+                                                .delivery = D::RELIABLE,
+                                                .channel = 0,
+                                                .sender = S::HOST,
+                                                .receiver = R::ALL,
+                                                .call_local = true}};
+    tob::Call<PhaseRecord> s_phase{*this,
+                                   {.name = "_s_phase",
+                                    .delivery = D::RELIABLE,
+                                    .channel = 0,
+                                    .sender = S::HOST,
+                                    .receiver = R::ALL,
+                                    .call_local = true}};
+    tob::Call<Catch> caught_msg{*this,
+                                {.name = "_caught_msg",
+                                 .delivery = D::RELIABLE,
+                                 .channel = 0,
+                                 .sender = S::HOST,
+                                 .receiver = R::ALL,
+                                 .call_local = true}};
+    tob::Call<tob::NoArgs> hint_msg{*this,
+                                    {.name = "_hint_msg",
+                                     .delivery = D::RELIABLE,
+                                     .channel = 0,
+                                     .sender = S::HOST,
+                                     .receiver = R::ALL,
+                                     .call_local = true}};
     // Every swing of a seeker: a catch or a miss, which only the host judges. Only a seeker in the
     // seeking, for its own pawn and not dizzy, may send one; its action cools down for 0.8 s.
-    tob::Call<CatchClaim> req_catch{*this, {.name = "_req_catch", .delivery = D::RELIABLE, .channel = 0,
-                                            .sender = S::ANY, .receiver = R::HOST, .per_second = 4.0}};
-    tob::Call<BotStates> bots{*this, {.name = "_bots", .delivery = D::UNRELIABLE_ORDERED, .channel = 1,
-                                      .sender = S::HOST, .receiver = R::ALL, .bundled = true}};
+    tob::Call<CatchClaim> req_catch{*this,
+                                    {.name = "_req_catch",
+                                     .delivery = D::RELIABLE,
+                                     .channel = 0,
+                                     .sender = S::ANY,
+                                     .receiver = R::HOST,
+                                     .per_second = 4.0}};
+    tob::Call<BotStates> bots{*this,
+                              {.name = "_bots",
+                               .delivery = D::UNRELIABLE_ORDERED,
+                               .channel = 1,
+                               .sender = S::HOST,
+                               .receiver = R::ALL,
+                               .bundled = true}};
     // Only for show: a lost one costs nothing. Only a seeker in the seeking, for its own pawn (the
     // host for its bots), may send one; the rest are refused and relayed to nobody. A swing cools
     // down for 0.8 s, so two a second is all an honest seeker sends.
-    tob::Call<Swing> swing{*this, {.name = "_swing", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::ANY,
-                                   .receiver = R::ALL, .per_second = 2.0}};
-    tob::Call<Dizzy> dizzy{*this, {.name = "_dizzy", .delivery = D::RELIABLE, .channel = 0, .sender = S::HOST,
-                                   .receiver = R::ALL, .call_local = true}};
+    tob::Call<Swing> swing{*this,
+                           {.name = "_swing",
+                            .delivery = D::UNRELIABLE,
+                            .channel = 2,
+                            .sender = S::ANY,
+                            .receiver = R::ALL,
+                            .per_second = 2.0}};
+    tob::Call<Dizzy> dizzy{*this,
+                           {.name = "_dizzy",
+                            .delivery = D::RELIABLE,
+                            .channel = 0,
+                            .sender = S::HOST,
+                            .receiver = R::ALL,
+                            .call_local = true}};
     // Only a hider in the seeking, for its own pawn, once every TAUNT_GAP; a hider pressing again
     // sooner is turned down, and a second's worth of presses is all the host reads.
-    tob::Call<tob::NoArgs> req_taunt{*this, {.name = "_req_taunt", .delivery = D::RELIABLE, .channel = 0,
-                                             .sender = S::ANY, .receiver = R::HOST, .per_second = 1.0}};
-    tob::Call<Taunt> taunt_msg{*this, {.name = "_taunt_msg", .delivery = D::RELIABLE, .channel = 0,
-                                       .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
-    tob::Call<RoundResult> s_result{*this, {.name = "_s_result", .delivery = D::RELIABLE, .channel = 0,
-                                            .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
+    tob::Call<tob::NoArgs> req_taunt{*this,
+                                     {.name = "_req_taunt",
+                                      .delivery = D::RELIABLE,
+                                      .channel = 0,
+                                      .sender = S::ANY,
+                                      .receiver = R::HOST,
+                                      .per_second = 1.0}};
+    tob::Call<Taunt> taunt_msg{*this,
+                               {.name = "_taunt_msg",
+                                .delivery = D::RELIABLE,
+                                .channel = 0,
+                                .sender = S::HOST,
+                                .receiver = R::ALL,
+                                .call_local = true}};
+    tob::Call<RoundResult> s_result{*this,
+                                    {.name = "_s_result",
+                                     .delivery = D::RELIABLE,
+                                     .channel = 0,
+                                     .sender = S::HOST,
+                                     .receiver = R::ALL,
+                                     .call_local = true}};
 };
 
 }  // namespace game

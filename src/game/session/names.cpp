@@ -40,15 +40,15 @@ std::string cleaned(std::string_view raw) {
 
 bool name_char(char32_t cp) {
     if (cp == '|') return false;
-    return within(cp, 0x20, 0x7E) ||                              // ASCII, the plain space too
-           (within(cp, 0xA1, 0x17F) && cp != 0xAD) ||             // Latin-1 and Latin Extended-A
-           within(cp, 0x2010, 0x2027) || cp == 0x2030 ||          // dashes, quotes, bullets, ellipsis
-           cp == 0x203B || cp == 0x20A9 ||                        // reference mark, won sign
+    return within(cp, 0x20, 0x7E) ||                      // ASCII, the plain space too
+           (within(cp, 0xA1, 0x17F) && cp != 0xAD) ||     // Latin-1 and Latin Extended-A
+           within(cp, 0x2010, 0x2027) || cp == 0x2030 ||  // dashes, quotes, bullets, ellipsis
+           cp == 0x203B || cp == 0x20A9 ||                // reference mark, won sign
            cp == 0x2605 || cp == 0x2606 || cp == 0x2661 || cp == 0x2665 || cp == 0x266A || cp == 0x266C ||
            within(cp, 0x3001, 0x3003) || within(cp, 0x3008, 0x3011) || cp == 0x301C ||  // CJK punctuation
-           within(cp, 0x1100, 0x11FF) || within(cp, 0x3131, 0x318E) ||  // Hangul jamo
-           within(cp, 0xAC00, 0xD7A3) ||                                // Hangul syllables
-           within(cp, 0xFF01, 0xFF5E);                                  // full-width forms
+           within(cp, 0x1100, 0x11FF) || within(cp, 0x3131, 0x318E) ||                  // Hangul jamo
+           within(cp, 0xAC00, 0xD7A3) ||                                                // Hangul syllables
+           within(cp, 0xFF01, 0xFF5E);                                                  // full-width forms
 }
 
 std::string clean_name(std::string_view raw, std::string_view blank) {

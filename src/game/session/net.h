@@ -128,7 +128,7 @@ class Net : public tob::Node {
     double _bundle_t = 0.0;
     bool _bundle_now = false;
     std::map<int, int> _last_form;  // host: the form each pawn last had
-    bool _renamed = false;  // host: a change of name not yet sent
+    bool _renamed = false;          // host: a change of name not yet sent
     double _renames_sent_at = -RENAME_GAP;
 };
 

@@ -105,18 +105,41 @@ struct NetCalls : tob::CallTable {
     using R = tob::CallReceiver;
     // Rates: a client registers once (a change of name is a new registration), sends 20 states and a few
     // pings a second; twice that leaves room for packets that arrive bunched.
-    tob::Call<Registration> reg{*this, {.name = "_register", .delivery = D::RELIABLE, .channel = 0,
-                                        .sender = S::ANY, .receiver = R::HOST, .per_second = 2.0}};
-    tob::Call<Welcome> welcome{*this, {.name = "_welcome", .delivery = D::RELIABLE, .channel = 0,
-                                       .sender = S::HOST, .receiver = R::ONE}};
-    tob::Call<PlayerList> sync_players{*this, {.name = "_sync_players", .delivery = D::RELIABLE, .channel = 0,
-                                               .sender = S::HOST, .receiver = R::ALL, .call_local = true}};
-    tob::Call<PawnState> st{*this, {.name = "_st", .delivery = D::UNRELIABLE_ORDERED, .channel = 1,
-                                    .sender = S::ANY, .receiver = R::ALL, .bundled = true, .per_second = 40.0}};
-    tob::Call<Ping> ping{*this, {.name = "_ping", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::ANY,
-                                 .receiver = R::HOST, .per_second = 10.0}};
-    tob::Call<Pong> pong{*this, {.name = "_pong", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::HOST,
-                                 .receiver = R::ONE}};
+    tob::Call<Registration> reg{*this,
+                                {.name = "_register",
+                                 .delivery = D::RELIABLE,
+                                 .channel = 0,
+                                 .sender = S::ANY,
+                                 .receiver = R::HOST,
+                                 .per_second = 2.0}};
+    tob::Call<Welcome> welcome{
+        *this,
+        {.name = "_welcome", .delivery = D::RELIABLE, .channel = 0, .sender = S::HOST, .receiver = R::ONE}};
+    tob::Call<PlayerList> sync_players{*this,
+                                       {.name = "_sync_players",
+                                        .delivery = D::RELIABLE,
+                                        .channel = 0,
+                                        .sender = S::HOST,
+                                        .receiver = R::ALL,
+                                        .call_local = true}};
+    tob::Call<PawnState> st{*this,
+                            {.name = "_st",
+                             .delivery = D::UNRELIABLE_ORDERED,
+                             .channel = 1,
+                             .sender = S::ANY,
+                             .receiver = R::ALL,
+                             .bundled = true,
+                             .per_second = 40.0}};
+    tob::Call<Ping> ping{*this,
+                         {.name = "_ping",
+                          .delivery = D::UNRELIABLE,
+                          .channel = 2,
+                          .sender = S::ANY,
+                          .receiver = R::HOST,
+                          .per_second = 10.0}};
+    tob::Call<Pong> pong{
+        *this,
+        {.name = "_pong", .delivery = D::UNRELIABLE, .channel = 2, .sender = S::HOST, .receiver = R::ONE}};
 };
 
 }  // namespace game

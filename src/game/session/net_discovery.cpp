@@ -119,7 +119,9 @@ bool Discovery::_on_reply(const std::string& address, const std::string& text) {
     if (it == _found_hosts.end() && _found_hosts.size() >= MAX_FOUND_HOSTS) {
         // Full: a newcomer takes the place of the entry least worth keeping (off the networks we
         // scan first, then the one heard from longest ago), and only if it is not worth less itself.
-        auto rank = [this](const auto& entry) { return std::pair(_on_local_network(entry.first), entry.second.seen); };
+        auto rank = [this](const auto& entry) {
+            return std::pair(_on_local_network(entry.first), entry.second.seen);
+        };
         auto worst = std::min_element(_found_hosts.begin(), _found_hosts.end(),
                                       [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
         if (std::pair(_on_local_network(address), now) < rank(*worst)) return false;

@@ -6,14 +6,14 @@
 
 #include "engine/core/timer.h"
 #include "engine/platform/app.h"
+#include "game/level/maps.h"
 #include "game/pawns/bot.h"
 #include "game/profile/profile.h"
 #include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/shell/main.h"
 #include "game/shell/report_text.h"
-#include "game/level/maps.h"
 #include "game/ui/menu.h"
-#include "game/session/net.h"
 #include "game/world/world.h"
 #include "game/world/world_bots.h"
 
@@ -195,11 +195,13 @@ void AutoMode::_run_wait() {
         const auto where = [this](const std::string& what, const tob::Control* c) {
             if (!c || !c->visible) return;
             const tob::Rect2 r = c->global_rect();
-            _print(format("[auto] %s at %.0f %.0f", what.c_str(), r.pos.x + r.size.x / 2, r.pos.y + r.size.y / 2));
+            _print(format("[auto] %s at %.0f %.0f", what.c_str(), r.pos.x + r.size.x / 2,
+                          r.pos.y + r.size.y / 2));
         };
         where("join button", menu->join_home_btn);
         where("name field", menu->name_edit);
-        for (size_t i = 0; i < menu->char_btns.size(); ++i) where(format("character %d", int(i)), menu->char_btns[i]);
+        for (size_t i = 0; i < menu->char_btns.size(); ++i)
+            where(format("character %d", int(i)), menu->char_btns[i]);
     });
     _timed_run();
 }
@@ -227,10 +229,9 @@ void AutoMode::_timed_step() {
 std::string AutoMode::_status(const std::string& tag) const {
     const World* world = _world();
     const int phase = std::clamp(int(_game.round().phase), 0, static_cast<int>(PHASE_NAMES.size()) - 1);
-    std::string line =
-        format("[auto] %s phase=%s left=%.0f frame=%.0f me(role=%d form=%d)", tag.c_str(), PHASE_NAMES[phase],
-               whole(_game.time_left()), _longest_frame * 1000.0, world ? world->me()->role : -1,
-               world ? world->me()->form : -1);
+    std::string line = format("[auto] %s phase=%s left=%.0f frame=%.0f me(role=%d form=%d)", tag.c_str(),
+                              PHASE_NAMES[phase], whole(_game.time_left()), _longest_frame * 1000.0,
+                              world ? world->me()->role : -1, world ? world->me()->form : -1);
     if (!world) return line;
     for (const PawnSnapshot& p : world->all_pawns(false)) {
         const Participant* part = _game.round().participants.find(p.id);

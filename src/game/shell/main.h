@@ -5,8 +5,8 @@
 
 #include "engine/core/node.h"
 #include "engine/platform/app.h"
-#include "game/shell/command_line.h"
 #include "game/screen.h"
+#include "game/shell/command_line.h"
 
 namespace game {
 

@@ -8,7 +8,8 @@ NetHostFinder::NetHostFinder(Discovery& discovery) : _discovery(discovery) {
 
 std::vector<FoundHost> NetHostFinder::found_hosts() const {
     std::vector<FoundHost> out;
-    for (const auto& [address, host] : _discovery.found_hosts()) out.push_back({address, host.name, host.count});
+    for (const auto& [address, host] : _discovery.found_hosts())
+        out.push_back({address, host.name, host.count});
     return out;
 }
 

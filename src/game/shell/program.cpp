@@ -3,24 +3,24 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/frame/frame_drawer.h"
 #include "engine/platform/device.h"
 #include "engine/platform/page_origin.h"
 #include "engine/platform/user_dir.h"
-#include "engine/frame/frame_drawer.h"
 #include "game/identity.h"
 #include "game/session/game.h"
-#include "game/ui/fps_display.h"
-#include "game/ui/hud.h"
-#include "game/shell/auto_mode.h"
-#include "game/shell/command_line.h"
-#include "game/ui/menu.h"
-#include "game/ui/menu_preview.h"
 #include "game/session/net.h"
 #include "game/session/net_discovery.h"
+#include "game/shell/auto_mode.h"
+#include "game/shell/command_line.h"
 #include "game/shell/net_host_finder.h"
 #include "game/shell/picture.h"
 #include "game/shell/transports.h"
 #include "game/shell/web_page.h"
+#include "game/ui/fps_display.h"
+#include "game/ui/hud.h"
+#include "game/ui/menu.h"
+#include "game/ui/menu_preview.h"
 #include "game/world/world.h"
 
 namespace game {

@@ -142,9 +142,8 @@ constexpr std::launch BESIDE = std::launch::async;
 }  // namespace
 
 Sfx::Sfx(Beside beside)
-    : _making(std::async(BESIDE, [open = std::move(beside.open)] {
-          return std::make_unique<Sounds>(open());
-      })) {}
+    : _making(
+          std::async(BESIDE, [open = std::move(beside.open)] { return std::make_unique<Sounds>(open()); })) {}
 
 Sfx::Sounds& Sfx::_sounds() const {
     if (!_made) {

@@ -209,7 +209,8 @@ void Hud::_update_top(int ph, double rem) {
 void Hud::_update_waiting(int ph) {
     // A host on its own: nobody to play with until somebody joins or bots come in.
     const Round& r = _game.round();
-    const bool shown = ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
+    const bool shown =
+        ph == WAIT && r.has_phase && _net.is_host() && r.participants.size() < MIN_PARTICIPANTS;
     if (shown && !_p.waiting->visible) _p.waiting_link->set_link(_page_link());
     _p.waiting->visible = shown;
 }

@@ -43,7 +43,8 @@ void Hud::_update_action_prompt() {
         for (char& c : action)
             if (c == '|') c = ' ';
         text = "[" + _action_control() + "] " + action;
-        if (_touch->turn_shown) text += std::string("   [") + (pad ? PAD_TURN_BUTTON : TURN_KEY) + "] " + TURN_TEXT;
+        if (_touch->turn_shown)
+            text += std::string("   [") + (pad ? PAD_TURN_BUTTON : TURN_KEY) + "] " + TURN_TEXT;
     }
     if (_p.action_prompt->text != text) _p.action_prompt->text = text;
 }

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "game/session/game.h"
-#include "game/ui/hud.h"
 #include "game/session/net.h"
+#include "game/ui/hud.h"
 #include "game/ui/ui.h"
 
 namespace game {

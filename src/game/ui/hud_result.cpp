@@ -45,8 +45,9 @@ std::string Hud::fate_text(const RoundFate& f) {
 }
 
 void Hud::show_result(const RoundResult& r, const std::string& map_name, std::optional<bool> won) {
-    std::string title = "[" + map_name + "] " +
-                        (r.winner == HIDER ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요");
+    std::string title =
+        "[" + map_name + "] " +
+        (r.winner == HIDER ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요");
     if (won) title += *won ? "\n이겼어요!" : "\n다음 판에 다시 도전!";
     _p.result_text->text = title;
     _p.result_text->add_color_override("font_color", won.value_or(false) ? WON_COLOUR : WHITE);

@@ -334,7 +334,8 @@ void Menu::select_character(int i) {
 
 void Menu::_save_name() {
     _profile.name = clean_name(name_edit->text(), "");
-    if (_profile.name.empty()) _profile.name = format("플레이어%d", int(tob::global_rng().randi_range(100, 999)));
+    if (_profile.name.empty())
+        _profile.name = format("플레이어%d", int(tob::global_rng().randi_range(100, 999)));
     _profile.save_player();
 }
 

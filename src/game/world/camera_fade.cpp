@@ -42,7 +42,8 @@ struct Sight {
     glm::vec3 eye;
     std::vector<glm::vec3> body;
     bool blocked_by(const tob::Aabb& box) const {
-        return std::any_of(body.begin(), body.end(), [&](const glm::vec3& p) { return crosses(eye, p, box); });
+        return std::any_of(body.begin(), body.end(),
+                           [&](const glm::vec3& p) { return crosses(eye, p, box); });
     }
 };
 

@@ -6,24 +6,24 @@
 #include "engine/platform/app.h"
 #include "engine/render/scene.h"
 #include "engine/render/view_cover.h"
-#include "game/profile/profile.h"
 #include "game/angles.h"
-#include "game/pawns/bot.h"
-#include "game/pawns/avatar.h"
-#include "game/pawns/camera_rig.h"
-#include "game/pawns/pawn_visual.h"
-#include "game/session/game.h"
 #include "game/level/house.h"
 #include "game/level/maps.h"
-#include "game/session/net.h"
-#include "game/profile/options.h"
+#include "game/pawns/avatar.h"
+#include "game/pawns/bot.h"
+#include "game/pawns/camera_rig.h"
+#include "game/pawns/pawn_visual.h"
 #include "game/pawns/remote_pawn.h"
+#include "game/profile/options.h"
+#include "game/profile/profile.h"
+#include "game/session/game.h"
+#include "game/session/net.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/camera_fade.h"
 #include "game/world/name_sight.h"
-#include "game/world/world_bots.h"
 #include "game/world/start_points.h"
+#include "game/world/world_bots.h"
 #include "game/world/world_env.h"
 
 namespace game {
@@ -97,8 +97,9 @@ void World::ready() {
     add_child(std::move(player));
     add_child(std::move(rig));
     add<CameraFade>(static_cast<const FadeScene&>(*this));
-    add<NameSight>(physics, [this] { return _labelled_visuals(); }, [this] { return _game.my_role(); })->camera =
-        _cam->camera();
+    add<NameSight>(
+        physics, [this] { return _labelled_visuals(); }, [this] { return _game.my_role(); })
+        ->camera = _cam->camera();
     _go_to_wait_start();
     if (holder) _listen_to(holder->app());
     if (_sfx) _sfx->listen_in(this);
@@ -116,7 +117,8 @@ void World::ready() {
         for (const BotState& b : entries) _apply_bot_state(b);
     });
     _net.state_received.connect(lifetime(), [this](int id, const PawnState& s) {
-        if (auto it = _remotes.find(id); it != _remotes.end()) it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
+        if (auto it = _remotes.find(id); it != _remotes.end())
+            it->second->apply_state(s.pos, s.yaw, s.anim, s.form);
     });
     _bots->level_ready(*_house);
     _on_participants();
@@ -160,7 +162,8 @@ void World::_on_participants() {
         entry.second->queue_free();
         return true;
     });
-    if (_game.round().participants.contains(my) && _me->role != _game.my_role()) _me->set_role(_game.my_role());
+    if (_game.round().participants.contains(my) && _me->role != _game.my_role())
+        _me->set_role(_game.my_role());
     // Waiting slots go by peer id, so a newcomer with a lower id takes the slot of somebody who may
     // still stand on it; whoever has not walked off yet steps along to its new slot.
     if (_wait_spot && _game.round().has_phase && _game.round().phase == WAIT) {
@@ -262,7 +265,8 @@ void World::_on_caught(int target_id, int by) {
     const int my = _net.my_id();
     if (target_id == my) {
         _me->set_role(SEEKER);
-        _hud->show_message(_name_of(by) + "에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요", CAUGHT_ME_COLOUR, 3.5);
+        _hud->show_message(_name_of(by) + "에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요",
+                           CAUGHT_ME_COLOUR, 3.5);
     } else if (by == my) {
         _hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
     } else {
@@ -336,7 +340,8 @@ std::vector<PawnSnapshot> World::_shown_pawns(bool include_me) const {
     if (include_me) out.push_back({_net.my_id(), _me->global_position(), _me->form, _me->role, _me_moved_t});
     for (const auto& [id, pawn] : _remotes) {
         if (!pawn->visible || pawn->is_queued_for_deletion()) continue;
-        out.push_back({id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
+        out.push_back(
+            {id, pawn->global_position(), pawn->form, _game.round().role_of(id), pawn->last_move_t});
     }
     return out;
 }

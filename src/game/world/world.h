@@ -12,13 +12,13 @@
 #include "engine/physics/collision_world.h"
 #include "engine/platform/input.h"
 #include "engine/render/material.h"
+#include "game/pawns/action_target.h"
+#include "game/pawns/player_local.h"
+#include "game/screen.h"
 #include "game/ui/hud_api.h"
 #include "game/ui/services.h"
 #include "game/world/camera_fade.h"
 #include "game/world/pawn_roster.h"
-#include "game/pawns/player_local.h"
-#include "game/screen.h"
-#include "game/pawns/action_target.h"
 
 namespace tob {
 class App;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/physics/collision_world.h"
-#include "game/profile/profile.h"
+#include "game/catalog/props.h"
 #include "game/collision_layers.h"
+#include "game/level/house.h"
 #include "game/pawns/bot.h"
 #include "game/pawns/player_local.h"
+#include "game/profile/profile.h"
 #include "game/session/game.h"
-#include "game/level/house.h"
 #include "game/session/net.h"
-#include "game/catalog/props.h"
 #include "game/world/start_points.h"
 
 namespace game {
@@ -183,7 +183,8 @@ std::vector<glm::vec3> WorldBots::path(const glm::vec3& from, const glm::vec3& t
     if (!h) return {to};
     std::vector<RoundObstacle> disguised;
     for (const PawnSnapshot& p : _all_pawns())
-        if (p.id != self && p.form >= 0) disguised.push_back({{p.pos.x, p.pos.z}, PlayerLocal::shape_for(p.form).radius});
+        if (p.id != self && p.form >= 0)
+            disguised.push_back({{p.pos.x, p.pos.z}, PlayerLocal::shape_for(p.form).radius});
     return h->path(from, to, disguised);
 }
 
@@ -203,13 +204,15 @@ std::vector<int> WorldBots::types_near(const glm::vec3& p) const {
     if (!h) return {};
     std::vector<std::pair<int, int>> counts;  // type, how many
     for (const PropRecord& r : h->props_in_area(p, AREA_RADIUS)) {
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == r.type; });
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == r.type; });
         if (it == counts.end())
             counts.push_back({r.type, 1});
         else
             ++it->second;
     }
-    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<int> out;
     for (const auto& c : counts) out.push_back(c.first);
     return out;

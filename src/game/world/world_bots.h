@@ -45,7 +45,8 @@ class WorldBots : public tob::Node, public BotWorld {
     static constexpr double NO_SEEKER = 1e9;
 
     // `roster` lists the pawns beside the bots and outlives this node.
-    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const Profile& profile, const PawnRoster& roster);
+    WorldBots(tob::CollisionWorld& physics, Net& net, Game& game, const Profile& profile,
+              const PawnRoster& roster);
 
     // Bot participants' bodies by peer id (host only).
     const std::map<int, Bot*>& bots() const { return _bots; }

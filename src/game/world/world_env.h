@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/node.h"
-#include "engine/core/rate_limit.h"
 #include "engine/core/node3d.h"
+#include "engine/core/rate_limit.h"
 #include "engine/render/environment.h"
 #include "engine/render/particles.h"
 #include "engine/render/scene.h"

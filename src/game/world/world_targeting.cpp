@@ -6,11 +6,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/primitives.h"
 #include "engine/render/scene.h"
-#include "game/pawns/camera_rig.h"
-#include "game/session/game.h"
-#include "game/level/house.h"
 #include "game/catalog/props.h"
 #include "game/korean.h"
+#include "game/level/house.h"
+#include "game/pawns/camera_rig.h"
+#include "game/session/game.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
 #include "game/world/world.h"
@@ -152,14 +152,16 @@ void World::_update_target() {
     _marker->visible = true;
     _set_marker_colour(hider ? HIDER_MARK : SEEKER_MARK);
     if (hider)
-        _hud->set_action(korean::with_particle(props::name_of(_target->type), korean::Particle::EURO) + "|변신",
-                        HIDER_READY);
+        _hud->set_action(
+            korean::with_particle(props::name_of(_target->type), korean::Particle::EURO) + "|변신",
+            HIDER_READY);
     else
         _hud->set_action("잡기!", SEEKER_READY);
 }
 
 void World::wrong_guess(const ActionTarget& t) {
-    show_message("그냥 " + korean::with_particle(props::name_of(t.type), korean::Particle::IEYO) + "!", glm::vec3(1.0f), 1.2);
+    show_message("그냥 " + korean::with_particle(props::name_of(t.type), korean::Particle::IEYO) + "!",
+                 glm::vec3(1.0f), 1.2);
     _play("wrong");
     tob::Node3D* node = t.live_node();
     if (!node) return;

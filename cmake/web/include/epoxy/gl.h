@@ -3,5 +3,9 @@
 // two questions the engine asks libepoxy have one answer there.
 #include <GLES3/gl3.h>
 
-inline bool epoxy_is_desktop_gl() { return false; }
-inline int epoxy_gl_version() { return 30; }
+inline bool epoxy_is_desktop_gl() {
+    return false;
+}
+inline int epoxy_gl_version() {
+    return 30;
+}
