@@ -20,8 +20,6 @@ constexpr glm::vec4 WHITE{1.0f};
 constexpr glm::vec4 TIMER_RED{1.0f, 0.35f, 0.3f, 1.0f};
 constexpr glm::vec4 SEEKER_CHIP{0.85f, 0.2f, 0.18f, 0.9f};
 constexpr glm::vec4 HIDER_CHIP{0.15f, 0.5f, 0.95f, 0.9f};
-constexpr glm::vec4 SEEKER_INTRO{1.0f, 0.6f, 0.5f, 1.0f};
-constexpr glm::vec4 HIDER_INTRO{0.6f, 0.85f, 1.0f, 1.0f};
 constexpr glm::vec4 DIZZY_COLOUR{1.0f, 0.85f, 0.4f, 1.0f};
 constexpr double INTRO_TIME = 4.0;
 constexpr const char* WAITING_TEXT =
@@ -281,11 +279,11 @@ void Hud::round_intro(int role, const std::string& map_name) {
     if (role == SEEKER)
         show_message(
             "[" + map_name + "] 이번 판은 수색자!\n눈을 감고 기다렸다가 물건으로 변신한 친구들을 찾아요",
-            SEEKER_INTRO, INTRO_TIME);
+            ui::SEEKER_TEXT, INTRO_TIME);
     else
         show_message("[" + map_name + "] 이번 판은 숨는 사람!\n물건 가까이 가서 " +
                          korean::with_particle(_action_control(), korean::Particle::EULREUL) + " 눌러요",
-                     HIDER_INTRO, INTRO_TIME);
+                     ui::HIDER_TEXT, INTRO_TIME);
 }
 
 void Hud::toggle_pause() {

@@ -11,8 +11,6 @@ namespace game {
 namespace {
 constexpr glm::vec4 SEEKER_SQUARE{0.9f, 0.25f, 0.2f, 1.0f};
 constexpr glm::vec4 HIDER_SQUARE{0.2f, 0.55f, 1.0f, 1.0f};
-constexpr glm::vec4 MY_NAME{1.0f, 0.9f, 0.3f, 1.0f};
-constexpr glm::vec4 SCORE{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr float BOARD_MIN_WIDTH = 250.0f;
 constexpr float SQUARE = 14.0f;
 }  // namespace
@@ -49,11 +47,11 @@ void Hud::refresh_board() {
         square->mouse_filter = tob::MouseFilter::Ignore;
         square->custom_minimum_size = {SQUARE, SQUARE};
         square->size_flags_v = tob::SIZE_SHRINK_CENTER;
-        tob::Label* who = ui::put(row, ui::label(part->name, 19, id == me ? MY_NAME : glm::vec4(1.0f)));
+        tob::Label* who = ui::put(row, ui::label(part->name, 19, id == me ? ui::GOOD_NEWS : glm::vec4(1.0f)));
         who->size_flags_h = tob::SIZE_EXPAND_FILL;
         who->clip_text = true;
         who->vertical_alignment = tob::VAlign::Center;
-        tob::Label* score = ui::put(row, ui::label(std::to_string(part->score) + "점", 17, SCORE));
+        tob::Label* score = ui::put(row, ui::label(std::to_string(part->score) + "점", 17, ui::POINTS_TEXT));
         score->vertical_alignment = tob::VAlign::Center;
     }
 }

@@ -10,12 +10,7 @@ namespace game {
 
 namespace {
 constexpr glm::vec4 WHITE{1.0f};
-constexpr glm::vec4 WON_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
-constexpr glm::vec4 HIDER_NAME{0.6f, 0.85f, 1.0f, 1.0f};
-constexpr glm::vec4 SEEKER_NAME{1.0f, 0.6f, 0.5f, 1.0f};
-constexpr glm::vec4 HID_TO_END{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr glm::vec4 FATE{1.0f, 1.0f, 1.0f, 0.85f};
-constexpr glm::vec4 POINTS{1.0f, 0.85f, 0.3f, 1.0f};
 constexpr int ROW_FONT = 17;
 constexpr int CELLS_PER_ROW = 3;
 }  // namespace
@@ -50,7 +45,7 @@ void Hud::show_result(const RoundResult& r, const std::string& map_name, std::op
         (r.winner == HIDER ? "숨는 사람 승리! 끝까지 들키지 않았어요" : "수색자 승리! 모두 찾았어요");
     if (won) title += *won ? "\n이겼어요!" : "\n다음 판에 다시 도전!";
     _p.result_text->text = title;
-    _p.result_text->add_color_override("font_color", won.value_or(false) ? WON_COLOUR : WHITE);
+    _p.result_text->add_color_override("font_color", won.value_or(false) ? ui::GOOD_NEWS : WHITE);
 
     for (const auto& cell : _p.result_rows->children()) cell->queue_free();
     // The hiders first, as the round told of them; then the seekers.
@@ -67,9 +62,10 @@ void Hud::show_result(const RoundResult& r, const std::string& map_name, std::op
             l->mouse_filter = tob::MouseFilter::Ignore;
             return l;
         };
-        cell(f->name, f->hider ? HIDER_NAME : SEEKER_NAME);
-        cell(fate_text(*f), f->hider && !f->caught ? HID_TO_END : FATE);
-        cell("+" + std::to_string(f->gained) + "점", POINTS)->horizontal_alignment = tob::HAlign::Right;
+        cell(f->name, f->hider ? ui::HIDER_TEXT : ui::SEEKER_TEXT);
+        cell(fate_text(*f), f->hider && !f->caught ? ui::GOOD_NEWS : FATE);
+        cell("+" + std::to_string(f->gained) + "점", ui::POINTS_TEXT)->horizontal_alignment =
+            tob::HAlign::Right;
     }
     _p.result->visible = true;
 }

@@ -40,6 +40,12 @@ std::unique_ptr<tob::Label> label(const std::string& text, int size = 24, glm::v
 
 inline constexpr glm::vec4 BUTTON_COLOR{0.12f, 0.13f, 0.16f, 0.92f};
 
+// Text colours the round's screens share: a hider's, a seeker's, good news and points.
+inline constexpr glm::vec4 HIDER_TEXT{0.6f, 0.85f, 1.0f, 1.0f};
+inline constexpr glm::vec4 SEEKER_TEXT{1.0f, 0.6f, 0.5f, 1.0f};
+inline constexpr glm::vec4 GOOD_NEWS{1.0f, 0.9f, 0.3f, 1.0f};
+inline constexpr glm::vec4 POINTS_TEXT{1.0f, 0.85f, 0.3f, 1.0f};
+
 // The colour of a selection mark drawn on `fill`: white on dark and middle colours, near black on
 // light ones, so that it shows on every colour.
 glm::vec4 mark_on(glm::vec4 fill);

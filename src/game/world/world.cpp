@@ -20,6 +20,7 @@
 #include "game/session/net.h"
 #include "game/sound/sfx.h"
 #include "game/ui/touch_controls.h"
+#include "game/ui/ui.h"
 #include "game/world/camera_fade.h"
 #include "game/world/name_sight.h"
 #include "game/world/start_points.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr glm::vec4 WHITE{1.0f};
 constexpr glm::vec4 SEEK_COLOUR{1.0f, 0.9f, 0.4f, 1.0f};
-constexpr glm::vec4 CAUGHT_ME_COLOUR{1.0f, 0.6f, 0.5f, 1.0f};
-constexpr glm::vec4 CATCH_COLOUR{1.0f, 0.9f, 0.3f, 1.0f};
 constexpr glm::vec4 HINT_COLOUR{1.0f, 1.0f, 0.6f, 1.0f};
 constexpr glm::vec3 CATCH_PUFF{1.0f, 0.9f, 0.3f};
 constexpr glm::vec4 TAUNT_COLOUR{0.8f, 0.65f, 1.0f, 1.0f};
@@ -266,9 +265,9 @@ void World::_on_caught(int target_id, int by) {
     if (target_id == my) {
         _me->set_role(SEEKER);
         _hud->show_message(_name_of(by) + "에게 잡혔어요!\n이제 수색자가 되어 다른 친구를 찾아요",
-                           CAUGHT_ME_COLOUR, 3.5);
+                           ui::SEEKER_TEXT, 3.5);
     } else if (by == my) {
-        _hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", CATCH_COLOUR, 2.5);
+        _hud->show_message("찾았다! " + _name_of(target_id) + " (+1점)", ui::GOOD_NEWS, 2.5);
     } else {
         _hud->show_message(_name_of(by) + " 님이 " + _name_of(target_id) + " 님을 찾았어요!", WHITE, 2.5);
     }
